@@ -1,0 +1,7 @@
+#include "numtext/numtext.h"
+
+namespace numtext {
+
+NumberSettingsRecord NumberSettings;
+
+}  // namespace numtext

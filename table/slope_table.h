@@ -1,0 +1,43 @@
+// The value table of y = a*x^2 + b*x + c with the forward-difference slope.
+// Knows nothing of the GUI: rows go out through a callback.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace table {
+
+// The six entry texts, as the fields show them.
+struct SlopeInputs {
+    std::string a, b, c, x1, x2, sw;
+};
+
+inline constexpr std::string_view kHeader = " x   | y    | m ";
+inline constexpr std::string_view kColumnSeparator = " | ";
+// A table that would need more rows than this is refused before anything is appended.
+inline constexpr long kMaxRows = 100000;
+
+class OverflowError : public std::runtime_error {
+public:
+    OverflowError() : std::runtime_error("Floating point overflow") {}
+};
+
+class InvalidOperationError : public std::runtime_error {
+public:
+    InvalidOperationError() : std::runtime_error("Invalid floating point operation") {}
+};
+
+class StepWidthError : public std::runtime_error {
+public:
+    StepWidthError()
+        : std::runtime_error("The step width does not reach the end of the interval within 100000 rows") {}
+};
+
+// Reads the six texts (ConversionError, OverflowError), then appends the
+// header and one row per x = x1, x1 + sw, ... while x < x2. Errors raised
+// after the header leave what was appended in place.
+void AppendSlopeTable(const SlopeInputs& texts, const std::function<void(const std::string&)>& append);
+
+}  // namespace table
