@@ -28,10 +28,17 @@ void LoadNumberSettings();
 // holds a character with no ASCII stand-in.
 char ReadLocaleSeparator(std::u16string_view value, char fallback);
 
-// Raised for a text that is no number; what() is the message.
+// Raised for a text that is no number; what() is the message. A text may
+// hold NUL bytes, which what() cannot carry: message() has the whole of it.
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);
+    const std::string& message() const noexcept { return message_; }
+
+private:
+    struct WholeMessage {};
+    ConversionError(std::string message, WholeMessage);
+    std::string message_;
 };
 
 // Text in the regional format -> 64-bit float. Raises ConversionError.

@@ -1,0 +1,38 @@
+// A positive binary number held as a 64-bit significand with its top bit set
+// and a binary exponent: value = significand * 2^exponent.
+#pragma once
+
+#include <cstdint>
+
+namespace numtext::detail {
+
+struct BinaryForm {
+    std::uint64_t significand;
+    int exponent;
+};
+
+// Product of two normalised forms, rounded to 64 bits by adding half a unit
+// of the kept part (2^63 of the 128-bit product) and truncating. The product
+// of two significands in [2^63, 2^64) lies in [2^126, 2^128), so at most one
+// left shift renormalises it; the shifted-in bit is zero.
+constexpr BinaryForm RoundedProduct(BinaryForm x, BinaryForm y) {
+    const unsigned __int128 full = static_cast<unsigned __int128>(x.significand) * y.significand;
+    std::uint64_t upper = static_cast<std::uint64_t>((full + (static_cast<unsigned __int128>(1) << 63)) >> 64);
+    int exponent = x.exponent + y.exponent + 64;
+    if ((upper >> 63) == 0) {
+        upper <<= 1;
+        exponent -= 1;
+    }
+    return {upper, exponent};
+}
+
+#include "numtext/pow10_tables.inc"
+
+// kPow10Coarse[i] holds 10^(kCoarseFirstPower + kCoarseStep * i).
+inline constexpr int kCoarseFirstPower = -450;
+inline constexpr int kCoarseStep = 18;
+inline constexpr int kCoarseCount = 50;
+inline constexpr int kCoarseIndexOfOne = 25;
+inline constexpr int kReduceCount = 18;
+
+}  // namespace numtext::detail

@@ -1,0 +1,262 @@
+// Text -> 64-bit float, built bit by bit from integers.
+//
+// The conversion follows a fixed procedure rather than aiming at the
+// correctly rounded result: the decimal significand is cut to 19 digits, the
+// power of ten comes from a coarse table (steps of 10^18) times a reducing
+// factor, each product is rounded to 64 bits, and only then is the result
+// rounded to 53 bits. Texts very close to a midpoint between two doubles can
+// therefore land one unit in the last place away from the nearest double;
+// 1E126 is the classic example and is pinned by a test.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "numtext/binary_form.h"
+#include "numtext/numtext.h"
+
+namespace numtext {
+
+namespace {
+
+using detail::BinaryForm;
+
+constexpr std::size_t kMaxTrimmedLength = 255;
+constexpr int kMaxSignificandDigits = 19;
+constexpr int kRoundingDigitIndex = kMaxSignificandDigits + 1;
+// Exponent digits stop counting once the exponent reaches this value.
+constexpr int kExponentSaturation = 100000;
+// Decimal scales at or beyond +-kScaleLimit are certain overflow / underflow.
+constexpr int kScaleLimit = 1000;
+// Beyond these scales the coarse table cannot reach and the result is fixed.
+constexpr int kLargestScale = 432;
+constexpr int kSmallestScale = -467;
+
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000u;
+constexpr std::uint64_t kNanBits = 0xFFF8000000000000u;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+// Biased exponent of a form whose significand has its top bit set:
+// 63 for the significand's own scale plus the IEEE bias of 1023.
+constexpr int kExponentBiasForForm = 1086;
+constexpr int kMaxBiasedExponent = 2046;
+constexpr int kSubnormalLimit = -52;
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(const char* text, std::size_t length, const char* lowerWord) {
+    const std::size_t wordLength = std::strlen(lowerWord);
+    if (length != wordLength) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (LowerAscii(text[i]) != lowerWord[i]) return false;
+    }
+    return true;
+}
+
+// A decimal number cut to 19 significant digits: significand * 10^scale.
+struct Decimal {
+    bool negative = false;
+    std::uint64_t significand = 0;
+    int scale = 0;
+};
+
+enum class ParseResult { Rejected, Finite, Infinity, NotANumber };
+
+// Accumulates significant digits: the first 19 go into the significand, the
+// 20th is kept for rounding, any later non-zero digit is remembered as sticky.
+struct DigitAccumulator {
+    std::uint64_t significand = 0;
+    int count = 0;
+    int adjustment = 0;
+    int roundingDigit = 0;
+    bool sticky = false;
+
+    void Add(int digit, bool isFraction) {
+        ++count;
+        if (count <= kMaxSignificandDigits) {
+            significand = significand * 10 + static_cast<std::uint64_t>(digit);
+            if (isFraction) --adjustment;
+            return;
+        }
+        if (!isFraction) ++adjustment;
+        if (count == kRoundingDigitIndex) {
+            roundingDigit = digit;
+        } else if (digit != 0) {
+            sticky = true;
+        }
+    }
+
+    std::uint64_t RoundedSignificand() const {
+        const bool roundUp =
+            roundingDigit > 5 || (roundingDigit == 5 && (sticky || (significand & 1) != 0));
+        return significand + (roundUp ? 1 : 0);
+    }
+};
+
+// Parses a trimmed text whose decimal separator is already ".".
+ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
+    std::size_t pos = 0;
+    if (pos < length && (t[pos] == '+' || t[pos] == '-')) {
+        out.negative = t[pos] == '-';
+        ++pos;
+    }
+    if (pos == length) return ParseResult::Rejected;
+
+    const char first = t[pos];
+    if (first != '.' && !IsDigit(first) && first != 'E' && first != 'e') {
+        if (EqualsIgnoringCase(t + pos, length - pos, "inf")) return ParseResult::Infinity;
+        if (EqualsIgnoringCase(t + pos, length - pos, "nan")) return ParseResult::NotANumber;
+        return ParseResult::Rejected;
+    }
+
+    DigitAccumulator digits;
+    while (pos < length && t[pos] == '0') ++pos;
+    while (pos < length && IsDigit(t[pos])) digits.Add(t[pos++] - '0', false);
+    if (pos < length && t[pos] == '.') {
+        ++pos;
+        if (digits.count == 0) {
+            while (pos < length && t[pos] == '0') {
+                --digits.adjustment;
+                ++pos;
+            }
+        }
+        while (pos < length && IsDigit(t[pos])) digits.Add(t[pos++] - '0', true);
+    }
+
+    int exponent = 0;
+    if (pos < length) {
+        if (t[pos] != 'E' && t[pos] != 'e') return ParseResult::Rejected;
+        ++pos;
+        if (pos == length) return ParseResult::Rejected;
+        bool exponentNegative = false;
+        if (t[pos] == '+' || t[pos] == '-') {
+            exponentNegative = t[pos] == '-';
+            ++pos;
+        }
+        for (; pos < length; ++pos) {
+            if (!IsDigit(t[pos])) return ParseResult::Rejected;
+            if (exponent < kExponentSaturation) exponent = exponent * 10 + (t[pos] - '0');
+        }
+        if (exponentNegative) exponent = -exponent;
+    }
+
+    int scale = digits.adjustment + exponent;
+    if (exponent >= kExponentSaturation || scale >= kScaleLimit) {
+        scale = kScaleLimit;
+    } else if (exponent <= -kExponentSaturation || scale <= -kScaleLimit) {
+        scale = -kScaleLimit;
+    }
+    out.significand = digits.RoundedSignificand();
+    out.scale = scale;
+    return ParseResult::Finite;
+}
+
+// The power 10^scale for kSmallestScale <= scale <= kLargestScale: a coarse
+// power at or above scale, reduced by 10^-d with 0 <= d < 18.
+BinaryForm PowerOfTen(int scale) {
+    const int index = scale <= detail::kCoarseFirstPower
+                          ? 0
+                          : (scale - detail::kCoarseFirstPower + detail::kCoarseStep - 1) / detail::kCoarseStep;
+    const int reduction = detail::kCoarseFirstPower + detail::kCoarseStep * index - scale;
+    if (reduction == 0) return detail::kPow10Coarse[index];
+    if (index == detail::kCoarseIndexOfOne) return detail::kPow10Reduce[reduction];
+    return detail::RoundedProduct(detail::kPow10Coarse[index], detail::kPow10Reduce[reduction]);
+}
+
+// Rounds a normalised form to 53 bits (ties to even) and packs the IEEE bits
+// without the sign.
+std::uint64_t PackMagnitude(BinaryForm form) {
+    const std::uint64_t sig = form.significand;
+    std::uint64_t rounded = sig >> 11;
+    const bool halfBit = (sig & (std::uint64_t{1} << 10)) != 0;
+    const bool lowerBitsZero = (sig & 0x3FFu) == 0;
+    const bool keptBitOdd = (sig & (std::uint64_t{1} << 11)) != 0;
+    if (halfBit && !(lowerBitsZero && !keptBitOdd)) ++rounded;
+    int binaryExponent = form.exponent;
+    if (rounded == (std::uint64_t{1} << 53)) {
+        rounded >>= 1;
+        ++binaryExponent;
+    }
+    const int biased = binaryExponent + kExponentBiasForForm;
+
+    if (biased > kMaxBiasedExponent) return kInfinityBits;
+    if (biased >= 1) return (static_cast<std::uint64_t>(biased) << 52) + (rounded - kHiddenBit);
+    if (biased < kSubnormalLimit) return 0;
+
+    // Subnormal: shift out k bits with ties to even. Adding (not ORing) the
+    // fraction lets a carry into bit 52 become the smallest normal number.
+    const int k = 1 - biased;  // 1..53
+    std::uint64_t fraction = rounded >> k;
+    const bool dropHalf = ((rounded >> (k - 1)) & 1) != 0;
+    const bool dropRestZero = k == 1 || (rounded & ((std::uint64_t{1} << (k - 1)) - 1)) == 0;
+    const bool keptOdd = ((rounded >> k) & 1) != 0;
+    if (dropHalf && !(dropRestZero && !keptOdd)) ++fraction;
+    return fraction;
+}
+
+std::uint64_t DecimalToBits(const Decimal& d) {
+    const std::uint64_t sign = d.negative ? kSignBit : 0;
+    if (d.significand == 0 || d.scale == -kScaleLimit) return sign;
+    if (d.scale == kScaleLimit) return sign | kInfinityBits;
+
+    const int shift = std::countl_zero(d.significand);
+    BinaryForm form{d.significand << shift, -shift};
+    if (d.scale > kLargestScale) return sign | kInfinityBits;
+    if (d.scale < kSmallestScale) return sign;
+    if (d.scale != 0) form = detail::RoundedProduct(form, PowerOfTen(d.scale));
+    return sign | PackMagnitude(form);
+}
+
+[[noreturn]] void Reject(std::string_view text) { throw ConversionError(text); }
+
+}  // namespace
+
+ConversionError::ConversionError(std::string_view text)
+    : ConversionError("\"" + std::string(text) + "\" is an invalid float", WholeMessage{}) {}
+
+ConversionError::ConversionError(std::string message, WholeMessage)
+    : std::runtime_error(message), message_(std::move(message)) {}
+
+double ReadNumber(std::string_view text) {
+    const char decimalSeparator = NumberSettings.DecimalSeparator;
+    const char thousandSeparator = NumberSettings.ThousandSeparator;
+
+    // Only the bytes before the first NUL take part; the message quotes all.
+    const std::string_view s = text.substr(0, text.find('\0'));
+
+    if (thousandSeparator != decimalSeparator && s.find(thousandSeparator) != std::string_view::npos) {
+        Reject(text);
+    }
+    if (decimalSeparator != '.' && s.find('.') != std::string_view::npos) Reject(text);
+
+    // The first decimal separator stands for "."; later ones stay as they are.
+    const std::size_t pointAt = s.find(decimalSeparator);
+    auto at = [&](std::size_t i) { return i == pointAt ? '.' : s[i]; };
+
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && IsTrimmable(at(begin))) ++begin;
+    while (end > begin && IsTrimmable(at(end - 1))) --end;
+    if (end - begin > kMaxTrimmedLength) Reject(text);
+
+    char trimmed[kMaxTrimmedLength];
+    for (std::size_t i = begin; i < end; ++i) trimmed[i - begin] = at(i);
+
+    Decimal decimal;
+    switch (ParseTrimmed(trimmed, end - begin, decimal)) {
+        case ParseResult::Rejected:
+            Reject(text);
+        case ParseResult::Infinity:
+            return std::bit_cast<double>((decimal.negative ? kSignBit : 0) | kInfinityBits);
+        case ParseResult::NotANumber:
+            return std::bit_cast<double>(kNanBits);
+        case ParseResult::Finite:
+            break;
+    }
+    return std::bit_cast<double>(DecimalToBits(decimal));
+}
+
+}  // namespace numtext

@@ -1,0 +1,43 @@
+// The separators of the Windows regional settings of the thread locale.
+#include <windows.h>
+
+#include <string_view>
+
+#include "numtext/numtext.h"
+
+namespace numtext {
+
+namespace {
+
+// Four UTF-16 units: three characters and the terminator. A longer value
+// makes GetLocaleInfoW fail, which yields the default.
+constexpr int kSeparatorBufferUnits = 4;
+
+char ReadWindowsSeparator(LCID locale, LCTYPE item, char fallback) {
+    wchar_t buffer[kSeparatorBufferUnits] = {};
+    const int written = GetLocaleInfoW(locale, item, buffer, kSeparatorBufferUnits);
+    if (written <= 1) return fallback;  // failure, too long, or empty
+    std::u16string_view value(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(written - 1));
+    return ReadLocaleSeparator(value, fallback);
+}
+
+// Before any of the program's own code runs, the thread takes the user's
+// default locale and the separators are captured from it.
+struct StartUpLocale {
+    StartUpLocale() {
+        SetThreadLocale(GetUserDefaultLCID());
+        LoadNumberSettings();
+    }
+};
+const StartUpLocale startUpLocale;
+
+}  // namespace
+
+void LoadNumberSettings() {
+    const LCID locale = GetThreadLocale();
+    const NumberSettingsRecord defaults;
+    NumberSettings.ThousandSeparator = ReadWindowsSeparator(locale, LOCALE_STHOUSAND, defaults.ThousandSeparator);
+    NumberSettings.DecimalSeparator = ReadWindowsSeparator(locale, LOCALE_SDECIMAL, defaults.DecimalSeparator);
+}
+
+}  // namespace numtext

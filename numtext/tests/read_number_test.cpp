@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "numtext/numtext.h"
+
+namespace {
+
+using numtext::ConversionError;
+using numtext::NumberSettings;
+using numtext::ReadNumber;
+
+std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+class WithSeparators {
+public:
+    WithSeparators(char decimal, char thousand) : saved_(NumberSettings) {
+        NumberSettings.DecimalSeparator = decimal;
+        NumberSettings.ThousandSeparator = thousand;
+    }
+    ~WithSeparators() { NumberSettings = saved_; }
+
+private:
+    numtext::NumberSettingsRecord saved_;
+};
+
+// Returns the bits read, or nullopt when the text is rejected; a rejection
+// must carry the message that quotes the text whole.
+std::optional<std::uint64_t> Read(const std::string& text) {
+    try {
+        return Bits(ReadNumber(text));
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.message(), "\"" + text + "\" is an invalid float");
+        EXPECT_STREQ(e.what(), e.message().c_str());
+        return std::nullopt;
+    }
+}
+
+constexpr std::uint64_t kNegativeZero = 0x8000000000000000u;
+constexpr std::uint64_t kPlusInfinity = 0x7FF0000000000000u;
+constexpr std::uint64_t kMinusInfinity = 0xFFF0000000000000u;
+constexpr std::uint64_t kNan = 0xFFF8000000000000u;
+
+struct Case {
+    std::string text;
+    std::optional<std::uint64_t> commaDecimal;  // "," decimal, "." thousands
+    std::optional<std::uint64_t> pointDecimal;  // "." decimal, "," thousands
+};
+
+std::optional<std::uint64_t> V(double d) { return Bits(d); }
+const std::optional<std::uint64_t> kError;
+
+TEST(ReadNumber, AcceptsAndRejectsUnderBothSeparatorPairs) {
+    const Case cases[] = {
+        {"1,5", V(1.5), kError},
+        {"1.5", kError, V(1.5)},
+        {"-2,25", V(-2.25), kError},
+        {"+3", V(3), V(3)},
+        {" 4,5 ", V(4.5), kError},
+        {"1.234", kError, V(1.234)},
+        {"1,234", V(1.234), kError},
+        {"1.234,5", kError, kError},
+        {"1,2,3", kError, kError},
+        {"00012,500", V(12.5), kError},
+        {"0,1", 0x3FB999999999999Au, kError},
+        {"1,5E-2", V(0.015), kError},
+        {"1e3", V(1000), V(1000)},
+        {"1E+", V(1), V(1)},
+        {"1e-", V(1), V(1)},
+        {"1E", kError, kError},
+        {"E5", V(0), V(0)},
+        {"e", kError, kError},
+        {",", V(0), kError},
+        {".", kError, V(0)},
+        {"-,", kNegativeZero, kError},
+        {",5", V(0.5), kError},
+        {".5", kError, V(0.5)},
+        {"1,", V(1), kError},
+        {"", kError, kError},
+        {"   ", kError, kError},
+        {"\t7\n", V(7), V(7)},
+        {"abc", kError, kError},
+        {"- 5", kError, kError},
+        {"5-", kError, kError},
+        {"0x10", kError, kError},
+        {"1 000", kError, kError},
+        {"Inf", kPlusInfinity, kPlusInfinity},
+        {"-inf", kMinusInfinity, kMinusInfinity},
+        {"NaN", kNan, kNan},
+        {"+nan", kNan, kNan},
+        {"-NAN", kNan, kNan},
+        {"Infinity", kError, kError},
+        {"1e400", kPlusInfinity, kPlusInfinity},
+        {"-1e-400", kNegativeZero, kNegativeZero},
+        {"12345678901234567890", V(12345678901234567168.0), V(12345678901234567168.0)},
+        {"1E126", 0x5A17A2ECC414A040u, 0x5A17A2ECC414A040u},
+        {std::string("1,5\0xyz", 7), V(1.5), kError},
+        {"+", kError, kError},
+        {"-", kError, kError},
+        {"In", kError, kError},
+        {"N/A", kError, kError},
+        {"-E5", kNegativeZero, kNegativeZero},
+        {"0e999999999", V(0), V(0)},
+        {"1e99999999999", kPlusInfinity, kPlusInfinity},
+        {"1e-99999999999", V(0), V(0)},
+        {"1\xC2\xA0", kError, kError},  // a no-break space is no blank
+    };
+    for (const Case& c : cases) {
+        {
+            WithSeparators s(',', '.');
+            EXPECT_EQ(Read(c.text), c.commaDecimal) << "text [" << c.text << "] with \",\" decimal";
+        }
+        {
+            WithSeparators s('.', ',');
+            EXPECT_EQ(Read(c.text), c.pointDecimal) << "text [" << c.text << "] with \".\" decimal";
+        }
+    }
+}
+
+TEST(ReadNumber, NearestDoubleDiffersOnlyWhereTheProcedureSaysSo) {
+    WithSeparators s('.', ',');
+    double nearest = 0;
+    const std::string text = "1E126";
+    std::from_chars(text.data(), text.data() + text.size(), nearest);
+    EXPECT_EQ(Bits(nearest), 0x5A17A2ECC414A03Fu);
+    EXPECT_EQ(Bits(ReadNumber(text)), 0x5A17A2ECC414A040u);
+}
+
+TEST(ReadNumber, SpaceAsThousandsSeparatorIsLookedForBeforeTrimming) {
+    WithSeparators s(',', ' ');
+    EXPECT_EQ(Read("1,5"), V(1.5));
+    EXPECT_EQ(Read(" 1,5"), kError);
+    EXPECT_EQ(Read("1,5 "), kError);
+    EXPECT_EQ(Read("1 000"), kError);
+}
+
+TEST(ReadNumber, EqualSeparatorsSkipTheThousandsCheck) {
+    WithSeparators s(',', ',');
+    EXPECT_EQ(Read("1,5"), V(1.5));
+    EXPECT_EQ(Read("1,234,5"), kError);
+}
+
+TEST(ReadNumber, LengthLimitAppliesAfterTrimming) {
+    WithSeparators s('.', ',');
+    const std::string ones255(255, '1');
+    const std::string ones256(256, '1');
+    const auto v = Read(ones255);
+    ASSERT_TRUE(v.has_value());
+    const double d = std::bit_cast<double>(*v);
+    EXPECT_NEAR(d / 1.1111111111111111e254, 1.0, 1e-15);
+    EXPECT_EQ(Read(std::string(10, ' ') + ones255 + std::string(10, ' ')), v);
+    EXPECT_EQ(Read(ones256), kError);
+}
+
+TEST(ReadNumber, ReadsTheSettingsAtEveryCall) {
+    WithSeparators s(',', '.');
+    EXPECT_EQ(ReadNumber("2,5"), 2.5);
+    NumberSettings.DecimalSeparator = '.';
+    NumberSettings.ThousandSeparator = ',';
+    EXPECT_EQ(ReadNumber("2.5"), 2.5);
+    EXPECT_THROW(ReadNumber("2,5"), ConversionError);
+}
+
+TEST(ReadNumber, SubnormalsAndTheEdgesOfTheRange) {
+    WithSeparators s('.', ',');
+    EXPECT_EQ(Read("4.9406564584124654e-324"), 1u);  // smallest subnormal
+    EXPECT_EQ(Read("3e-324"), 1u);
+    EXPECT_EQ(Read("2e-324"), 0u);
+    EXPECT_EQ(Read("2.2250738585072014e-308"), 0x0010000000000000u);  // smallest normal
+    EXPECT_EQ(Read("1.7976931348623157e308"), 0x7FEFFFFFFFFFFFFFu);
+    EXPECT_EQ(Read("1.8e308"), kPlusInfinity);
+    EXPECT_EQ(Read("-1.8e308"), kMinusInfinity);
+}
+
+// Random numbers of up to 17 digits with random exponents: the procedure
+// keeps within one unit in the last place of the correctly rounded value
+// and is exact for the vast majority.
+TEST(ReadNumber, StaysWithinOneUlpOfTheNearestDouble) {
+    WithSeparators s('.', ',');
+    std::mt19937_64 rng(20261215);
+    int exact = 0;
+    constexpr int kSamples = 200000;
+    for (int i = 0; i < kSamples; ++i) {
+        const std::uint64_t mantissa = rng() % 100000000000000000u;
+        const int exponent = static_cast<int>(rng() % 620) - 330;
+        const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
+        double nearest = 0;
+        if (std::from_chars(text.data(), text.data() + text.size(), nearest).ec != std::errc{}) {
+            continue;  // beyond the range of the standard reader
+        }
+        const std::uint64_t got = Bits(ReadNumber(text));
+        const std::uint64_t want = Bits(nearest);
+        const std::uint64_t distance = got > want ? got - want : want - got;
+        ASSERT_LE(distance, 1u) << text;
+        exact += distance == 0 ? 1 : 0;
+    }
+    EXPECT_GT(exact, kSamples * 999 / 1000);
+}
+
+TEST(ReadNumber, HostileTextsAreRejectedWholeWithoutHarm) {
+    WithSeparators s(',', '.');
+    std::string huge(10 * 1024 * 1024, '7');
+    EXPECT_EQ(Read(huge), kError);
+    std::string nulls("\0\0\0", 3);
+    EXPECT_EQ(Read(nulls), kError);
+    const std::string quoted = std::string("x\0tail", 6);
+    EXPECT_EQ(Read(quoted), kError);  // message quotes the bytes after the NUL too
+    EXPECT_EQ(Read("\xFF\xFE"), kError);
+    EXPECT_EQ(Read("1\x80"), kError);
+    EXPECT_EQ(Read("%s%n%1"), kError);
+}
+
+TEST(ReadNumber, EverySingleByteText) {
+    WithSeparators s('.', ',');
+    for (int b = 0; b < 256; ++b) {
+        const std::string text(1, static_cast<char>(b));
+        const auto got = Read(text);
+        if (b >= '0' && b <= '9') {
+            EXPECT_EQ(got, V(b - '0'));
+        } else if (b == '.') {
+            EXPECT_EQ(got, V(0));
+        } else {
+            EXPECT_EQ(got, kError) << "byte " << b;
+        }
+    }
+}
+
+}  // namespace
