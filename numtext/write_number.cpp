@@ -1,0 +1,287 @@
+// WriteNumber: 32-bit float -> fixed-point text with two decimals.
+//
+// The text is made in three stages, all in integer arithmetic on the float's
+// bits:
+//   1. the magnitude is cut to ten significant decimal digits, ties to even;
+//   2. those digits are rounded to hundredths, half away from zero, where a
+//      dropped tail 4 9...9 8x or 4 9...9 9x counts as a half as well;
+//   3. the hundredths are laid out with the separators of NumberSettings.
+//
+// Every intermediate value is exact: a float is M * 2^e with M < 2^24 and
+// -149 <= e <= 104, so the ten leading digits and the position of the rest
+// against one half come out of one 64-bit multiplication and a shift (below
+// 10^10) or one 128-bit division (from 10^10 on).
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "numtext/numtext.h"
+
+namespace numtext {
+namespace {
+
+using u128 = unsigned __int128;
+
+template <typename T, std::size_t N>
+constexpr std::array<T, N> PowersOf(unsigned base) {
+    std::array<T, N> powers{};
+    T power = 1;
+    for (std::size_t i = 0; i < N; ++i) {
+        powers[i] = power;
+        power *= base;
+    }
+    return powers;
+}
+
+// kPow10[i] = 10^i, up to the 10^10 that ten digits reach after a carry.
+constexpr auto kPow10 = PowersOf<std::uint64_t, 11>(10);
+// kPow5[j] = 5^j for the scale factors 10^j, 0 <= j <= 13, of values below 10^10.
+constexpr auto kPow5 = PowersOf<std::uint64_t, 14>(5);
+// kPow5Wide[k] = 5^k for the divisors 10^k, 1 <= k <= 29, of values from 10^10 on.
+constexpr auto kPow5Wide = PowersOf<u128, 30>(5);
+
+constexpr std::uint64_t kTenDigitLimit = kPow10[10];
+
+// floor(x * log10(2)) for -10 <= x <= 127: 78913 / 2^18 is log10(2) to within
+// 8e-7, and no x * log10(2) in that range lies that close to an integer.
+constexpr int FloorLog10Pow2(int x) { return (x * 78913) >> 18; }
+
+// Checks FloorLog10Pow2 against its definition, 10^c <= 2^x < 10^(c+1), over
+// the whole range used below.
+constexpr bool FloorLog10Pow2MatchesDefinition() {
+    for (int x = -10; x <= 127; ++x) {
+        const int c = FloorLog10Pow2(x);
+        if (x >= 0) {
+            const u128 two_x = u128{1} << x;
+            u128 ten_c = 1;
+            for (int i = 0; i < c; ++i) ten_c *= 10;
+            // 2^x < 10^(c+1) written as floor(2^x / 10) < 10^c to stay in 128 bits.
+            if (c < 0 || !(ten_c <= two_x && two_x / 10 < ten_c)) return false;
+        } else {
+            // 10^c <= 2^x < 10^(c+1) with c < 0: 10^(-c-1) < 2^(-x) <= 10^(-c).
+            if (c >= 0) return false;
+            const std::uint64_t two_minus_x = std::uint64_t{1} << -x;
+            if (!(kPow10[-c - 1] < two_minus_x && two_minus_x <= kPow10[-c])) return false;
+        }
+    }
+    return true;
+}
+static_assert(FloorLog10Pow2MatchesDefinition());
+
+// A finite magnitude as significand * 2^exponent.
+struct BinaryMagnitude {
+    std::uint32_t significand;  // < 2^24
+    int exponent;               // -149 .. 104
+};
+
+// Where the part cut off by a floor lies against one half of the last unit kept.
+enum class Rest { Zero, BelowHalf, Half, AboveHalf };
+
+template <typename T>
+constexpr Rest CompareWithHalf(T rest, T half) {
+    if (rest == 0) return Rest::Zero;
+    if (rest < half) return Rest::BelowHalf;
+    return rest == half ? Rest::Half : Rest::AboveHalf;
+}
+
+// floor(a * 10^scale) and the rest it cuts off.
+struct Scaled {
+    std::uint64_t digits;
+    Rest rest;
+};
+
+// a * 10^j = significand * 5^j * 2^(exponent + j) for 0 <= j <= 13. Callers
+// pass a >= 2^-10 only, so exponent >= -33 and the product, below
+// 2^24 * 5^13 < 2^55, loses at most 33 bits to the shift.
+constexpr Scaled ScaleUp(BinaryMagnitude a, int j) {
+    const std::uint64_t product = std::uint64_t{a.significand} * kPow5[j];
+    const int shift = a.exponent + j;
+    if (shift >= 0) return {product << shift, Rest::Zero};
+    const int dropped_bits = -shift;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << dropped_bits) - 1);
+    return {product >> dropped_bits, CompareWithHalf(rest, std::uint64_t{1} << (dropped_bits - 1))};
+}
+
+// a / 10^k for 1 <= k <= 29 and a >= 10^(k+9). Such an a is an integer with
+// exponent >= k + 9, so a / 10^k = (significand * 2^(exponent - k)) / 5^k.
+// Against one half the rest compares as 2 * rest against the odd 5^k, so it
+// is never exactly one half.
+constexpr Scaled ScaleDown(BinaryMagnitude a, int k) {
+    const u128 numerator = u128{a.significand} << (a.exponent - k);
+    const u128 divisor = kPow5Wide[k];
+    const u128 quotient = numerator / divisor;
+    const u128 rest = numerator - quotient * divisor;
+    return {static_cast<std::uint64_t>(quotient), CompareWithHalf(2 * rest, divisor)};
+}
+
+// floor(x / 10) with its rest, from floor(x) and the rest of x.
+constexpr Scaled DropLastDigit(Scaled x) {
+    const std::uint64_t digit = x.digits % 10;
+    Rest rest;
+    if (digit > 5) {
+        rest = Rest::AboveHalf;
+    } else if (digit == 5) {
+        rest = x.rest == Rest::Zero ? Rest::Half : Rest::AboveHalf;
+    } else {
+        rest = (digit == 0 && x.rest == Rest::Zero) ? Rest::Zero : Rest::BelowHalf;
+    }
+    return {x.digits / 10, rest};
+}
+
+// The magnitude as 0.D * 10^exponent, D held as an integer of `count` digits.
+struct SignificantDigits {
+    std::uint64_t value;
+    int count;
+    int exponent;  // the number of digits before the point when positive
+};
+
+// The magnitude (>= 2^-10) cut to ten significant digits, ties to even. A
+// round-up that carries drops the zeros it made; a carry out of the first
+// digit leaves the single digit 1 one place further left.
+//
+// A magnitude of 4 or more whose exact expansion has at most ten digits keeps
+// those digits unpadded, while here it comes out padded with zeros to ten.
+// The two give the same text: the padding can only matter through the tail
+// rule in RoundToHundredths, which needs an 8 or 9 as the last-but-one digit;
+// the expansion of a binary fraction ends in ...25, ...75 or .5, and the
+// padded form's last-but-one digit is a 0 or that final 5.
+SignificantDigits TenSignificantDigits(BinaryMagnitude a) {
+    // 2^(bits-1) <= a < 2^bits, so 10^(estimate-1) <= a < 10^(estimate+1).
+    const int bits = static_cast<int>(std::bit_width(a.significand)) + a.exponent;
+    int exponent = FloorLog10Pow2(bits - 1) + 1;
+    const int scale = 10 - exponent;
+    Scaled scaled = scale >= 0 ? ScaleUp(a, scale) : ScaleDown(a, -scale);
+    if (scaled.digits >= kTenDigitLimit) {  // a >= 10^estimate: one digit more
+        scaled = DropLastDigit(scaled);
+        ++exponent;
+    }
+
+    const bool round_up = scaled.rest == Rest::AboveHalf ||
+                          (scaled.rest == Rest::Half && (scaled.digits & 1) != 0);
+    if (!round_up) return {scaled.digits, 10, exponent};
+
+    std::uint64_t value = scaled.digits + 1;
+    if (value == kTenDigitLimit) return {1, 1, exponent + 1};
+    int count = 10;
+    while (value % 10 == 0) {
+        value /= 10;
+        --count;
+    }
+    return {value, count, exponent};
+}
+
+// The rounded magnitude times 100, as significant * 10^zeros.
+struct Hundredths {
+    std::uint64_t significant;
+    int zeros;
+};
+
+// Keeps the digits before the third decimal place and rounds them up when the
+// dropped tail is at least one half, or is 4 9...9 8x / 4 9...9 9x with at
+// least four digits.
+Hundredths RoundToHundredths(SignificantDigits d) {
+    const int kept = d.exponent + 2;
+    if (kept < 0) return {0, 0};  // below one thousandth: zero, never rounded up
+    if (kept >= d.count) return {d.value, kept - d.count};
+
+    const int dropped = d.count - kept;  // 1 .. 10
+    const std::uint64_t head = d.value / kPow10[dropped];
+    const std::uint64_t tail = d.value % kPow10[dropped];
+    // The tails of four or more digits 4 9...9 8 0 up to 4 9...9 9 9 are the
+    // twenty numbers just below the half 5 0...0, so both conditions together
+    // are one lower bound.
+    const std::uint64_t half = 5 * kPow10[dropped - 1];
+    const std::uint64_t threshold = dropped >= 4 ? half - 20 : half;
+    return {head + (tail >= threshold ? 1 : 0), 0};
+}
+
+// Longest text: "-", 39 integer digits, 12 thousands separators, the decimal
+// separator and two decimals.
+constexpr std::size_t kMaxTextLength = 1 + 39 + 12 + 1 + 2;
+
+// Writes the hundredths right to left: two decimals, the decimal separator,
+// the integer digits (at least one) with a thousands separator between every
+// three, and the sign. Returns the first character written.
+char* LayOut(Hundredths h, bool negative, char decimal_separator, char thousand_separator,
+             char* end) {
+    char* out = end;
+    int zeros_left = h.zeros;
+    std::uint64_t significant = h.significant;
+    auto next_digit = [&]() -> char {  // digits of significant * 10^zeros, lowest first
+        if (zeros_left > 0) {
+            --zeros_left;
+            return '0';
+        }
+        const char digit = static_cast<char>('0' + significant % 10);
+        significant /= 10;
+        return digit;
+    };
+
+    *--out = next_digit();
+    *--out = next_digit();
+    *--out = decimal_separator;
+    const bool grouping = thousand_separator != '\0';
+    int integer_digits = 0;
+    do {
+        if (grouping && integer_digits > 0 && integer_digits % 3 == 0) *--out = thousand_separator;
+        *--out = next_digit();
+        ++integer_digits;
+    } while (zeros_left > 0 || significant > 0);
+    if (negative) *--out = '-';
+    return out;
+}
+
+// A "-" goes when everything after it is made of characters that a zero's
+// text consists of. The test is on characters, as the separators may be any
+// character.
+bool IsSignOfZero(const char* text, const char* end, char decimal_separator,
+                  char thousand_separator) {
+    for (const char* c = text + 1; c != end; ++c) {
+        if (*c != '0' && *c != decimal_separator && *c != thousand_separator && *c != 'E' &&
+            *c != '+') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string WriteNumber(float value) {
+    const NumberSettingsRecord settings = NumberSettings;
+
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const bool negative = (bits >> 31) != 0;
+    const std::uint32_t biased_exponent = (bits >> 23) & 0xFF;
+    const std::uint32_t fraction = bits & 0x7FFFFF;
+
+    if (biased_exponent == 0xFF) {
+        if (fraction != 0) return "Nan";
+        return negative ? "-Inf" : "+Inf";
+    }
+
+    const BinaryMagnitude a = biased_exponent == 0
+                                  ? BinaryMagnitude{fraction, -149}
+                                  : BinaryMagnitude{fraction | 0x800000,
+                                                    static_cast<int>(biased_exponent) - 150};
+
+    // A magnitude below 2^-10 (< 0.001, zero included) becomes 0.00; from
+    // 2^-10 on, 2^(bits-1) <= a with bits >= -9.
+    Hundredths hundredths{0, 0};
+    if (a.significand != 0 && static_cast<int>(std::bit_width(a.significand)) + a.exponent >= -9) {
+        hundredths = RoundToHundredths(TenSignificantDigits(a));
+    }
+
+    char buffer[kMaxTextLength];
+    char* const end = buffer + kMaxTextLength;
+    char* text = LayOut(hundredths, negative, settings.DecimalSeparator,
+                        settings.ThousandSeparator, end);
+    if (negative && IsSignOfZero(text, end, settings.DecimalSeparator, settings.ThousandSeparator)) {
+        ++text;
+    }
+    return std::string(text, end);
+}
+
+}  // namespace numtext
