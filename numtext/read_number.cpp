@@ -56,6 +56,31 @@ bool EqualsIgnoringCase(const char* text, std::size_t length, const char* lowerW
     return true;
 }
 
+// Eight ASCII bytes, loaded little-endian, that are all digits.
+constexpr bool AreEightDigits(std::uint64_t chunk) {
+    return ((chunk & 0xF0F0F0F0F0F0F0F0u) | (((chunk + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+           0x3333333333333333u;
+}
+
+// The value of eight digit bytes (first byte most significant), combining
+// neighbouring digits pairwise with multiplications instead of a loop.
+constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) {
+    chunk -= 0x3030303030303030u;
+    chunk = chunk * 10 + (chunk >> 8);  // pairs of digits in every other byte
+    return (((chunk & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32))) +
+            (((chunk >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
+           32;
+}
+
+// The byte tricks below read text in little-endian words.
+static_assert(std::endian::native == std::endian::little);
+
+std::uint64_t LoadEight(const char* p) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, sizeof chunk);
+    return chunk;
+}
+
 // A decimal number cut to 19 significant digits: significand * 10^scale.
 struct Decimal {
     bool negative = false;
@@ -89,12 +114,31 @@ struct DigitAccumulator {
         }
     }
 
+    // Eight digits at once while they all fit the significand's 19.
+    bool TryAddEight(std::uint64_t eightDigits, bool isFraction) {
+        if (count + 8 > kMaxSignificandDigits) return false;
+        significand = significand * 100000000u + eightDigits;
+        count += 8;
+        if (isFraction) adjustment -= 8;
+        return true;
+    }
+
     std::uint64_t RoundedSignificand() const {
         const bool roundUp =
             roundingDigit > 5 || (roundingDigit == 5 && (sticky || (significand & 1) != 0));
         return significand + (roundUp ? 1 : 0);
     }
 };
+
+// Consumes a run of digits starting at pos.
+[[gnu::always_inline]] inline void AddDigits(const char* t, std::size_t length, std::size_t& pos, DigitAccumulator& digits, bool isFraction) {
+    while (pos + 8 <= length) {
+        const std::uint64_t chunk = LoadEight(t + pos);
+        if (!AreEightDigits(chunk) || !digits.TryAddEight(EightDigitsValue(chunk), isFraction)) break;
+        pos += 8;
+    }
+    while (pos < length && IsDigit(t[pos])) digits.Add(t[pos++] - '0', isFraction);
+}
 
 // Parses a trimmed text whose decimal separator is already ".".
 ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
@@ -114,7 +158,7 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
 
     DigitAccumulator digits;
     while (pos < length && t[pos] == '0') ++pos;
-    while (pos < length && IsDigit(t[pos])) digits.Add(t[pos++] - '0', false);
+    AddDigits(t, length, pos, digits, false);
     if (pos < length && t[pos] == '.') {
         ++pos;
         if (digits.count == 0) {
@@ -123,7 +167,7 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
                 ++pos;
             }
         }
-        while (pos < length && IsDigit(t[pos])) digits.Add(t[pos++] - '0', true);
+        AddDigits(t, length, pos, digits, true);
     }
 
     int exponent = 0;
@@ -210,6 +254,57 @@ std::uint64_t DecimalToBits(const Decimal& d) {
     return sign | PackMagnitude(form);
 }
 
+constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
+constexpr std::uint64_t kByteHighs = 0x8080808080808080u;
+
+// Marks the zero bytes of a little-endian word: non-zero exactly when one
+// byte is zero, and the lowest marked byte is the first zero byte (marks
+// above it may be spurious, so only the lowest is used as a position).
+constexpr std::uint64_t ZeroByteMarks(std::uint64_t word) { return (word - kByteOnes) & ~word & kByteHighs; }
+
+constexpr std::size_t FirstMarkedByte(std::uint64_t marks) {
+    return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+// What the reader needs to know of the whole text, found in one pass of
+// eight bytes at a time: where it ends (its first NUL), whether it holds the
+// thousands separator or ".", and where its first decimal separator is.
+struct TextScan {
+    std::size_t length = 0;
+    bool hasThousand = false;
+    bool hasPoint = false;
+    std::size_t firstDecimal = std::string_view::npos;
+};
+
+TextScan ScanText(std::string_view text, char decimalSeparator, char thousandSeparator) {
+    TextScan scan;
+    const std::uint64_t thousandWord = kByteOnes * static_cast<unsigned char>(thousandSeparator);
+    const std::uint64_t pointWord = kByteOnes * static_cast<unsigned char>('.');
+    const std::uint64_t decimalWord = kByteOnes * static_cast<unsigned char>(decimalSeparator);
+    for (std::size_t i = 0;; i += 8) {
+        const std::size_t remaining = text.size() - i;
+        // The last, partial word is padded with zero bytes, which then stand
+        // for the end of the text just as a NUL inside it does.
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, remaining < 8 ? remaining : 8);
+        const std::uint64_t ends = ZeroByteMarks(word);
+        const std::size_t valid = ends != 0 ? FirstMarkedByte(ends) : 8;
+        const std::uint64_t inText = valid == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * valid)) - 1;
+        // A spurious mark only ever sits above a true match, so masking to
+        // the bytes before the end keeps the answers exact.
+        scan.hasThousand |= (ZeroByteMarks(word ^ thousandWord) & inText) != 0;
+        scan.hasPoint |= (ZeroByteMarks(word ^ pointWord) & inText) != 0;
+        if (scan.firstDecimal == std::string_view::npos) {
+            const std::uint64_t marks = ZeroByteMarks(word ^ decimalWord) & inText;
+            if (marks != 0) scan.firstDecimal = i + FirstMarkedByte(marks);
+        }
+        if (ends != 0 || remaining == 8) {
+            scan.length = i + valid;
+            return scan;
+        }
+    }
+}
+
 [[noreturn]] void Reject(std::string_view text) { throw ConversionError(text); }
 
 }  // namespace
@@ -224,16 +319,16 @@ double ReadNumber(std::string_view text) {
     const char decimalSeparator = NumberSettings.DecimalSeparator;
     const char thousandSeparator = NumberSettings.ThousandSeparator;
 
-    // Only the bytes before the first NUL take part; the message quotes all.
-    const std::string_view s = text.substr(0, text.find('\0'));
+    const TextScan scan = ScanText(text, decimalSeparator, thousandSeparator);
+    const std::string_view s = text.substr(0, scan.length);
+    const bool hasThousand = scan.hasThousand;
+    const bool hasPoint = scan.hasPoint;
+    const std::size_t pointAt = scan.firstDecimal;
 
-    if (thousandSeparator != decimalSeparator && s.find(thousandSeparator) != std::string_view::npos) {
-        Reject(text);
-    }
-    if (decimalSeparator != '.' && s.find('.') != std::string_view::npos) Reject(text);
+    if (thousandSeparator != decimalSeparator && hasThousand) Reject(text);
+    if (decimalSeparator != '.' && hasPoint) Reject(text);
 
     // The first decimal separator stands for "."; later ones stay as they are.
-    const std::size_t pointAt = s.find(decimalSeparator);
     auto at = [&](std::size_t i) { return i == pointAt ? '.' : s[i]; };
 
     std::size_t begin = 0;
@@ -243,10 +338,12 @@ double ReadNumber(std::string_view text) {
     if (end - begin > kMaxTrimmedLength) Reject(text);
 
     char trimmed[kMaxTrimmedLength];
-    for (std::size_t i = begin; i < end; ++i) trimmed[i - begin] = at(i);
+    const std::size_t length = end - begin;
+    std::memcpy(trimmed, s.data() + begin, length);
+    if (pointAt >= begin && pointAt < end) trimmed[pointAt - begin] = '.';
 
     Decimal decimal;
-    switch (ParseTrimmed(trimmed, end - begin, decimal)) {
+    switch (ParseTrimmed(trimmed, length, decimal)) {
         case ParseResult::Rejected:
             Reject(text);
         case ParseResult::Infinity:

@@ -232,3 +232,23 @@ TEST(ReadNumber, EverySingleByteText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text is examined eight bytes at a time; an end, a separator or a
+// NUL can fall on any byte of such a word.
+TEST(ReadNumber, SeparatorsAndNulAtEveryPositionOfTheScan) {
+    WithSeparators s(',', '.');
+    for (std::size_t zeros = 0; zeros < 20; ++zeros) {
+        const std::string digits = "1" + std::string(zeros, '0');
+        const double value = std::stod(digits);
+        EXPECT_EQ(Read(digits + ",5"), V(value + 0.5)) << digits;
+        EXPECT_EQ(Read(digits + "."), kError) << digits;
+        EXPECT_EQ(Read(digits + std::string(1, '\0') + "."), V(value)) << digits;
+        EXPECT_EQ(Read(digits + std::string(1, '\0') + ",,,"), V(value)) << digits;
+        EXPECT_EQ(Read(std::string(zeros, ' ') + "." + digits), kError) << digits;
+        EXPECT_EQ(Read(digits + ",2,"), kError) << digits;  // a second decimal separator
+    }
+}
+
+}  // namespace
