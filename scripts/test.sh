@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+# first the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the regular build, whose ctest summary is the last thing printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=${JOBS:-2}
+
+bash scripts/setup.sh
+
+echo "== sanitizer build (ASan + UBSan)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=ON -DKB_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$JOBS"
+# Qt and fontconfig keep caches until exit; leaks there are not ours.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$JOBS"
+
+if [[ -x scripts/fuzz.sh ]]; then
+  echo "== fuzz targets"
+  bash scripts/fuzz.sh
+fi
+
+if [[ -x scripts/test-windows.sh ]]; then
+  echo "== Windows build under Wine"
+  bash scripts/test-windows.sh
+fi
+
+echo "== regular build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$JOBS"
+ctest --test-dir build --output-on-failure -j"$JOBS"
