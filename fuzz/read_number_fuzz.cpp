@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "numtext/numtext.h"
+#include "numtext/read_number_detail.h"
 
 namespace {
 
@@ -58,7 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = numtext::ReadNumber(text);
     } catch (const numtext::ConversionError& e) {
         if (e.message() != "\"" + text + "\" is an invalid float") Fail("message does not quote the text", text);
-        return 0;
+        try {
+            numtext::detail::ReadNumberByProcedure(text);
+        } catch (const numtext::ConversionError&) {
+            return 0;
+        }
+        Fail("shortcut rejects what the full procedure accepts", text);
+    }
+    // The shortcut for plain texts must give the full procedure's bits.
+    try {
+        if (std::bit_cast<std::uint64_t>(numtext::detail::ReadNumberByProcedure(text)) !=
+            std::bit_cast<std::uint64_t>(value)) {
+            Fail("shortcut and full procedure differ", text);
+        }
+    } catch (const numtext::ConversionError&) {
+        Fail("full procedure rejects what the shortcut accepts", text);
     }
 
     std::string t = Normalised(text, numtext::NumberSettings.DecimalSeparator);

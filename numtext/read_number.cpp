@@ -15,6 +15,7 @@
 
 #include "numtext/binary_form.h"
 #include "numtext/numtext.h"
+#include "numtext/read_number_detail.h"
 
 namespace numtext {
 
@@ -140,8 +141,9 @@ struct DigitAccumulator {
     while (pos < length && IsDigit(t[pos])) digits.Add(t[pos++] - '0', isFraction);
 }
 
-// Parses a trimmed text whose decimal separator is already ".".
-ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
+// Parses a trimmed text in which `point` marks the fraction (".", or the
+// decimal separator itself when parsing the untouched text).
+ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out, char point = '.') {
     std::size_t pos = 0;
     if (pos < length && (t[pos] == '+' || t[pos] == '-')) {
         out.negative = t[pos] == '-';
@@ -150,7 +152,7 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
     if (pos == length) return ParseResult::Rejected;
 
     const char first = t[pos];
-    if (first != '.' && !IsDigit(first) && first != 'E' && first != 'e') {
+    if (first != point && !IsDigit(first) && first != 'E' && first != 'e') {
         if (EqualsIgnoringCase(t + pos, length - pos, "inf")) return ParseResult::Infinity;
         if (EqualsIgnoringCase(t + pos, length - pos, "nan")) return ParseResult::NotANumber;
         return ParseResult::Rejected;
@@ -159,7 +161,7 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
     DigitAccumulator digits;
     while (pos < length && t[pos] == '0') ++pos;
     AddDigits(t, length, pos, digits, false);
-    if (pos < length && t[pos] == '.') {
+    if (pos < length && t[pos] == point) {
         ++pos;
         if (digits.count == 0) {
             while (pos < length && t[pos] == '0') {
@@ -266,6 +268,17 @@ constexpr std::size_t FirstMarkedByte(std::uint64_t marks) {
     return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
 }
 
+// The last remaining < 8 bytes from position i, zero-padded above. A text of
+// eight bytes or more gives them by one load that ends at the text's end.
+std::uint64_t LoadPartial(std::string_view text, std::size_t i) {
+    const std::size_t remaining = text.size() - i;
+    if (remaining == 0) return 0;
+    if (text.size() >= 8) return LoadEight(text.data() + text.size() - 8) >> (8 * (8 - remaining));
+    std::uint64_t word = 0;
+    for (std::size_t k = remaining; k-- > 0;) word = word << 8 | static_cast<unsigned char>(text[i + k]);
+    return word;
+}
+
 // What the reader needs to know of the whole text, found in one pass of
 // eight bytes at a time: where it ends (its first NUL), whether it holds the
 // thousands separator or ".", and where its first decimal separator is.
@@ -285,8 +298,7 @@ TextScan ScanText(std::string_view text, char decimalSeparator, char thousandSep
         const std::size_t remaining = text.size() - i;
         // The last, partial word is padded with zero bytes, which then stand
         // for the end of the text just as a NUL inside it does.
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, remaining < 8 ? remaining : 8);
+        const std::uint64_t word = remaining >= 8 ? LoadEight(text.data() + i) : LoadPartial(text, i);
         const std::uint64_t ends = ZeroByteMarks(word);
         const std::size_t valid = ends != 0 ? FirstMarkedByte(ends) : 8;
         const std::uint64_t inText = valid == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * valid)) - 1;
@@ -305,6 +317,9 @@ TextScan ScanText(std::string_view text, char decimalSeparator, char thousandSep
     }
 }
 
+// A separator that cannot be taken for a digit, a sign or an exponent mark.
+constexpr bool IsPlainSeparator(char c) { return c != '\0' && !IsDigit(c) && c != '+' && c != '-' && c != 'E' && c != 'e'; }
+
 [[noreturn]] void Reject(std::string_view text) { throw ConversionError(text); }
 
 }  // namespace
@@ -315,7 +330,9 @@ ConversionError::ConversionError(std::string_view text)
 ConversionError::ConversionError(std::string message, WholeMessage)
     : std::runtime_error(message), message_(std::move(message)) {}
 
-double ReadNumber(std::string_view text) {
+namespace detail {
+
+double ReadNumberByProcedure(std::string_view text) {
     const char decimalSeparator = NumberSettings.DecimalSeparator;
     const char thousandSeparator = NumberSettings.ThousandSeparator;
 
@@ -354,6 +371,29 @@ double ReadNumber(std::string_view text) {
             break;
     }
     return std::bit_cast<double>(DecimalToBits(decimal));
+}
+
+}  // namespace detail
+
+double ReadNumber(std::string_view text) {
+    const char decimalSeparator = NumberSettings.DecimalSeparator;
+    const char thousandSeparator = NumberSettings.ThousandSeparator;
+
+    // Shortcut for the usual entry text: with separators that the number
+    // syntax cannot mistake for its own characters, a text that parses as it
+    // stands (the decimal separator taken for ".") holds no thousands
+    // separator, no stray ".", no second decimal separator, no NUL and
+    // nothing to trim, so the full procedure below would give the same
+    // value. Anything else, the words included, takes the full procedure.
+    if (IsPlainSeparator(decimalSeparator) && IsPlainSeparator(thousandSeparator) &&
+        text.size() <= kMaxTrimmedLength) {
+        Decimal decimal;
+        if (ParseTrimmed(text.data(), text.size(), decimal, decimalSeparator) == ParseResult::Finite) {
+            return std::bit_cast<double>(DecimalToBits(decimal));
+        }
+    }
+
+    return detail::ReadNumberByProcedure(text);
 }
 
 }  // namespace numtext

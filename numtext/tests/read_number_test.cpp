@@ -9,6 +9,7 @@
 #include <string>
 
 #include "numtext/numtext.h"
+#include "numtext/read_number_detail.h"
 
 namespace {
 
@@ -248,6 +249,37 @@ TEST(ReadNumber, SeparatorsAndNulAtEveryPositionOfTheScan) {
         EXPECT_EQ(Read(digits + std::string(1, '\0') + ",,,"), V(value)) << digits;
         EXPECT_EQ(Read(std::string(zeros, ' ') + "." + digits), kError) << digits;
         EXPECT_EQ(Read(digits + ",2,"), kError) << digits;  // a second decimal separator
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The reader's shortcut for plain entry texts must agree with its full
+// procedure on every text, including texts made of the characters that
+// matter most: digits, separators, signs, exponent marks, blanks and NUL.
+TEST(ReadNumber, ShortcutAgreesWithTheFullProcedure) {
+    const char alphabet[] = {'0', '1', '5', '9', '.', ',', ' ', '\t', '+', '-', 'e', 'E', '\0', 'i', 'n', 'f', '\''};
+    const std::pair<char, char> separators[] = {{',', '.'}, {'.', ','}, {',', ','}, {',', ' '}, {' ', ','},
+                                                {'\'', '.'}, {'.', '\0'}, {'\0', ','}, {'5', ','}, {'e', '.'}};
+    std::mt19937 rng(7);
+    for (const auto& [decimal, thousand] : separators) {
+        WithSeparators s(decimal, thousand);
+        for (int i = 0; i < 20000; ++i) {
+            std::string text(rng() % 9, ' ');
+            for (char& c : text) c = alphabet[rng() % sizeof alphabet];
+            std::optional<std::uint64_t> viaShortcut, viaProcedure;
+            try {
+                viaShortcut = Bits(ReadNumber(text));
+            } catch (const ConversionError&) {
+            }
+            try {
+                viaProcedure = Bits(numtext::detail::ReadNumberByProcedure(text));
+            } catch (const ConversionError&) {
+            }
+            ASSERT_EQ(viaShortcut, viaProcedure) << "text [" << text << "] separators [" << decimal << thousand << "]";
+        }
     }
 }
 
