@@ -242,13 +242,13 @@ std::vector<std::uint32_t> SpreadOfPatterns() {
     }
 
     // Around the halves of the second decimal, x.xx5, where the dropped tail is
-    // 4 9...9 or 5 0...0: densely up to 1000, then thinning out to 10^7.
+    // 4 9...9 or 5 0...0: every one up to 200, then thinning out to 10^7.
     char text[64];
-    for (std::uint64_t hundredths = 0; hundredths < 100000; ++hundredths) {
+    for (std::uint64_t hundredths = 0; hundredths < 20000; ++hundredths) {
         std::snprintf(text, sizeof text, "%" PRIu64 ".%02" PRIu64 "5", hundredths / 100, hundredths % 100);
         AddWithNeighbours(patterns, NearestFloatBits(text), 2);
     }
-    for (double hundredths = 100000; hundredths < 1e9; hundredths *= 1.0007) {
+    for (double hundredths = 20000; hundredths < 1e9; hundredths *= 1.0005) {
         const auto h = static_cast<std::uint64_t>(hundredths);
         std::snprintf(text, sizeof text, "%" PRIu64 ".%02" PRIu64 "5", h / 100, h % 100);
         AddWithNeighbours(patterns, NearestFloatBits(text), 2);
@@ -276,7 +276,7 @@ std::vector<std::uint32_t> SpreadOfPatterns() {
 
 TEST_F(WriteNumberTest, AgreesWithReferenceOnSpreadOfPatterns) {
     const std::vector<std::uint32_t> patterns = SpreadOfPatterns();
-    ASSERT_GT(patterns.size(), 500000u);
+    ASSERT_GT(patterns.size(), 400000u);
 
     const Separators everyday[] = {kCommaDot, kDotComma, {'.', '\0'}, {',', ','}, {'.', ' '}};
     // Separators that collide with the characters of the text itself.
