@@ -1,0 +1,38 @@
+// The dialog service of the error report: a modal Qt message box.
+#pragma once
+
+#include <QMessageBox>
+
+#include <vector>
+
+#include "app/error_report.h"
+
+namespace error_report {
+
+// A message box that answers with the id of the pressed button, and with the
+// cancel result when it is dismissed by Escape, Alt+F4 or its close box.
+class ErrorDialog : public QMessageBox {
+    Q_OBJECT
+public:
+    ErrorDialog(const DialogRequest& request, QWidget* owner);
+
+    int Answer() const { return answer_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Choice {
+        QAbstractButton* button;
+        int id;
+    };
+    std::vector<Choice> choices_;
+    int answer_;
+};
+
+// Shows the request over the active window (or the main window) and waits for
+// the answer.
+int ShowErrorDialog(const DialogRequest& request);
+
+}  // namespace error_report

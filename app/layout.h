@@ -1,0 +1,53 @@
+// The stored description of the main window: every place, size, text and
+// tab position, in pixels at the design density of 96 dots per inch. The
+// window is built from this table and nothing else.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace layout {
+
+inline constexpr int kDesignDpi = 96;
+
+enum class Kind { Label, PushButton, ListBox, EntryField, CloseButton };
+
+struct Control {
+    std::string_view name;
+    Kind kind;
+    int left, top, width, height;  // a label's size follows its text instead
+    std::string_view text;         // UTF-8
+    int tabOrder;                  // -1: takes no focus
+};
+
+struct Window {
+    std::string_view name;
+    std::string_view caption;
+    int left, top;                  // on the screen; never scaled
+    int clientWidth, clientHeight;
+    std::string_view fontFamily;    // the font every control but the close button carries
+    int fontHeight;                 // negative: character height in pixels
+    int closeGlyphSize;             // the close button's picture
+};
+
+inline constexpr Window kMainWindow{"fkurvenblick", "Kurvenblick", 411, 283, 688, 452, "Arial", -19, 16};
+
+inline constexpr std::array kControls{
+    Control{"Label1", Kind::Label, 33, 6, 634, 22,
+            "Funktionsanalyse einer quadratischen Funktion der Form y = f(x) = ax\u00b2+bx+c", -1},
+    Control{"Label2", Kind::Label, 31, 41, 265, 22, "Eingabe der Koeffizienten a,b,c", -1},
+    Control{"Label3", Kind::Label, 33, 72, 466, 22, "Berechnung der Funktionswerte und Anstieg im Intervall", -1},
+    Control{"Label4", Kind::Label, 32, 102, 97, 22, "Schrittweite", -1},
+    Control{"bberechnungen", Kind::PushButton, 31, 133, 130, 31, "Berechnungen", 0},
+    Control{"btabloeschen", Kind::PushButton, 166, 133, 148, 31, "Tabelle l\u00f6schen", 1},
+    Control{"lb_wertetab", Kind::ListBox, 35, 183, 279, 244, "", 2},
+    Control{"e_x1", Kind::EntryField, 528, 72, 59, 30, "0", 3},
+    Control{"e_x2", Kind::EntryField, 600, 72, 59, 30, "0", 4},
+    Control{"e_sw", Kind::EntryField, 152, 97, 76, 30, "0", 5},
+    Control{"e_a", Kind::EntryField, 320, 38, 57, 30, "0", 6},
+    Control{"e_b", Kind::EntryField, 390, 38, 58, 30, "0", 7},
+    Control{"e_c", Kind::EntryField, 460, 38, 62, 30, "0", 8},
+    Control{"BitBtn1", Kind::CloseButton, 528, 397, 129, 30, "&Close", 9},
+};
+
+}  // namespace layout

@@ -1,0 +1,392 @@
+// The error report: title and body rules, the answers, the ends of the
+// program, errors during a report, both guards, and the real message box.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "app/error_dialog.h"
+#include "app/error_report.h"
+#include "app/tests/report_recorder.h"
+#include "app/tests/test_main.h"
+
+using error_report::DialogRequest;
+using error_report::ErrorReport;
+
+namespace {
+
+const std::string kFixedLines = "\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
+
+void Fail(const std::string& message) { throw std::runtime_error(message); }
+
+// Raises an error inside a guarded handler, as a click would.
+void RaiseInHandler(const std::string& message) {
+    error_report::RunGuarded([&] { Fail(message); });
+}
+
+// An error no guard catches: the runtime's terminate handling takes it.
+void EscapeEveryGuard() noexcept { Fail("escapes every guard"); }
+
+// Runs body in a child process and returns its exit status (-1: no normal exit).
+int ExitStatusOf(const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(3);  // body was expected not to return
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// An object whose own event handling fails.
+class FailingReceiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) Fail("from an event handler");
+        return QObject::event(event);
+    }
+};
+
+// Emits a signal whose receiving handler fails; the emitter goes on afterwards.
+class Emitter : public QObject {
+    Q_OBJECT
+public:
+    bool wentOn = false;
+    void Fire() {
+        emit fired();
+        wentOn = true;
+    }
+signals:
+    void fired();
+};
+
+// Waits in the dialog's own modal loop until the message box is up, then acts on it.
+void WhenDialogShown(const std::function<void(QMessageBox*)>& act) {
+    auto* poll = new QTimer(qApp);
+    auto* waited = new int(0);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, waited, act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            if (++*waited < 500) return;
+            qWarning("no message box appeared");
+        } else {
+            act(box);
+        }
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+    });
+    poll->start(10);
+}
+
+QPushButton* ButtonCaptioned(QMessageBox* box, const QString& caption) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == caption) return qobject_cast<QPushButton*>(b);
+    return nullptr;
+}
+
+}  // namespace
+
+class ReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleFromExecutablePath_data();
+    void titleFromExecutablePath();
+    void bodyAddsOneFullStop_data();
+    void bodyAddsOneFullStop();
+    void requestAsksForTheErrorDialog();
+    void okAndDismissGoOn_data();
+    void okAndDismissGoOn();
+    void abortEndsWithZeroAndReportsNoMore();
+    void errorDuringReportEndsWithZero_data();
+    void errorDuringReportEndsWithZero();
+    void nothingShownOutsideTheRunningProgram_data();
+    void nothingShownOutsideTheRunningProgram();
+    void notifyGuardsEventHandlers();
+    void connectionGuardsSlots();
+    void stayOnTopWindowsAreLoweredMeanwhile();
+    void realDialogShowsTheRequest();
+    void realDialogAnswers_data();
+    void realDialogAnswers();
+    void processEndsWithZero_data();
+    void processEndsWithZero();
+};
+
+void ReportTest::titleFromExecutablePath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/kurvenblick" << "kurvenblick";
+    QTest::newRow("Windows path") << "C:\\Programme\\Kurvenblick\\kurvenblick.exe" << "kurvenblick";
+    QTest::newRow("drive only") << "D:kurvenblick.exe" << "kurvenblick";
+    QTest::newRow("two dots: last goes") << "/opt/kurven.blick.bin" << "kurven.blick";
+    QTest::newRow("renamed") << "/home/u/Kurven" << "Kurven";
+    QTest::newRow("only an extension") << "/tmp/.exe" << "";
+    QTest::newRow("no directory") << "kurvenblick" << "kurvenblick";
+    QTest::newRow("dot in a directory") << "/a.b/kurvenblick" << "kurvenblick";
+}
+
+void ReportTest::titleFromExecutablePath() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(QString::fromStdString(ErrorReport::TitleFromExecutablePath(path.toStdString())), title);
+}
+
+void ReportTest::bodyAddsOneFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("adds one") << "Floating point overflow" << "Floating point overflow.";
+    QTest::newRow("keeps one") << "Ends with a stop." << "Ends with a stop.";
+    QTest::newRow("keeps two") << "Dots.." << "Dots..";
+    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("percent signs as they are") << "\"%1%2%s%n\" is an invalid float" << "\"%1%2%s%n\" is an invalid float.";
+    QTest::newRow("non-ASCII end") << QString::fromUtf8("Tabelle löschen: ü") << QString::fromUtf8("Tabelle löschen: ü.");
+}
+
+void ReportTest::bodyAddsOneFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, firstLine);
+    ReportRecorder recorder;
+    RaiseInHandler(message.toStdString());
+    QCOMPARE(recorder.requests.size(), std::size_t(1));
+    QCOMPARE(recorder.requests[0].text, firstLine.toStdString() + kFixedLines);
+}
+
+void ReportTest::requestAsksForTheErrorDialog() {
+    ReportRecorder recorder;
+    RaiseInHandler("x");
+    QCOMPARE(recorder.requests.size(), std::size_t(1));
+    const DialogRequest& request = recorder.requests[0];
+    QCOMPARE(request.title, std::string("app_report_tests"));
+    QVERIFY(request.type == DialogRequest::Type::Error);
+    const std::vector<error_report::DialogButton> buttons{{1, "&OK"}, {7, "Abort"}};
+    QVERIFY(request.buttons == buttons);
+    QCOMPARE(request.defaultIndex, 0);
+    QCOMPARE(request.cancelResult, 2);
+}
+
+void ReportTest::okAndDismissGoOn_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK") << 1;
+    QTest::newRow("dismissed") << 2;
+}
+
+void ReportTest::okAndDismissGoOn() {
+    QFETCH(int, answer);
+    ReportRecorder recorder;
+    recorder.answer = answer;
+    RaiseInHandler("first");
+    RaiseInHandler("second");
+    QCOMPARE(recorder.requests.size(), std::size_t(2));
+    QVERIFY(recorder.exitCodes.empty());
+    QCOMPARE(recorder.report.Depth(), 0);
+    QVERIFY(!recorder.report.NoMoreReports());
+}
+
+void ReportTest::abortEndsWithZeroAndReportsNoMore() {
+    ReportRecorder recorder;
+    recorder.answer = error_report::kAnswerAbort;
+    RaiseInHandler("first");
+    QCOMPARE(recorder.exitCodes, std::vector<int>{0});
+    QVERIFY(recorder.report.NoMoreReports());
+    RaiseInHandler("after Abort");
+    QCOMPARE(recorder.requests.size(), std::size_t(1));
+    QCOMPARE(recorder.exitCodes, std::vector<int>{0});
+}
+
+void ReportTest::errorDuringReportEndsWithZero_data() {
+    QTest::addColumn<bool>("fromTheDialogItself");
+    QTest::newRow("the dialog fails") << true;
+    QTest::newRow("a handler fails while the dialog is open") << false;
+}
+
+void ReportTest::errorDuringReportEndsWithZero() {
+    QFETCH(bool, fromTheDialogItself);
+    ReportRecorder recorder;
+    int shown = 0;
+    recorder.report.SetDialogService([&](const DialogRequest&) {
+        ++shown;
+        if (fromTheDialogItself) Fail("the dialog failed");
+        RaiseInHandler("meanwhile");
+        return error_report::kAnswerOk;
+    });
+    RaiseInHandler("first");
+    QCOMPARE(shown, 1);
+    QCOMPARE(recorder.exitCodes, std::vector<int>{0});
+    if (fromTheDialogItself) {
+        // The failed report never finished: depth 2 drops everything further.
+        QCOMPARE(recorder.report.Depth(), 2);
+        RaiseInHandler("later");
+        QCOMPARE(shown, 1);
+        QCOMPARE(recorder.exitCodes, std::vector<int>{0});
+    }
+}
+
+void ReportTest::nothingShownOutsideTheRunningProgram_data() {
+    QTest::addColumn<bool>("initialised");
+    QTest::addColumn<bool>("terminated");
+    QTest::newRow("before initialisation") << false << false;
+    QTest::newRow("after the end request") << true << true;
+}
+
+void ReportTest::nothingShownOutsideTheRunningProgram() {
+    QFETCH(bool, initialised);
+    QFETCH(bool, terminated);
+    ReportRecorder recorder;
+    ErrorReport fresh;
+    fresh.SetDialogService([&](const DialogRequest& r) {
+        recorder.requests.push_back(r);
+        return 1;
+    });
+    fresh.SetProgramEnd([&](int code) { recorder.exitCodes.push_back(code); });
+    if (initialised) fresh.MarkInitialised();
+    if (terminated) fresh.MarkTerminated();
+    ErrorReport::SetCurrent(&fresh);
+    RaiseInHandler("dropped");
+    ErrorReport::SetCurrent(&recorder.report);
+    QVERIFY(recorder.requests.empty());
+    QVERIFY(recorder.exitCodes.empty());
+    QCOMPARE(fresh.Depth(), 0);
+}
+
+void ReportTest::notifyGuardsEventHandlers() {
+    ReportRecorder recorder;
+    FailingReceiver receiver;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &event);
+    QCOMPARE(recorder.LastMessage(), QStringLiteral("from an event handler."));
+
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.requests.size(), std::size_t(2));
+}
+
+void ReportTest::connectionGuardsSlots() {
+    ReportRecorder recorder;
+    Emitter emitter;
+    connect(&emitter, &Emitter::fired, this, error_report::Guarded([] { Fail("from a slot"); }));
+    emitter.Fire();
+    QVERIFY(emitter.wentOn);
+    QCOMPARE(recorder.LastMessage(), QStringLiteral("from a slot."));
+}
+
+void ReportTest::stayOnTopWindowsAreLoweredMeanwhile() {
+    ReportRecorder recorder;
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    bool onTopDuringReport = true;
+    recorder.report.SetDialogService([&](const DialogRequest&) {
+        onTopDuringReport = onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        return error_report::kAnswerOk;
+    });
+    RaiseInHandler("x");
+    QVERIFY(!onTopDuringReport);
+    QVERIFY(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(onTop.isVisible());
+}
+
+void ReportTest::realDialogShowsTheRequest() {
+    ReportRecorder recorder;
+    recorder.report.SetDialogService(error_report::ShowErrorDialog);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    bool inspected = false;
+    WhenDialogShown([&](QMessageBox* box) {
+        inspected = true;
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), QStringLiteral("app_report_tests"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), QString::fromStdString("<b>%1%2%s%n</b> & more." + kFixedLines));
+        QPushButton* ok = ButtonCaptioned(box, "&OK");
+        QPushButton* abort = ButtonCaptioned(box, "Abort");
+        QVERIFY(ok != nullptr && abort != nullptr);
+        QCOMPARE(box->buttons().size(), 2);
+        QVERIFY(ok->mapToGlobal(QPoint()).x() < abort->mapToGlobal(QPoint()).x());
+        QCOMPARE(box->defaultButton(), ok);
+        QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+        QVERIFY(!owner.isEnabled() || QApplication::activeModalWidget() == box);
+        box->close();
+    });
+    RaiseInHandler("<b>%1%2%s%n</b> & more");
+    QVERIFY(inspected);
+    QVERIFY(recorder.exitCodes.empty());
+}
+
+void ReportTest::realDialogAnswers_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK clicked") << 0 << 1;
+    QTest::newRow("Enter on the preselected OK") << 1 << 1;
+    QTest::newRow("Escape") << 2 << 2;
+    QTest::newRow("Alt+F4") << 3 << 2;
+    QTest::newRow("close box") << 4 << 2;
+    QTest::newRow("Abort clicked") << 5 << 7;
+}
+
+void ReportTest::realDialogAnswers() {
+    QFETCH(int, action);
+    QFETCH(int, answer);
+    ReportRecorder recorder;
+    std::vector<int> answers;
+    recorder.report.SetDialogService([&](const DialogRequest& request) {
+        answers.push_back(error_report::ShowErrorDialog(request));
+        return answers.back();
+    });
+    WhenDialogShown([action](QMessageBox* box) {
+        switch (action) {
+        case 0: QTest::mouseClick(ButtonCaptioned(box, "&OK"), Qt::LeftButton); break;
+        case 1: QTest::keyClick(box, Qt::Key_Return); break;
+        case 2: QTest::keyClick(box, Qt::Key_Escape); break;
+        case 3: QTest::keyClick(box, Qt::Key_F4, Qt::AltModifier); break;
+        case 4: box->close(); break;
+        case 5: QTest::mouseClick(ButtonCaptioned(box, "Abort"), Qt::LeftButton); break;
+        }
+    });
+    RaiseInHandler("x");
+    QCOMPARE(answers, std::vector<int>{answer});
+    QCOMPARE(recorder.exitCodes, answer == 7 ? std::vector<int>{0} : std::vector<int>{});
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void ReportTest::processEndsWithZero_data() {
+    QTest::addColumn<int>("road");
+    QTest::newRow("Abort") << 0;
+    QTest::newRow("second error during the report") << 1;
+    QTest::newRow("uncaught error after Abort") << 2;
+}
+
+// The real end of the process, in a child so the tests go on.
+void ReportTest::processEndsWithZero() {
+    QFETCH(int, road);
+    const int status = ExitStatusOf([road] {
+        ErrorReport report;  // the real end of the process
+        report.MarkInitialised();
+        ErrorReport::SetCurrent(&report);
+        if (road == 0) {
+            report.SetDialogService([](const DialogRequest&) { return error_report::kAnswerAbort; });
+            RaiseInHandler("x");
+        } else if (road == 1) {
+            report.SetDialogService([](const DialogRequest&) -> int { throw std::runtime_error("during the report"); });
+            RaiseInHandler("x");
+        } else {
+            report.SetDialogService([](const DialogRequest&) { return error_report::kAnswerAbort; });
+            report.SetProgramEnd([](int) {});  // Abort marks the halt but this end returns
+            RaiseInHandler("x");
+            EscapeEveryGuard();
+        }
+    });
+    QCOMPARE(status, 0);
+}
+
+KB_APP_TEST_MAIN(ReportTest)
+#include "report_test.moc"

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The real program on a private X server: its window appears with the caption
+# "Kurvenblick"; Alt+C (and Alt+Shift+C) ends it with exit code 0; a field
+# that holds no number brings up the error dialog, whose Abort ends the
+# program with exit code 0. Every wait is bounded, and the X server is always
+# stopped.
+#
+#   smoke_xvfb.sh PATH/TO/kurvenblick
+set -u
+
+program=${1:?usage: smoke_xvfb.sh PATH/TO/kurvenblick}
+for tool in Xvfb xdotool timeout; do
+  command -v "$tool" >/dev/null || { echo "smoke: $tool is missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || { echo "smoke: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR=$work
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Waits at most 20 s for a visible window named exactly $1; prints its id.
+# (xdotool matches names without regard to case: "kurvenblick", the dialog's
+# title, would also find the main window "Kurvenblick".)
+find_window() {
+  local id
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]]; then
+        echo "$id"
+        return
+      fi
+    done
+    sleep 0.1
+  done
+}
+
+# Waits at most 20 s for the program to end; prints its exit code.
+exit_code_of_app() {
+  local code
+  for _ in $(seq 200); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid"
+      code=$?
+      app_pid=
+      echo "$code"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "still running"
+}
+
+start_app() {
+  "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(find_window Kurvenblick)
+  if [[ -z $window ]]; then
+    fail "no window with the caption Kurvenblick"
+    return 1
+  fi
+  timeout 10 xdotool windowfocus --sync "$window"
+}
+
+keys() { timeout 10 xdotool key --delay 30 "$@"; }
+
+for chord in alt+c alt+shift+c; do
+  if start_app; then
+    keys "$chord"
+    code=$(exit_code_of_app)
+    [[ $code == 0 ]] && echo "ok: $chord ends the program with exit code 0" || fail "$chord: exit code $code"
+  fi
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  app_pid=
+done
+
+if start_app; then
+  # From "Berechnungen": six steps to e_a, type there, four steps back, Enter.
+  keys Tab Tab Tab Tab Tab Tab a b c Tab Tab Tab Tab Return
+  dialog=$(find_window kurvenblick)
+  if [[ -z $dialog ]]; then
+    fail "no error dialog with the title kurvenblick"
+  else
+    echo "ok: the error dialog appeared"
+    timeout 10 xdotool windowfocus --sync "$dialog"
+    # OK is preselected; the next button is Abort.
+    keys Tab space
+    code=$(exit_code_of_app)
+    [[ $code == 0 ]] && echo "ok: Abort ends the program with exit code 0" || fail "Abort: exit code $code"
+  fi
+fi
+
+if ((failures)); then
+  echo "--- program output"; cat "$work/app.log"
+  echo "smoke: $failures failed"
+  exit 1
+fi
+echo "smoke: all passed"
