@@ -15,6 +15,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "numtext/numtext.h"
@@ -197,40 +198,95 @@ Hundredths RoundToHundredths(SignificantDigits d) {
     return {head + (tail >= threshold ? 1 : 0), 0};
 }
 
+// "00" "01" ... "99": the digits of 0..99 in pairs.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The hundredths have at most 41 digits (39 before the point); the plain
+// digits are padded on the left to at least three, "0.0x" needing three.
+constexpr int kMaxDigits = 41;
+
+// Decimal digits of the hundredths, most significant first.
+struct PlainDigits {
+    char digits[kMaxDigits];
+    int count;  // >= 3
+};
+
+// The number of decimal digits of v < 10^11, 1 for v = 0.
+int DecimalLength(std::uint64_t v) {
+    int length = 1;
+    while (length <= 10 && v >= kPow10[length]) ++length;
+    return length;
+}
+
+// v < 10^11 as eleven digits with leading zeros. The halves are taken apart
+// independently so that the divisions do not wait for each other.
+void WriteElevenDigits(std::uint64_t v, char* out) {
+    const std::uint64_t high = v / 100'000'000;  // 0 .. 999
+    const std::uint64_t low = v % 100'000'000;
+    const std::uint64_t low_high = low / 10'000, low_low = low % 10'000;
+    out[0] = static_cast<char>('0' + high / 100);
+    std::memcpy(out + 1, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(out + 3, &kDigitPairs[2 * (low_high / 100)], 2);
+    std::memcpy(out + 5, &kDigitPairs[2 * (low_high % 100)], 2);
+    std::memcpy(out + 7, &kDigitPairs[2 * (low_low / 100)], 2);
+    std::memcpy(out + 9, &kDigitPairs[2 * (low_low % 100)], 2);
+}
+
+PlainDigits DigitsOf(Hundredths h) {
+    // At most 10^10, the carry out of ten nines: eleven digits.
+    char significant[11];
+    WriteElevenDigits(h.significant, significant);
+    const int length = h.significant == 0 ? 0 : DecimalLength(h.significant);
+    const int total = length == 0 ? 0 : length + h.zeros;
+    const int leading_zeros = total < 3 ? 3 - total : 0;
+
+    PlainDigits plain;
+    std::memset(plain.digits, '0', sizeof plain.digits);
+    std::memcpy(plain.digits + leading_zeros, significant + 11 - length, static_cast<std::size_t>(length));
+    plain.count = leading_zeros + total;
+    return plain;
+}
+
 // Longest text: "-", 39 integer digits, 12 thousands separators, the decimal
 // separator and two decimals.
 constexpr std::size_t kMaxTextLength = 1 + 39 + 12 + 1 + 2;
 
-// Writes the hundredths right to left: two decimals, the decimal separator,
-// the integer digits (at least one) with a thousands separator between every
-// three, and the sign. Returns the first character written.
-char* LayOut(Hundredths h, bool negative, char decimal_separator, char thousand_separator,
-             char* end) {
-    char* out = end;
-    int zeros_left = h.zeros;
-    std::uint64_t significant = h.significant;
-    auto next_digit = [&]() -> char {  // digits of significant * 10^zeros, lowest first
-        if (zeros_left > 0) {
-            --zeros_left;
-            return '0';
+// Writes the sign, the integer digits with a thousands separator between
+// every three counted from the point (none when the separator is NUL), the
+// decimal separator and the two decimals. Returns the length.
+std::size_t LayOut(const PlainDigits& plain, bool negative, char decimal_separator,
+                   char thousand_separator, char* out) {
+    char* o = out;
+    if (negative) *o++ = '-';
+    const char* digit = plain.digits;
+    const int integer_digits = plain.count - 2;
+    if (thousand_separator == '\0') {
+        std::memcpy(o, digit, static_cast<std::size_t>(integer_digits));
+        o += integer_digits;
+        digit += integer_digits;
+    } else {
+        const int first_group = (integer_digits - 1) % 3 + 1;
+        std::memcpy(o, digit, 3);  // what lies past the group is overwritten next
+        o += first_group;
+        digit += first_group;
+        for (int left = integer_digits - first_group; left > 0; left -= 3) {
+            *o++ = thousand_separator;
+            std::memcpy(o, digit, 3);
+            o += 3;
+            digit += 3;
         }
-        const char digit = static_cast<char>('0' + significant % 10);
-        significant /= 10;
-        return digit;
-    };
-
-    *--out = next_digit();
-    *--out = next_digit();
-    *--out = decimal_separator;
-    const bool grouping = thousand_separator != '\0';
-    int integer_digits = 0;
-    do {
-        if (grouping && integer_digits > 0 && integer_digits % 3 == 0) *--out = thousand_separator;
-        *--out = next_digit();
-        ++integer_digits;
-    } while (zeros_left > 0 || significant > 0);
-    if (negative) *--out = '-';
-    return out;
+    }
+    *o++ = decimal_separator;
+    *o++ = digit[0];
+    *o++ = digit[1];
+    return static_cast<std::size_t>(o - out);
 }
 
 // A "-" goes when everything after it is made of characters that a zero's
@@ -274,14 +330,14 @@ std::string WriteNumber(float value) {
         hundredths = RoundToHundredths(TenSignificantDigits(a));
     }
 
-    char buffer[kMaxTextLength];
-    char* const end = buffer + kMaxTextLength;
-    char* text = LayOut(hundredths, negative, settings.DecimalSeparator,
-                        settings.ThousandSeparator, end);
-    if (negative && IsSignOfZero(text, end, settings.DecimalSeparator, settings.ThousandSeparator)) {
-        ++text;
-    }
-    return std::string(text, end);
+    char text[kMaxTextLength];
+    const std::size_t length = LayOut(DigitsOf(hundredths), negative, settings.DecimalSeparator,
+                                      settings.ThousandSeparator, text);
+    const char* const end = text + length;
+    const bool drop_sign =
+        negative && IsSignOfZero(text, end, settings.DecimalSeparator, settings.ThousandSeparator);
+    const char* const begin = text + (drop_sign ? 1 : 0);
+    return std::string(begin, end);
 }
 
 }  // namespace numtext
