@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Start-up to the window shown, kurvenblick against a minimal Qt window
+# program (and, for a second view, against one that shows a line of text),
+# on a private Xvfb without a window manager.
+#
+#   bench/app_bench_startup.sh [BUILD_DIR] [RUNS]     (defaults: build, 20)
+set -euo pipefail
+build=${1:-build}
+runs=${2:-20}
+bench=$build/bench/app_bench_startup
+for f in "$bench" "$build/app/kurvenblick" "$build/bench/app_bench_minimal_window" "$build/bench/app_bench_minimal_text_window"; do
+  [[ -x $f ]] || { echo "missing $f: build kurvenblick, app_bench_startup, app_bench_minimal_window, app_bench_minimal_text_window" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM
+timeout 600 "$bench" "$runs" "$build/app/kurvenblick" Kurvenblick "$build/bench/app_bench_minimal_window" Minimal
+timeout 600 "$bench" "$runs" "$build/app/kurvenblick" Kurvenblick "$build/bench/app_bench_minimal_text_window" "Minimal with text"
