@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/fkurvenblick.h"
@@ -46,11 +47,21 @@ void ErrorDialog::closeEvent(QCloseEvent* event) {
 }
 
 int ShowErrorDialog(const DialogRequest& request) {
-    QWidget* owner = QApplication::activeWindow();
-    if (owner == nullptr) owner = fkurvenblick;
-    ErrorDialog dialog(request, owner);
-    dialog.exec();
-    return dialog.Answer();
+    // Where the user was: activated and focused again once the dialog is gone,
+    // whether or not the platform does so by itself.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QWidget* owner = active != nullptr ? active.data() : fkurvenblick;
+
+    int answer = request.cancelResult;
+    {
+        ErrorDialog dialog(request, owner);
+        dialog.exec();
+        answer = dialog.Answer();
+    }
+    if (active != nullptr) active->activateWindow();
+    if (focus != nullptr) focus->setFocus(Qt::ActiveWindowFocusReason);
+    return answer;
 }
 
 }  // namespace error_report

@@ -14,7 +14,7 @@
 
 #include "app/error_dialog.h"
 #include "app/error_report.h"
-#include "app/tests/report_recorder.h"
+#include "app/tests/report_helpers.h"
 #include "app/tests/test_main.h"
 
 using error_report::DialogRequest;
@@ -67,31 +67,6 @@ public:
 signals:
     void fired();
 };
-
-// Waits in the dialog's own modal loop until the message box is up, then acts on it.
-void WhenDialogShown(const std::function<void(QMessageBox*)>& act) {
-    auto* poll = new QTimer(qApp);
-    auto* waited = new int(0);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, waited, act] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            if (++*waited < 500) return;
-            qWarning("no message box appeared");
-        } else {
-            act(box);
-        }
-        poll->stop();
-        poll->deleteLater();
-        delete waited;
-    });
-    poll->start(10);
-}
-
-QPushButton* ButtonCaptioned(QMessageBox* box, const QString& caption) {
-    for (QAbstractButton* b : box->buttons())
-        if (b->text() == caption) return qobject_cast<QPushButton*>(b);
-    return nullptr;
-}
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private X server: its window appears with the caption
 # "Kurvenblick"; Alt+C (and Alt+Shift+C) ends it with exit code 0; a field
-# that holds no number brings up the error dialog, whose Abort ends the
-# program with exit code 0. Every wait is bounded, and the X server is always
+# that holds no number brings up the error dialog, OK goes back to the window
+# and Abort ends the program with exit code 0. Every wait is bounded, and the X server is always
 # stopped.
 #
 #   smoke_xvfb.sh PATH/TO/kurvenblick
@@ -93,6 +93,20 @@ for chord in alt+c alt+shift+c; do
   app_pid=
 done
 
+# Waits at most 20 s until no visible window is named exactly $1.
+wait_gone() {
+  local id seen
+  for _ in $(seq 200); do
+    seen=
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && seen=1
+    done
+    [[ -z $seen ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 if start_app; then
   # From "Berechnungen": six steps to e_a, type there, four steps back, Enter.
   keys Tab Tab Tab Tab Tab Tab a b c Tab Tab Tab Tab Return
@@ -101,11 +115,23 @@ if start_app; then
     fail "no error dialog with the title kurvenblick"
   else
     echo "ok: the error dialog appeared"
-    timeout 10 xdotool windowfocus --sync "$dialog"
-    # OK is preselected; the next button is Abort.
-    keys Tab space
-    code=$(exit_code_of_app)
-    [[ $code == 0 ]] && echo "ok: Abort ends the program with exit code 0" || fail "Abort: exit code $code"
+    # OK is preselected: Enter goes on, and the focus is back on "Berechnungen".
+    keys Return
+    if ! wait_gone kurvenblick; then
+      fail "the dialog stayed after OK"
+    else
+      keys Return
+      dialog=$(find_window kurvenblick)
+      if [[ -z $dialog ]]; then
+        fail "Enter after OK brought no second dialog"
+      else
+        echo "ok: OK goes on; Enter on Berechnungen reports the same field again"
+        # The next button after OK is Abort.
+        keys Tab space
+        code=$(exit_code_of_app)
+        [[ $code == 0 ]] && echo "ok: Abort ends the program with exit code 0" || fail "Abort: exit code $code"
+      fi
+    fi
   fi
 fi
 

@@ -12,7 +12,8 @@
 
 #include "app/fkurvenblick.h"
 #include "app/scaling.h"
-#include "app/tests/report_recorder.h"
+#include "app/error_dialog.h"
+#include "app/tests/report_helpers.h"
 #include "app/tests/test_main.h"
 #include "numtext/numtext.h"
 
@@ -70,6 +71,8 @@ private slots:
     void valueTables();
     void conversionErrorIsReportedUntilCorrected();
     void abortEndsWithZeroAndReportsNoMore();
+    void realDialogGivesTheFocusBack_data();
+    void realDialogGivesTheFocusBack();
     void tabelleLoeschenRemovesEveryRow();
     void localeChangeReloadsSeparators();
 
@@ -655,6 +658,46 @@ void WindowTest::abortEndsWithZeroAndReportsNoMore() {
     QVERIFY(recorder_->report.NoMoreReports());
     Click(window_->bberechnungen);
     QCOMPARE(recorder_->requests.size(), std::size_t(1));
+}
+
+void WindowTest::realDialogGivesTheFocusBack_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("mouse click, OK by mouse") << false;
+    QTest::newRow("Enter, OK by Enter") << true;
+}
+
+void WindowTest::realDialogGivesTheFocusBack() {
+    QFETCH(bool, byEnter);
+    QVERIFY(ShowAndActivate());
+    int shown = 0;
+    recorder_->report.SetDialogService([&shown](const error_report::DialogRequest& request) {
+        // A second report here would be a fault; answer it without showing anything.
+        return ++shown == 1 ? error_report::ShowErrorDialog(request) : error_report::kAnswerOk;
+    });
+    bool ownedByTheWindow = false;
+    WhenDialogShown([&](QMessageBox* box) {
+        ownedByTheWindow = box->parentWidget() == window_.get();
+        if (byEnter)
+            QTest::keyPress(box, Qt::Key_Return);  // the dialog answers as the key goes down
+        else
+            QTest::mouseClick(ButtonCaptioned(box, "&OK"), Qt::LeftButton);
+    });
+    TypeInto(window_->e_a, "abc");
+    window_->bberechnungen->setFocus(Qt::OtherFocusReason);
+    if (byEnter) {
+        QTest::keyPress(window_->windowHandle(), Qt::Key_Return);
+        QTest::keyRelease(window_->windowHandle(), Qt::Key_Return);
+        // The dialog's Enter comes up in the main window: no second click.
+        QTest::keyRelease(window_->windowHandle(), Qt::Key_Return);
+    } else {
+        Click(window_->bberechnungen);
+    }
+    QCOMPARE(shown, 1);
+    QVERIFY(ownedByTheWindow);
+    QTRY_COMPARE(FocusName(), QStringLiteral("bberechnungen"));
+    QCOMPARE(window_->lb_wertetab->count(), 0);
+    QCOMPARE(window_->e_a->text(), QStringLiteral("abc"));
+    QVERIFY(recorder_->exitCodes.empty());
 }
 
 void WindowTest::tabelleLoeschenRemovesEveryRow() {
