@@ -1,6 +1,7 @@
 // The separators of the Windows regional settings of the thread locale.
 #include <windows.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "numtext/numtext.h"
@@ -17,8 +18,12 @@ char ReadWindowsSeparator(LCID locale, LCTYPE item, char fallback) {
     wchar_t buffer[kSeparatorBufferUnits] = {};
     const int written = GetLocaleInfoW(locale, item, buffer, kSeparatorBufferUnits);
     if (written <= 1) return fallback;  // failure, too long, or empty
-    std::u16string_view value(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(written - 1));
-    return ReadLocaleSeparator(value, fallback);
+    // wchar_t is a UTF-16 unit on Windows; copied unit by unit rather than
+    // read through a pointer of the other type.
+    char16_t value[kSeparatorBufferUnits] = {};
+    const auto length = static_cast<std::size_t>(written - 1);
+    for (std::size_t i = 0; i < length; ++i) value[i] = static_cast<char16_t>(buffer[i]);
+    return ReadLocaleSeparator(std::u16string_view(value, length), fallback);
 }
 
 // Before any of the program's own code runs, the thread takes the user's

@@ -53,6 +53,10 @@ TEST(ReadLocaleSeparator, OneCharacterRule) {
     }
 }
 
+#ifndef _WIN32
+// The C library's locale as the separator source: the Windows source has
+// tests of its own (windows_separator_test).
+
 // Restores the process environment and the record after a locale test.
 class LocaleEnvironment : public ::testing::Test {
 protected:
@@ -122,5 +126,6 @@ TEST_F(LocaleEnvironment, LoadingLeavesTheProcessLocaleAlone) {
     numtext::LoadNumberSettings();
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
+#endif  // !_WIN32
 
 }  // namespace
