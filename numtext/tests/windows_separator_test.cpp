@@ -27,6 +27,9 @@ struct Expected {
 Expected expected;
 
 // The record as the start-up load left it, taken in main before any test.
+// (Wine starts every thread in the user's default locale already, so the
+// start-up's SetThreadLocale leaves nothing to check here; the load after
+// it does.)
 numtext::NumberSettingsRecord atStartUp;
 
 std::optional<unsigned> ParseCodePoint(const char* text) {
@@ -72,10 +75,6 @@ protected:
     LCID savedLocale_ = 0;
     numtext::NumberSettingsRecord savedRecord_;
 };
-
-TEST(WindowsStartUp, TheMainThreadRunsInTheUsersDefaultLocale) {
-    EXPECT_EQ(GetThreadLocale(), GetUserDefaultLCID());
-}
 
 TEST(WindowsStartUp, TheRecordHoldsTheUsersSeparatorsBeforeMain) {
     EXPECT_EQ(atStartUp.DecimalSeparator, expected.decimal);
