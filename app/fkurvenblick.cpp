@@ -91,11 +91,11 @@ Tfkurvenblick::~Tfkurvenblick() {
 template <class T>
 T* Tfkurvenblick::Create(std::string_view name) {
     const std::size_t index = IndexOf(name);
-    const layout::Control& spec = layout::kControls[index];
+    const layout::Control& stored = layout::kControls[index];
     T* control = new T(this);
-    control->setObjectName(FromUtf8(spec.name));
-    SetText(control, spec.kind, FromUtf8(spec.text));
-    if (spec.kind != layout::Kind::CloseButton) SetBlackText(control);
+    control->setObjectName(FromUtf8(stored.name));
+    SetText(control, stored.kind, FromUtf8(stored.text));
+    if (stored.kind != layout::Kind::CloseButton) SetBlackText(control);
     controls_[index] = control;
     return control;
 }
@@ -106,13 +106,13 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
     font.setPixelSize(std::abs(scaling::ScaleHalfAway(layout::kMainWindow.fontHeight, dpi)));
 
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
-        const layout::Control& spec = layout::kControls[i];
+        const layout::Control& stored = layout::kControls[i];
         QWidget* w = controls_[i];
-        const int left = ScaleHalfEven(spec.left, dpi);
-        const int top = ScaleHalfEven(spec.top, dpi);
-        const int width = ScaleHalfEven(spec.width, dpi);
-        const int height = ScaleHalfEven(spec.height, dpi);
-        switch (spec.kind) {
+        const int left = ScaleHalfEven(stored.left, dpi);
+        const int top = ScaleHalfEven(stored.top, dpi);
+        const int width = ScaleHalfEven(stored.width, dpi);
+        const int height = ScaleHalfEven(stored.height, dpi);
+        switch (stored.kind) {
         case layout::Kind::Label:
             w->setFont(font);
             w->adjustSize();
