@@ -63,7 +63,9 @@ std::string Row(float x, float y, float m) {
 
 }  // namespace
 
-void AppendSlopeTable(const SlopeInputs& texts, const std::function<void(const std::string&)>& append) {
+void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append) { AppendSlopeTable(texts, append, nullptr); }
+
+void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const RowValues& values) {
     // Each field is read and narrowed before the next one is looked at, so
     // the first bad field in this order is the one reported.
     const float a = ReadField(texts.a);
@@ -81,6 +83,7 @@ void AppendSlopeTable(const SlopeInputs& texts, const std::function<void(const s
         const float y = Narrow(fx(a, b, c, x));
         const float m = Narrow(fxableitung(a, b, c, x));
         append(Row(x, y, m));
+        if (values) values(SlopeRow{x, y, m});
         x = checked::Add(x, sw);
     } while (Less(x, x2));
 }

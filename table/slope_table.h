@@ -35,9 +35,19 @@ public:
         : std::runtime_error("The step width does not reach the end of the interval within 100000 rows") {}
 };
 
+// The numbers of one appended row, for a caller that also wants to plot.
+struct SlopeRow {
+    float x, y, m;
+};
+
+using AppendRow = std::function<void(const std::string&)>;
+using RowValues = std::function<void(const SlopeRow&)>;
+
 // Reads the six texts (ConversionError, OverflowError), then appends the
 // header and one row per x = x1, x1 + sw, ... while x < x2. Errors raised
-// after the header leave what was appended in place.
-void AppendSlopeTable(const SlopeInputs& texts, const std::function<void(const std::string&)>& append);
+// after the header leave what was appended in place. When given, values is
+// called with each row's numbers right after that row was appended.
+void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append);
+void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const RowValues& values);
 
 }  // namespace table

@@ -167,6 +167,26 @@ TEST_F(SlopeTable, WritesWithTheSeparatorsOfTheMoment) {
     EXPECT_EQ(rows[1], "1,000.50 | 1,001,000.25 | 2,001.00");
 }
 
+TEST_F(SlopeTable, ValuesFollowEachAppendedRow) {
+    std::vector<table::SlopeRow> values;
+    std::vector<std::size_t> rowsSeen;
+    auto append = [this](const std::string& row) { rows.push_back(row); };
+    auto collect = [&](const table::SlopeRow& v) {
+        values.push_back(v);
+        rowsSeen.push_back(rows.size());
+    };
+    EXPECT_THROW(AppendSlopeTable({"1", "0", "0", "1e19", "5e19", "1e19"}, append, collect), table::OverflowError);
+    ASSERT_EQ(values.size(), 1u);  // the row that overflowed was neither appended nor reported
+    EXPECT_EQ(rowsSeen[0], 2u);
+    rows.clear();
+    values.clear();
+    AppendSlopeTable({"1", "0", "0", "0", "3", "1"}, append, collect);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[2].x, 2.0f);
+    EXPECT_EQ(values[2].y, 4.0f);
+    EXPECT_FLOAT_EQ(values[2].m, 4.00001f);
+}
+
 TEST(CheckedFloat, FaultsArePredictedFromOperandsAndResult) {
     using namespace table::checked;
     const double inf = std::numeric_limits<double>::infinity();
