@@ -16,13 +16,20 @@
 namespace table::checked {
 
 template <typename T>
-T Result(T value, T left, T right) {
+[[gnu::noinline, gnu::cold]] T NonFiniteResult(T value, T left, T right) {
     if (std::isnan(value)) {
         if (!std::isnan(left) && !std::isnan(right)) throw InvalidOperationError();
-    } else if (std::isinf(value) && std::isfinite(left) && std::isfinite(right)) {
+    } else if (std::isfinite(left) && std::isfinite(right)) {
         throw OverflowError();
     }
     return value;
+}
+
+// A finite result is never a fault; only NaN and infinity need a closer look.
+template <typename T>
+inline T Result(T value, T left, T right) {
+    if (std::isfinite(value)) [[likely]] return value;
+    return NonFiniteResult(value, left, right);
 }
 
 template <typename T>

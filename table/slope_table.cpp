@@ -52,13 +52,14 @@ bool TableEnds(float x1, float x2, float sw) {
     return false;
 }
 
-std::string Row(float x, float y, float m) {
-    std::string row = numtext::WriteNumber(x);
+// Builds the row into a buffer that keeps its capacity from row to row.
+void WriteRow(std::string& row, float x, float y, float m) {
+    row.clear();
+    row += numtext::WriteNumber(x);
     row += kColumnSeparator;
     row += numtext::WriteNumber(y);
     row += kColumnSeparator;
     row += numtext::WriteNumber(m);
-    return row;
 }
 
 }  // namespace
@@ -78,11 +79,14 @@ void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const R
     if (!TableEnds(x1, x2, sw)) throw StepWidthError();
 
     append(std::string(kHeader));
+    std::string row;
+    row.reserve(64);
     float x = x1;
     do {
         const float y = Narrow(fx(a, b, c, x));
         const float m = Narrow(fxableitung(a, b, c, x));
-        append(Row(x, y, m));
+        WriteRow(row, x, y, m);
+        append(row);
         if (values) values(SlopeRow{x, y, m});
         x = checked::Add(x, sw);
     } while (Less(x, x2));
