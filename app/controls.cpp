@@ -1,5 +1,7 @@
 #include "app/controls.h"
 
+#include <limits>
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -108,7 +110,11 @@ void CloseButton::CloseHoldingWindow() {
 // ---------------------------------------------------------------------------
 // EntryField
 
-EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}
+EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {
+    // No length limit: QLineEdit's default of 32767 characters would cut a
+    // pasted text silently, and the reader reports a long text whole.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 int EntryField::HeightFor(const QFont& font) {
     // The text's line height plus the frame and the space around the text.
