@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/error_dialog.h"
+#include "numtext/numtext.h"
 
 namespace error_report {
 
@@ -30,6 +31,8 @@ bool halting = false;
 std::string MessageOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
+    } catch (const numtext::ConversionError& e) {
+        return e.message();  // the whole text, also past a NUL byte in it
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

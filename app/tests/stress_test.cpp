@@ -177,7 +177,8 @@ void StressTest::hostileTextsAreReportedWhole_data() {
     QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + QChar(0xDFFF) + "1";
     QTest::newRow("control characters") << QStringLiteral("1\x01\x02\x1b[2J\x7f");
     QTest::newRow("format directives") << QStringLiteral("%s%n%1%2%%");
-    QTest::newRow("NUL inside") << QString("1,5") + QChar(0) + "xyz%s";
+    QTest::newRow("NUL inside a number") << QString("1,5") + QChar(0) + "xyz%s";
+    QTest::newRow("NUL inside a word") << QString("abc") + QChar(0) + "def%s";
 }
 
 // The error appears (at once: the time is printed, not asserted), quotes the
