@@ -169,6 +169,13 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+QStringList ListBox::Rows() const {
+    QStringList rows;
+    rows.reserve(count());
+    for (int i = 0; i < count(); ++i) rows.append(item(i)->text());
+    return rows;
+}
+
 ListBox::Batch::~Batch() {
     if (!rows_.isEmpty()) list_.addItems(rows_);
 }

@@ -77,6 +77,9 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
+    // Every row's text, in order.
+    QStringList Rows() const;
+
     // Gathers rows and adds them to the list in one step when it goes out of
     // scope, also when the scope is left by an error.
     class Batch {

@@ -1,5 +1,7 @@
 #include "app/fkurvenblick.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -15,6 +17,7 @@
 
 #include "app/error_report.h"
 #include "app/scaling.h"
+#include "app/table_text.h"
 #include "numtext/numtext.h"
 #include "table/slope_table.h"
 
@@ -45,6 +48,7 @@ void SetText(QWidget* w, layout::Kind kind, const QString& text) {
         static_cast<QLineEdit*>(w)->setText(text);
         break;
     case layout::Kind::ListBox:
+    case layout::Kind::Plot:
         break;
     }
 }
@@ -77,10 +81,12 @@ Tfkurvenblick::Tfkurvenblick(QWidget* parent) : QWidget(parent) {
     Label3 = Create<QLabel>("Label3");
     Label4 = Create<QLabel>("Label4");
     lb_wertetab = Create<ListBox>("lb_wertetab");
+    pb_kurve = Create<CurvePlot>("pb_kurve");
 
     ApplyLayout(layout::kDesignDpi);
     move(layout::kMainWindow.left, layout::kMainWindow.top);
     SetTabOrder();
+    AddCopyAction();
     WireSignals();
 }
 
@@ -124,6 +130,7 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
             break;
         case layout::Kind::PushButton:
         case layout::Kind::ListBox:
+        case layout::Kind::Plot:
             w->setFont(font);
             w->setGeometry(left, top, width, height);
             break;
@@ -146,10 +153,20 @@ void Tfkurvenblick::SetTabOrder() {
     for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(controls_[order[k - 1]], controls_[order[k]]);
 }
 
+void Tfkurvenblick::AddCopyAction() {
+    copyTable_ = new QAction(FromUtf8(layout::kCopyTableText), lb_wertetab);
+    // Every copy key of the platform, in place of the list's own copy of the current row.
+    copyTable_->setShortcuts(QKeySequence::Copy);
+    copyTable_->setShortcutContext(Qt::WidgetShortcut);
+    lb_wertetab->addAction(copyTable_);
+    lb_wertetab->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void Tfkurvenblick::WireSignals() {
     using error_report::Guarded;
     connect(bberechnungen, &QAbstractButton::clicked, this, Guarded([this] { bberechnungenClick(); }));
     connect(btabloeschen, &QAbstractButton::clicked, this, Guarded([this] { btabloeschenClick(); }));
+    connect(copyTable_, &QAction::triggered, this, Guarded([this] { lb_wertetabCopy(); }));
 }
 
 void Tfkurvenblick::ScaleToDensity(int dpi) {
@@ -162,10 +179,22 @@ void Tfkurvenblick::bberechnungenClick() {
     const table::SlopeInputs texts{e_a->Utf8Text(), e_b->Utf8Text(), e_c->Utf8Text(),
                                    e_x1->Utf8Text(), e_x2->Utf8Text(), e_sw->Utf8Text()};
     ListBox::Batch rows(*lb_wertetab);
-    table::AppendSlopeTable(texts, [&rows](const std::string& row) { rows.Append(row); });
+    CurvePlot::Batch points(*pb_kurve);
+    table::AppendSlopeTable(
+        texts, [&rows](const std::string& row) { rows.Append(row); },
+        [&points](const table::SlopeRow& row) { points.Add(row); });
 }
 
-void Tfkurvenblick::btabloeschenClick() { lb_wertetab->clear(); }
+void Tfkurvenblick::btabloeschenClick() {
+    lb_wertetab->clear();
+    pb_kurve->Clear();
+}
+
+void Tfkurvenblick::lb_wertetabCopy() {
+    // An empty list leaves the clipboard as it is.
+    if (lb_wertetab->count() == 0) return;
+    QGuiApplication::clipboard()->setText(table_text::TabSeparated(lb_wertetab->Rows()));
+}
 
 void Tfkurvenblick::showEvent(QShowEvent* event) {
     if (!scaled_) {

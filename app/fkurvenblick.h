@@ -1,6 +1,7 @@
-// The main window: coefficients and interval in, value table out.
+// The main window: coefficients and interval in, value table and its curve out.
 #pragma once
 
+#include <QAction>
 #include <QLabel>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "app/controls.h"
+#include "app/curve_plot.h"
 #include "app/layout.h"
 
 class Tfkurvenblick : public QWidget {
@@ -20,10 +22,13 @@ public:
     // acts: the window is scaled once, when it is first shown.
     void ScaleToDensity(int dpi);
 
-    // Appends the value table of the six fields to lb_wertetab.
+    // Appends the value table of the six fields to lb_wertetab and shows
+    // the rows it appended in pb_kurve.
     void bberechnungenClick();
-    // Removes every row of lb_wertetab.
+    // Removes every row of lb_wertetab and empties pb_kurve.
     void btabloeschenClick();
+    // Puts the whole of lb_wertetab on the clipboard, tab-separated.
+    void lb_wertetabCopy();
 
     // The controls, each named as its objectName.
     PushButton* bberechnungen;
@@ -40,6 +45,7 @@ public:
     QLabel* Label3;
     QLabel* Label4;
     ListBox* lb_wertetab;
+    CurvePlot* pb_kurve;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,10 +59,12 @@ private:
     T* Create(std::string_view name);
     void ApplyLayout(int dpi);
     void SetTabOrder();
+    void AddCopyAction();
     void WireSignals();
 
     // The widget built for each entry of layout::kControls, at the same index.
     std::array<QWidget*, layout::kControls.size()> controls_{};
+    QAction* copyTable_ = nullptr;  // lb_wertetab's context menu and copy keys
     bool scaled_ = false;
 };
 

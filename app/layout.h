@@ -10,7 +10,7 @@ namespace layout {
 
 inline constexpr int kDesignDpi = 96;
 
-enum class Kind { Label, PushButton, ListBox, EntryField, CloseButton };
+enum class Kind { Label, PushButton, ListBox, EntryField, CloseButton, Plot };
 
 struct Control {
     std::string_view name;
@@ -48,6 +48,11 @@ inline constexpr std::array kControls{
     Control{"e_b", Kind::EntryField, 390, 38, 58, 30, "0", 7},
     Control{"e_c", Kind::EntryField, 460, 38, 62, 30, "0", 8},
     Control{"BitBtn1", Kind::CloseButton, 528, 397, 129, 30, "&Close", 9},
+    Control{"pb_kurve", Kind::Plot, 330, 183, 327, 205, "", -1},
 };
+
+// The one entry of lb_wertetab's context menu, also reached by the copy keys
+// while the list has the focus. No access key: Alt+C belongs to BitBtn1.
+inline constexpr std::string_view kCopyTableText = "Tabelle kopieren";
 
 }  // namespace layout
