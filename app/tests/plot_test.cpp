@@ -358,23 +358,27 @@ void PlotTest::paintingATableOf100000Rows() {
 // Copy
 
 void PlotTest::copyPutsTheWholeListOnTheClipboard_data() {
-    QTest::addColumn<bool>("byKey");  // Ctrl+C in the list, or the context menu entry
+    QTest::addColumn<bool>("byKey");  // Ctrl+C, or the list's context menu entry
+    QTest::addColumn<QString>("focus");
     QTest::addColumn<QList<QStringList>>("tables");
     QTest::addColumn<QString>("text");  // empty: the clipboard stays as it was
 
     const QList<QStringList> two = {{"1", "0", "0", "0", "2", "1"}, {"1", "0", "0", "99,5", "101", "1"}};
     const QString twoText = QStringLiteral("x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
                                            "x\ty\tm\n99,50\t9.900,25\t199,00\n100,50\t10.100,25\t201,00\n");
-    QTest::newRow("Ctrl+C") << true << two << twoText;
-    QTest::newRow("Tabelle kopieren") << false << two << twoText;
-    QTest::newRow("header left by an error") << false << QList<QStringList>{{"Inf", "0", "0", "0", "1", "1"}}
+    QTest::newRow("Ctrl+C") << true << "lb_wertetab" << two << twoText;
+    QTest::newRow("Tabelle kopieren") << false << "lb_wertetab" << two << twoText;
+    QTest::newRow("header left by an error") << false << "lb_wertetab" << QList<QStringList>{{"Inf", "0", "0", "0", "1", "1"}}
                                              << QStringLiteral("x\ty\tm\n");
-    QTest::newRow("Ctrl+C, empty list") << true << QList<QStringList>{} << QString();
-    QTest::newRow("Tabelle kopieren, empty list") << false << QList<QStringList>{} << QString();
+    QTest::newRow("Ctrl+C, empty list") << true << "lb_wertetab" << QList<QStringList>{} << QString();
+    QTest::newRow("Tabelle kopieren, empty list") << false << "lb_wertetab" << QList<QStringList>{} << QString();
+    // Elsewhere Ctrl+C is the field's own: its selected text.
+    QTest::newRow("Ctrl+C in a field") << true << "e_x2" << two << QStringLiteral("101");
 }
 
 void PlotTest::copyPutsTheWholeListOnTheClipboard() {
     QFETCH(bool, byKey);
+    QFETCH(QString, focus);
     QFETCH(QList<QStringList>, tables);
     QFETCH(QString, text);
     QVERIFY(ShowAndActivate());
@@ -382,8 +386,8 @@ void PlotTest::copyPutsTheWholeListOnTheClipboard() {
     const QStringList rows = window_->lb_wertetab->Rows();
     ListBox* list = window_->lb_wertetab;
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    list->setFocus(Qt::OtherFocusReason);
     if (list->count() > 2) list->setCurrentRow(2);
+    window_->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
     const int current = list->currentRow();
     const QList<QListWidgetItem*> selected = list->selectedItems();
 
@@ -402,7 +406,7 @@ void PlotTest::copyPutsTheWholeListOnTheClipboard() {
     QCOMPARE(list->Rows(), rows);
     QCOMPARE(list->currentRow(), current);
     QCOMPARE(list->selectedItems(), selected);
-    QCOMPARE(FocusName(), QStringLiteral("lb_wertetab"));
+    QCOMPARE(FocusName(), focus);
 }
 
 KB_APP_TEST_MAIN(PlotTest)
