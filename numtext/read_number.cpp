@@ -7,6 +7,7 @@
 // rounded to 53 bits. Texts very close to a midpoint between two doubles can
 // therefore land one unit in the last place away from the nearest double;
 // 1E126 is the classic example and is pinned by a test.
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -141,6 +142,72 @@ struct DigitAccumulator {
     while (pos < length && IsDigit(t[pos])) digits.Add(t[pos++] - '0', isFraction);
 }
 
+// The power of ten of the value; scales far outside the format are pinned to
+// the two limits that mean certain overflow and certain underflow.
+constexpr int DecimalScale(int adjustment, int exponent) {
+    const int scale = adjustment + exponent;
+    if (exponent >= kExponentSaturation || scale >= kScaleLimit) return kScaleLimit;
+    if (exponent <= -kExponentSaturation || scale <= -kScaleLimit) return -kScaleLimit;
+    return scale;
+}
+
+// The common entry text in one quick pass: a sign, at most 19 digits with
+// the point somewhere among them, and an exponent of one to four digits.
+// Declines (returns false) everything else, which the full parser then
+// reads. On what it accepts it gives the full parser's result: with no
+// rounding digit the leading zeros it counts along add nothing to the
+// significand, and every fraction digit lowers the scale in both.
+bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
+    std::size_t pos = 0;
+    if (pos < length && (t[pos] == '+' || t[pos] == '-')) {
+        out.negative = t[pos] == '-';
+        ++pos;
+    }
+    std::uint64_t significand = 0;
+    // Digits up to the first non-digit; the significand may wrap when there
+    // are more than 19, which the count below then declines.
+    auto readDigits = [&] {
+        const std::size_t start = pos;
+        while (pos + 8 <= length) {
+            const std::uint64_t chunk = LoadEight(t + pos);
+            if (!AreEightDigits(chunk)) break;
+            significand = significand * 100000000u + EightDigitsValue(chunk);
+            pos += 8;
+        }
+        for (; pos < length && IsDigit(t[pos]); ++pos) significand = significand * 10 + static_cast<unsigned>(t[pos] - '0');
+        return static_cast<int>(pos - start);
+    };
+    int digits = readDigits();
+    int adjustment = 0;
+    if (pos < length && t[pos] == point) {
+        ++pos;
+        const int fractionDigits = readDigits();
+        digits += fractionDigits;
+        adjustment = -fractionDigits;
+    }
+    // More digits would need rounding (and may have wrapped the significand).
+    if (digits == 0 || digits > kMaxSignificandDigits) return false;
+
+    int exponent = 0;
+    if (pos < length) {
+        if (t[pos] != 'E' && t[pos] != 'e') return false;
+        ++pos;
+        bool exponentNegative = false;
+        if (pos < length && (t[pos] == '+' || t[pos] == '-')) {
+            exponentNegative = t[pos] == '-';
+            ++pos;
+        }
+        const std::size_t exponentStart = pos;
+        for (; pos < length && IsDigit(t[pos]); ++pos) exponent = exponent * 10 + (t[pos] - '0');
+        const std::size_t exponentDigits = pos - exponentStart;
+        if (pos != length || exponentDigits == 0 || exponentDigits > 4) return false;
+        if (exponentNegative) exponent = -exponent;
+    }
+    out.significand = significand;
+    out.scale = DecimalScale(adjustment, exponent);
+    return true;
+}
+
 // Parses a trimmed text in which `point` marks the fraction (".", or the
 // decimal separator itself when parsing the untouched text).
 ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out, char point = '.') {
@@ -189,20 +256,14 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out, char p
         if (exponentNegative) exponent = -exponent;
     }
 
-    int scale = digits.adjustment + exponent;
-    if (exponent >= kExponentSaturation || scale >= kScaleLimit) {
-        scale = kScaleLimit;
-    } else if (exponent <= -kExponentSaturation || scale <= -kScaleLimit) {
-        scale = -kScaleLimit;
-    }
     out.significand = digits.RoundedSignificand();
-    out.scale = scale;
+    out.scale = DecimalScale(digits.adjustment, exponent);
     return ParseResult::Finite;
 }
 
 // The power 10^scale for kSmallestScale <= scale <= kLargestScale: a coarse
 // power at or above scale, reduced by 10^-d with 0 <= d < 18.
-BinaryForm PowerOfTen(int scale) {
+constexpr BinaryForm PowerOfTen(int scale) {
     const int index = scale <= detail::kCoarseFirstPower
                           ? 0
                           : (scale - detail::kCoarseFirstPower + detail::kCoarseStep - 1) / detail::kCoarseStep;
@@ -211,6 +272,16 @@ BinaryForm PowerOfTen(int scale) {
     if (index == detail::kCoarseIndexOfOne) return detail::kPow10Reduce[reduction];
     return detail::RoundedProduct(detail::kPow10Coarse[index], detail::kPow10Reduce[reduction]);
 }
+
+// Every power the reader can use, each made by PowerOfTen itself at compile
+// time, so a look-up gives the same bits as the two-step reduction.
+constexpr int kScaleCount = kLargestScale - kSmallestScale + 1;
+constexpr std::array<BinaryForm, kScaleCount> MakeScaleTable() {
+    std::array<BinaryForm, kScaleCount> table{};
+    for (int scale = kSmallestScale; scale <= kLargestScale; ++scale) table[scale - kSmallestScale] = PowerOfTen(scale);
+    return table;
+}
+constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTable();
 
 // Rounds a normalised form to 53 bits (ties to even) and packs the IEEE bits
 // without the sign.
@@ -252,7 +323,7 @@ std::uint64_t DecimalToBits(const Decimal& d) {
     BinaryForm form{d.significand << shift, -shift};
     if (d.scale > kLargestScale) return sign | kInfinityBits;
     if (d.scale < kSmallestScale) return sign;
-    if (d.scale != 0) form = detail::RoundedProduct(form, PowerOfTen(d.scale));
+    if (d.scale != 0) form = detail::RoundedProduct(form, kPowerOfTenByScale[d.scale - kSmallestScale]);
     return sign | PackMagnitude(form);
 }
 
@@ -388,6 +459,10 @@ double ReadNumber(std::string_view text) {
     if (IsPlainSeparator(decimalSeparator) && IsPlainSeparator(thousandSeparator) &&
         text.size() <= kMaxTrimmedLength) {
         Decimal decimal;
+        if (ParseSimple(text.data(), text.size(), decimal, decimalSeparator)) {
+            return std::bit_cast<double>(DecimalToBits(decimal));
+        }
+        decimal = Decimal{};
         if (ParseTrimmed(text.data(), text.size(), decimal, decimalSeparator) == ParseResult::Finite) {
             return std::bit_cast<double>(DecimalToBits(decimal));
         }

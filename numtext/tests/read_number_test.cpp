@@ -266,9 +266,19 @@ TEST(ReadNumber, ShortcutAgreesWithTheFullProcedure) {
     std::mt19937 rng(7);
     for (const auto& [decimal, thousand] : separators) {
         WithSeparators s(decimal, thousand);
-        for (int i = 0; i < 20000; ++i) {
-            std::string text(rng() % 9, ' ');
-            for (char& c : text) c = alphabet[rng() % sizeof alphabet];
+        for (int i = 0; i < 30000; ++i) {
+            std::string text;
+            if (i % 3 != 0) {
+                text.assign(rng() % 9, ' ');
+                for (char& c : text) c = alphabet[rng() % sizeof alphabet];
+            } else {
+                // Long digit runs around the 19 digits a significand holds,
+                // with the point and an exponent here and there.
+                text.assign(rng() % 30, '0');
+                for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+                if (!text.empty() && rng() % 2 == 0) text[rng() % text.size()] = decimal;
+                if (rng() % 3 == 0) text += (rng() % 2 ? "e-" : "E") + std::to_string(rng() % 100000);
+            }
             std::optional<std::uint64_t> viaShortcut, viaProcedure;
             try {
                 viaShortcut = Bits(ReadNumber(text));
