@@ -198,7 +198,10 @@ bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
             ++pos;
         }
         const std::size_t exponentStart = pos;
-        for (; pos < length && IsDigit(t[pos]); ++pos) exponent = exponent * 10 + (t[pos] - '0');
+        // A fifth digit is read only to decline; nothing longer is accumulated.
+        for (; pos < length && IsDigit(t[pos]) && pos - exponentStart < 5; ++pos) {
+            exponent = exponent * 10 + (t[pos] - '0');
+        }
         const std::size_t exponentDigits = pos - exponentStart;
         if (pos != length || exponentDigits == 0 || exponentDigits > 4) return false;
         if (exponentNegative) exponent = -exponent;

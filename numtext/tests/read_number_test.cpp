@@ -294,3 +294,16 @@ TEST(ReadNumber, ShortcutAgreesWithTheFullProcedure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadNumber, LongExponentsOfPlainTexts) {
+    WithSeparators s(',', '.');
+    EXPECT_EQ(Read("1e9999"), kPlusInfinity);
+    EXPECT_EQ(Read("1e-9999"), V(0));
+    EXPECT_EQ(Read("5e3117160980"), kPlusInfinity);
+    EXPECT_EQ(Read("5e-3117160980"), V(0));
+    EXPECT_EQ(Read("1,5e00002"), V(150));
+}
+
+}  // namespace
