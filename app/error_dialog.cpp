@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QStringList>
 #include <QPointer>
 #include <QPushButton>
 
@@ -10,13 +14,48 @@
 
 namespace error_report {
 
+namespace {
+
+// Above this many characters the body goes into a scrolling, read-only text
+// box: a message box lays out its label several times while it sizes itself,
+// which takes seconds for a text of a megabyte.
+constexpr int kLongBodyChars = 4000;
+// A long line is handed to the text box in pieces of this many characters,
+// so that only the pieces in view are ever laid out.
+constexpr int kPieceChars = 1000;
+constexpr int kBoxWidth = 520;
+constexpr int kBoxLines = 10;
+
+// The body with its lines as the text box's blocks, long ones in pieces.
+QString InPieces(const QString& body) {
+    QString pieces;
+    pieces.reserve(body.size() + body.size() / kPieceChars + 1);
+    const QStringList lines = body.split(QStringLiteral("\r\n"));
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        if (l > 0) pieces += QLatin1Char('\n');
+        const QString& line = lines[l];
+        for (qsizetype at = 0; at < line.size(); at += kPieceChars) {
+            if (at > 0) pieces += QLatin1Char('\n');
+            pieces += QStringView(line).mid(at, kPieceChars);
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
 ErrorDialog::ErrorDialog(const DialogRequest& request, QWidget* owner)
     : QMessageBox(owner), answer_(request.cancelResult) {
     setIcon(QMessageBox::Critical);
     setWindowTitle(QString::fromStdString(request.title));
     // Shown as it is: no markup, no placeholders.
     setTextFormat(Qt::PlainText);
-    setText(QString::fromStdString(request.text));
+    body_ = QString::fromStdString(request.text);
+    if (body_.size() > kLongBodyChars) {
+        ShowInScrollingBox();
+    } else {
+        setText(body_);
+    }
     for (const DialogButton& b : request.buttons) {
         // One role for all keeps them in the request's order on every desktop.
         QPushButton* button = addButton(QString::fromStdString(b.caption), QMessageBox::ActionRole);
@@ -28,6 +67,28 @@ ErrorDialog::ErrorDialog(const DialogRequest& request, QWidget* owner)
         for (const Choice& c : choices_)
             if (c.button == clicked) answer_ = c.id;
     });
+}
+
+void ErrorDialog::ShowInScrollingBox() {
+    // The message box's own label takes a short stand-in and then gives its
+    // place to the text box, which holds the whole body.
+    const QString standIn = QStringLiteral("\u2026");
+    setText(standIn);
+    QLabel* label = nullptr;
+    for (QLabel* candidate : findChildren<QLabel*>()) {
+        if (candidate->text() == standIn) label = candidate;
+    }
+    auto* box = new QPlainTextEdit(this);
+    box->setObjectName(QStringLiteral("body"));
+    box->setReadOnly(true);
+    box->setWordWrapMode(QTextOption::WrapAnywhere);
+    box->setPlainText(InPieces(body_));
+    box->setFixedSize(kBoxWidth, box->fontMetrics().lineSpacing() * kBoxLines + 2 * box->frameWidth() + 8);
+    if (label != nullptr && layout() != nullptr && layout()->replaceWidget(label, box) != nullptr) {
+        label->hide();
+    } else if (layout() != nullptr) {
+        layout()->addWidget(box);
+    }
 }
 
 void ErrorDialog::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,8 @@ public:
     ErrorDialog(const DialogRequest& request, QWidget* owner);
 
     int Answer() const { return answer_; }
+    // The whole text the dialog shows, as the request gave it.
+    const QString& Body() const { return body_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -27,8 +29,11 @@ private:
         QAbstractButton* button;
         int id;
     };
+    void ShowInScrollingBox();
+
     std::vector<Choice> choices_;
     int answer_;
+    QString body_;
 };
 
 // Shows the request over the active window (or the main window) and waits for

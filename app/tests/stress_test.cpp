@@ -2,6 +2,7 @@
 // field texts, with every error dialog answered through the report's seam;
 // and hostile texts in the entry fields.
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "app/error_dialog.h"
 #include "app/fkurvenblick.h"
 #include "app/tests/report_helpers.h"
 #include "app/tests/test_main.h"
@@ -42,6 +44,7 @@ private slots:
     void randomUseKeepsTheWindowWhole();
     void hostileTextsAreReportedWhole_data();
     void hostileTextsAreReportedWhole();
+    void realDialogTakesAHugeMessage();
 
 private:
     QList<QWidget*> Focusable() const;
@@ -213,6 +216,36 @@ void StressTest::hostileTextsAreReportedWhole() {
     QCOMPARE(window_->lb_wertetab->count(), 4);
     QCOMPARE(window_->lb_wertetab->item(3)->text(), QStringLiteral("2,00 | 4,00 | 4,00"));
     QCOMPARE(recorder_->requests.size(), std::size_t{1});
+}
+
+// The real message box with a text of 1 MB: it comes up (the time is
+// printed, not asserted), holds the message whole, and OK goes on.
+void StressTest::realDialogTakesAHugeMessage() {
+    recorder_->report.SetDialogService(error_report::ShowErrorDialog);
+    const QString text(1024 * 1024, QLatin1Char('9'));
+    window_->e_sw->setText("1");
+    window_->e_x2->setText(text);
+    QElapsedTimer timer;
+    qint64 shownAfter = -1;
+    QString shownText;
+    WhenDialogShown([&](QMessageBox* box) {
+        shownAfter = timer.elapsed();
+        const auto* dialog = qobject_cast<error_report::ErrorDialog*>(box);
+        const auto* body = box->findChild<QPlainTextEdit*>("body");
+        shownText = dialog != nullptr ? dialog->Body() : QString();
+        // What the scrolling box holds is the body in pieces: all of it.
+        if (body == nullptr || body->toPlainText().remove('\n') != shownText.remove("\r\n")) shownText.clear();
+        ButtonCaptioned(box, "&OK")->click();
+    });
+    timer.start();
+    QTest::mouseClick(window_->bberechnungen, Qt::LeftButton);
+    qInfo("dialog shown after %lld ms, closed after %lld ms", static_cast<long long>(shownAfter),
+          static_cast<long long>(timer.elapsed()));
+    QVERIFY(shownAfter >= 0);
+    QVERIFY(shownText.startsWith("\"" + text + "\" is an invalid float.Press OK"));
+    window_->e_x2->setText("3");
+    QTest::mouseClick(window_->bberechnungen, Qt::LeftButton);
+    QCOMPARE(window_->lb_wertetab->count(), 4);
 }
 
 KB_APP_TEST_MAIN(StressTest)
