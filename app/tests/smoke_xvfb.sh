@@ -79,6 +79,9 @@ start_app() {
     return 1
   fi
   timeout 10 xdotool windowfocus --sync "$window"
+  # The program gives its first control the focus once the window is active;
+  # keys sent before that would land nowhere on a busy machine.
+  sleep 0.5
 }
 
 keys() { timeout 10 xdotool key --delay 30 "$@"; }
