@@ -211,9 +211,8 @@ bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
     return true;
 }
 
-// Parses a trimmed text in which `point` marks the fraction (".", or the
-// decimal separator itself when parsing the untouched text).
-ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out, char point = '.') {
+// Parses a trimmed text whose decimal separator is already ".".
+ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
     std::size_t pos = 0;
     if (pos < length && (t[pos] == '+' || t[pos] == '-')) {
         out.negative = t[pos] == '-';
@@ -222,7 +221,7 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out, char p
     if (pos == length) return ParseResult::Rejected;
 
     const char first = t[pos];
-    if (first != point && !IsDigit(first) && first != 'E' && first != 'e') {
+    if (first != '.' && !IsDigit(first) && first != 'E' && first != 'e') {
         if (EqualsIgnoringCase(t + pos, length - pos, "inf")) return ParseResult::Infinity;
         if (EqualsIgnoringCase(t + pos, length - pos, "nan")) return ParseResult::NotANumber;
         return ParseResult::Rejected;
@@ -231,7 +230,7 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out, char p
     DigitAccumulator digits;
     while (pos < length && t[pos] == '0') ++pos;
     AddDigits(t, length, pos, digits, false);
-    if (pos < length && t[pos] == point) {
+    if (pos < length && t[pos] == '.') {
         ++pos;
         if (digits.count == 0) {
             while (pos < length && t[pos] == '0') {
@@ -412,12 +411,10 @@ double ReadNumberByProcedure(std::string_view text) {
 
     const TextScan scan = ScanText(text, decimalSeparator, thousandSeparator);
     const std::string_view s = text.substr(0, scan.length);
-    const bool hasThousand = scan.hasThousand;
-    const bool hasPoint = scan.hasPoint;
     const std::size_t pointAt = scan.firstDecimal;
 
-    if (thousandSeparator != decimalSeparator && hasThousand) Reject(text);
-    if (decimalSeparator != '.' && hasPoint) Reject(text);
+    if (thousandSeparator != decimalSeparator && scan.hasThousand) Reject(text);
+    if (decimalSeparator != '.' && scan.hasPoint) Reject(text);
 
     // The first decimal separator stands for "."; later ones stay as they are.
     auto at = [&](std::size_t i) { return i == pointAt ? '.' : s[i]; };
@@ -454,8 +451,8 @@ double ReadNumber(std::string_view text) {
     const char thousandSeparator = NumberSettings.ThousandSeparator;
 
     // Shortcut for the usual entry text: with separators that the number
-    // syntax cannot mistake for its own characters, a text that parses as it
-    // stands (the decimal separator taken for ".") holds no thousands
+    // syntax cannot mistake for its own characters, a text that the quick
+    // pass reads as it stands (the decimal separator taken for ".") holds no thousands
     // separator, no stray ".", no second decimal separator, no NUL and
     // nothing to trim, so the full procedure below would give the same
     // value. Anything else, the words included, takes the full procedure.
@@ -463,10 +460,6 @@ double ReadNumber(std::string_view text) {
         text.size() <= kMaxTrimmedLength) {
         Decimal decimal;
         if (ParseSimple(text.data(), text.size(), decimal, decimalSeparator)) {
-            return std::bit_cast<double>(DecimalToBits(decimal));
-        }
-        decimal = Decimal{};
-        if (ParseTrimmed(text.data(), text.size(), decimal, decimalSeparator) == ParseResult::Finite) {
             return std::bit_cast<double>(DecimalToBits(decimal));
         }
     }
