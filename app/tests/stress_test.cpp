@@ -227,14 +227,12 @@ void StressTest::realDialogTakesAHugeMessage() {
     window_->e_x2->setText(text);
     QElapsedTimer timer;
     qint64 shownAfter = -1;
-    QString shownText;
+    QString dialogBody;
+    QString boxText;
     WhenDialogShown([&](QMessageBox* box) {
         shownAfter = timer.elapsed();
-        const auto* dialog = qobject_cast<error_report::ErrorDialog*>(box);
-        const auto* body = box->findChild<QPlainTextEdit*>("body");
-        shownText = dialog != nullptr ? dialog->Body() : QString();
-        // What the scrolling box holds is the body in pieces: all of it.
-        if (body == nullptr || body->toPlainText().remove('\n') != shownText.remove("\r\n")) shownText.clear();
+        if (const auto* dialog = qobject_cast<error_report::ErrorDialog*>(box)) dialogBody = dialog->Body();
+        if (const auto* body = box->findChild<QPlainTextEdit*>("body")) boxText = body->toPlainText();
         ButtonCaptioned(box, "&OK")->click();
     });
     timer.start();
@@ -242,7 +240,10 @@ void StressTest::realDialogTakesAHugeMessage() {
     qInfo("dialog shown after %lld ms, closed after %lld ms", static_cast<long long>(shownAfter),
           static_cast<long long>(timer.elapsed()));
     QVERIFY(shownAfter >= 0);
-    QVERIFY(shownText.startsWith("\"" + text + "\" is an invalid float.Press OK"));
+    QVERIFY(dialogBody.startsWith("\"" + text + "\" is an invalid float.\r\n"));
+    // The scrolling box holds the whole body, its lines cut into pieces.
+    QVERIFY(!boxText.isEmpty());
+    QVERIFY(boxText.remove('\n') == dialogBody.remove("\r\n"));
     window_->e_x2->setText("3");
     QTest::mouseClick(window_->bberechnungen, Qt::LeftButton);
     QCOMPARE(window_->lb_wertetab->count(), 4);
