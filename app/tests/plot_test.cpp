@@ -15,6 +15,7 @@
 #include "app/curve_data.h"
 #include "app/fkurvenblick.h"
 #include "app/tests/report_helpers.h"
+#include "app/tests/window_fixture.h"
 #include "app/tests/test_main.h"
 #include "numtext/numtext.h"
 
@@ -63,7 +64,7 @@ int CountColour(const QImage& image, QRgb colour) {
 
 }  // namespace
 
-class PlotTest : public QObject {
+class PlotTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -86,31 +87,16 @@ private slots:
     void copyPutsTheWholeListOnTheClipboard();
 
 private:
-    bool ShowAndActivate();
     void Fill(const QStringList& texts);  // a, b, c, x1, x2, sw
     void Calculate(const QStringList& texts);
 
-    std::unique_ptr<ReportRecorder> recorder_;
-    std::unique_ptr<Tfkurvenblick> window_;
 };
 
 void PlotTest::init() {
-    numtext::NumberSettings.DecimalSeparator = ',';
-    numtext::NumberSettings.ThousandSeparator = '.';
-    recorder_ = std::make_unique<ReportRecorder>();
-    window_ = std::make_unique<Tfkurvenblick>();
+    OpenWindow();
 }
 
-void PlotTest::cleanup() {
-    window_.reset();
-    recorder_.reset();
-}
-
-bool PlotTest::ShowAndActivate() {
-    window_->show();
-    window_->activateWindow();
-    return QTest::qWaitForWindowActive(window_.get());
-}
+void PlotTest::cleanup() { CloseWindow(); }
 
 void PlotTest::Fill(const QStringList& texts) {
     EntryField* const fields[] = {window_->e_a, window_->e_b, window_->e_c, window_->e_x1, window_->e_x2, window_->e_sw};

@@ -13,6 +13,7 @@
 #include "app/error_dialog.h"
 #include "app/fkurvenblick.h"
 #include "app/tests/report_helpers.h"
+#include "app/tests/window_fixture.h"
 #include "app/tests/test_main.h"
 #include "numtext/numtext.h"
 
@@ -35,7 +36,7 @@ const Qt::Key kKeys[] = {
 
 }  // namespace
 
-class StressTest : public QObject {
+class StressTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -50,29 +51,21 @@ private:
     QList<QWidget*> Focusable() const;
     void CheckInvariants(int step, int rowsBefore, const QString& lastRowBefore, int calculations, int clears);
 
-    std::unique_ptr<ReportRecorder> recorder_;
-    std::unique_ptr<Tfkurvenblick> window_;
     std::unique_ptr<QSignalSpy> calculated_;
     std::unique_ptr<QSignalSpy> cleared_;
 };
 
 void StressTest::init() {
-    numtext::NumberSettings.DecimalSeparator = ',';
-    numtext::NumberSettings.ThousandSeparator = '.';
-    recorder_ = std::make_unique<ReportRecorder>();
-    window_ = std::make_unique<Tfkurvenblick>();
+    OpenWindow();
     calculated_ = std::make_unique<QSignalSpy>(window_->bberechnungen, &QAbstractButton::clicked);
     cleared_ = std::make_unique<QSignalSpy>(window_->btabloeschen, &QAbstractButton::clicked);
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(ShowAndActivate());
 }
 
 void StressTest::cleanup() {
     calculated_.reset();
     cleared_.reset();
-    window_.reset();
-    recorder_.reset();
+    CloseWindow();
 }
 
 QList<QWidget*> StressTest::Focusable() const {

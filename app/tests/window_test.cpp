@@ -14,6 +14,7 @@
 #include "app/scaling.h"
 #include "app/error_dialog.h"
 #include "app/tests/report_helpers.h"
+#include "app/tests/window_fixture.h"
 #include "app/tests/test_main.h"
 #include "numtext/numtext.h"
 
@@ -34,7 +35,7 @@ QString FocusName() {
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -77,34 +78,19 @@ private slots:
     void localeChangeReloadsSeparators();
 
 private:
-    bool ShowAndActivate();
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void TypeInto(EntryField* field, const QString& text);
     void Fill(const QStringList& texts);  // a, b, c, x1, x2, sw
     void Click(QAbstractButton* button);
     QWidget* Control(const QString& name) const;
 
-    std::unique_ptr<ReportRecorder> recorder_;
-    std::unique_ptr<Tfkurvenblick> window_;
 };
 
 void WindowTest::init() {
-    numtext::NumberSettings.DecimalSeparator = ',';
-    numtext::NumberSettings.ThousandSeparator = '.';
-    recorder_ = std::make_unique<ReportRecorder>();
-    window_ = std::make_unique<Tfkurvenblick>();
+    OpenWindow();
 }
 
-void WindowTest::cleanup() {
-    window_.reset();
-    recorder_.reset();
-}
-
-bool WindowTest::ShowAndActivate() {
-    window_->show();
-    window_->activateWindow();
-    return QTest::qWaitForWindowActive(window_.get());
-}
+void WindowTest::cleanup() { CloseWindow(); }
 
 // Through the window, as the platform delivers keys: shortcuts first, then the focus widget.
 void WindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
