@@ -13,11 +13,10 @@ for f in "$bench" "$build/app/kurvenblick" "$build/bench/app_bench_minimal_windo
 done
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR=$work
+source "$(dirname "$0")/../scripts/xvfb.sh"
+trap 'kb_xvfb_stop; rm -rf "$work"' EXIT
+kb_xvfb_start "$work"
+export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
 timeout 600 "$bench" "$runs" "$build/app/kurvenblick" Kurvenblick "$build/bench/app_bench_minimal_window" Minimal
 timeout 600 "$bench" "$runs" "$build/app/kurvenblick" Kurvenblick "$build/bench/app_bench_minimal_text_window" "Minimal with text"

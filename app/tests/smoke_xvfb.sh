@@ -9,29 +9,22 @@
 set -u
 
 program=${1:?usage: smoke_xvfb.sh PATH/TO/kurvenblick}
-for tool in Xvfb xdotool timeout; do
+for tool in Xvfb xdpyinfo xdotool timeout; do
   command -v "$tool" >/dev/null || { echo "smoke: $tool is missing"; exit 1; }
 done
 
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
+# shellcheck source=../../scripts/xvfb.sh
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  kb_xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "smoke: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+kb_xvfb_start "$work" || { echo "smoke: no X server"; exit 1; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR=$work
 
@@ -75,14 +68,21 @@ start_app() {
   app_pid=$!
   window=$(find_window Kurvenblick)
   if [[ -z $window ]]; then
-    fail "no window with the caption Kurvenblick"
+    fail "no window with the caption Kurvenblick within 20 s"
     return 1
   fi
-  timeout 10 xdotool windowfocus --sync "$window"
-  # The program gives its first control the focus once the window is active;
-  # keys sent before that would land nowhere on a busy machine.
-  sleep 0.5
+  # Keys go to the window that holds the X input focus. Once the server
+  # reports it on our window, the focus-in event is queued ahead of every key
+  # sent later, so the program has made its first control the focus before
+  # it reads the first key.
+  timeout 10 xdotool windowfocus --sync "$window" >/dev/null 2>&1
+  if ! kb_wait_for 20 "the focus on the window Kurvenblick" focus_is "$window"; then
+    fail "the window Kurvenblick did not get the focus"
+    return 1
+  fi
 }
+
+focus_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 
 keys() { timeout 10 xdotool key --delay 30 "$@"; }
 
@@ -90,7 +90,7 @@ for chord in alt+c alt+shift+c; do
   if start_app; then
     keys "$chord"
     code=$(exit_code_of_app)
-    [[ $code == 0 ]] && echo "ok: $chord ends the program with exit code 0" || fail "$chord: exit code $code"
+    [[ $code == 0 ]] && echo "ok: $chord ends the program with exit code 0" || fail "$chord: exit code $code (after 20 s)"
   fi
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   app_pid=
@@ -115,18 +115,24 @@ if start_app; then
   keys Tab Tab Tab Tab Tab Tab a b c Tab Tab Tab Tab Return
   dialog=$(find_window kurvenblick)
   if [[ -z $dialog ]]; then
-    fail "no error dialog with the title kurvenblick"
+    fail "no error dialog with the title kurvenblick within 20 s"
+  elif ! kb_wait_for 20 "the focus on the error dialog" focus_is "$dialog"; then
+    fail "the error dialog did not get the focus"
   else
     echo "ok: the error dialog appeared"
     # OK is preselected: Enter goes on, and the focus is back on "Berechnungen".
     keys Return
     if ! wait_gone kurvenblick; then
-      fail "the dialog stayed after OK"
+      fail "the dialog was still there 20 s after OK"
+    elif ! kb_wait_for 20 "the focus back on the window Kurvenblick" focus_is "$window"; then
+      fail "the focus did not come back to the window after OK"
     else
       keys Return
       dialog=$(find_window kurvenblick)
       if [[ -z $dialog ]]; then
-        fail "Enter after OK brought no second dialog"
+        fail "Enter after OK brought no second dialog within 20 s"
+      elif ! kb_wait_for 20 "the focus on the second error dialog" focus_is "$dialog"; then
+        fail "the second error dialog did not get the focus"
       else
         echo "ok: OK goes on; Enter on Berechnungen reports the same field again"
         # The next button after OK is Abort.
