@@ -393,19 +393,10 @@ TextScan ScanText(std::string_view text, char decimalSeparator, char thousandSep
 // A separator that cannot be taken for a digit, a sign or an exponent mark.
 constexpr bool IsPlainSeparator(char c) { return c != '\0' && !IsDigit(c) && c != '+' && c != '-' && c != 'E' && c != 'e'; }
 
-[[noreturn]] void Reject(std::string_view text) { throw ConversionError(text); }
-
-}  // namespace
-
-ConversionError::ConversionError(std::string_view text)
-    : ConversionError("\"" + std::string(text) + "\" is an invalid float", WholeMessage{}) {}
-
-ConversionError::ConversionError(std::string message, WholeMessage)
-    : std::runtime_error(message), message_(std::move(message)) {}
-
-namespace detail {
-
-double ReadNumberByProcedure(std::string_view text) {
+// The whole procedure on a text, without the quick pass: false when the
+// text is rejected. Raising the error is left to the public functions, so
+// that it leaves from the frame the caller called.
+bool ReadByProcedure(std::string_view text, double& value) {
     const char decimalSeparator = NumberSettings.DecimalSeparator;
     const char thousandSeparator = NumberSettings.ThousandSeparator;
 
@@ -413,8 +404,8 @@ double ReadNumberByProcedure(std::string_view text) {
     const std::string_view s = text.substr(0, scan.length);
     const std::size_t pointAt = scan.firstDecimal;
 
-    if (thousandSeparator != decimalSeparator && scan.hasThousand) Reject(text);
-    if (decimalSeparator != '.' && scan.hasPoint) Reject(text);
+    if (thousandSeparator != decimalSeparator && scan.hasThousand) return false;
+    if (decimalSeparator != '.' && scan.hasPoint) return false;
 
     // The first decimal separator stands for "."; later ones stay as they are.
     auto at = [&](std::size_t i) { return i == pointAt ? '.' : s[i]; };
@@ -423,7 +414,7 @@ double ReadNumberByProcedure(std::string_view text) {
     std::size_t end = s.size();
     while (begin < end && IsTrimmable(at(begin))) ++begin;
     while (end > begin && IsTrimmable(at(end - 1))) --end;
-    if (end - begin > kMaxTrimmedLength) Reject(text);
+    if (end - begin > kMaxTrimmedLength) return false;
 
     char trimmed[kMaxTrimmedLength];
     const std::size_t length = end - begin;
@@ -433,20 +424,22 @@ double ReadNumberByProcedure(std::string_view text) {
     Decimal decimal;
     switch (ParseTrimmed(trimmed, length, decimal)) {
         case ParseResult::Rejected:
-            Reject(text);
+            return false;
         case ParseResult::Infinity:
-            return std::bit_cast<double>((decimal.negative ? kSignBit : 0) | kInfinityBits);
+            value = std::bit_cast<double>((decimal.negative ? kSignBit : 0) | kInfinityBits);
+            return true;
         case ParseResult::NotANumber:
-            return std::bit_cast<double>(kNanBits);
+            value = std::bit_cast<double>(kNanBits);
+            return true;
         case ParseResult::Finite:
             break;
     }
-    return std::bit_cast<double>(DecimalToBits(decimal));
+    value = std::bit_cast<double>(DecimalToBits(decimal));
+    return true;
 }
 
-}  // namespace detail
-
-double ReadNumber(std::string_view text) {
+// The quick pass where it applies, else the whole procedure.
+[[gnu::always_inline]] inline bool Read(std::string_view text, double& value) {
     const char decimalSeparator = NumberSettings.DecimalSeparator;
     const char thousandSeparator = NumberSettings.ThousandSeparator;
 
@@ -454,17 +447,53 @@ double ReadNumber(std::string_view text) {
     // syntax cannot mistake for its own characters, a text that the quick
     // pass reads as it stands (the decimal separator taken for ".") holds no thousands
     // separator, no stray ".", no second decimal separator, no NUL and
-    // nothing to trim, so the full procedure below would give the same
-    // value. Anything else, the words included, takes the full procedure.
+    // nothing to trim, so the full procedure would give the same value.
+    // Anything else, the words included, takes the full procedure.
     if (IsPlainSeparator(decimalSeparator) && IsPlainSeparator(thousandSeparator) &&
         text.size() <= kMaxTrimmedLength) {
         Decimal decimal;
         if (ParseSimple(text.data(), text.size(), decimal, decimalSeparator)) {
-            return std::bit_cast<double>(DecimalToBits(decimal));
+            value = std::bit_cast<double>(DecimalToBits(decimal));
+            return true;
         }
     }
+    return ReadByProcedure(text, value);
+}
 
-    return detail::ReadNumberByProcedure(text);
+// The message in one allocation.
+std::string InvalidFloatMessage(std::string_view text) {
+    constexpr std::string_view kOpening = "\"";
+    constexpr std::string_view kClosing = "\" is an invalid float";
+    std::string message;
+    message.reserve(kOpening.size() + text.size() + kClosing.size());
+    message.append(kOpening).append(text).append(kClosing);
+    return message;
+}
+
+}  // namespace
+
+ConversionError::ConversionError(std::string_view text)
+    : ConversionError(InvalidFloatMessage(text), WholeMessage{}) {}
+
+ConversionError::ConversionError(std::string message, WholeMessage)
+    : std::runtime_error(message), message_(std::move(message)) {}
+
+namespace detail {
+
+double ReadNumberByProcedure(std::string_view text) {
+    double value;
+    if (!ReadByProcedure(text, value)) throw ConversionError(text);
+    return value;
+}
+
+bool TryReadNumber(std::string_view text, double& value) { return Read(text, value); }
+
+}  // namespace detail
+
+double ReadNumber(std::string_view text) {
+    double value;
+    if (Read(text, value)) [[likely]] return value;
+    throw ConversionError(text);
 }
 
 }  // namespace numtext
