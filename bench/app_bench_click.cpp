@@ -1,71 +1,160 @@
-// One click on "Berechnungen" that appends 100000 rows, end to end (reading
-// the fields, the table, the list and its repaint), against filling the same
-// list with the same rows, prepared beforehand, in one call.
+// The list's cost, measured through the real window:
+//  - one click on "Berechnungen" that appends 100000 rows, end to end (the
+//    fields read, the table, the list and the plot updated and repainted),
+//    against filling a QListWidget (uniform item sizes) with the same 100000
+//    prepared texts in one addItems call;
+//  - the same click with 10 million rows already in the list;
+//  - Ctrl+End and the repaint of a full page with 10 million rows;
+//  - copying 1 million rows to the clipboard;
+//  - the list's memory per row, as the growth of resident memory over many clicks.
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QStringList>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 
-#include "app/application.h"
-#include "app/fkurvenblick.h"
+#include "qt/application.h"
+#include "qt/fkurvenblick.h"
+#include "window/table_text.h"
 
 namespace {
 
-std::unique_ptr<Tfkurvenblick> window;
+std::unique_ptr<Tfkurvenblick> mainWindow;
+
+constexpr int kClickRows = 100000;
 
 // x = 0, 1, ..., 99999: the largest table the program builds.
 void PrepareWindow() {
-    window = std::make_unique<Tfkurvenblick>();
-    window->e_a->setText("1");
-    window->e_b->setText("2");
-    window->e_c->setText("-3");
-    window->e_x1->setText("0");
-    window->e_x2->setText("100000");
-    window->e_sw->setText("1");
-    window->show();
+    mainWindow = std::make_unique<Tfkurvenblick>();
+    mainWindow->e_a->setText("1");
+    mainWindow->e_b->setText("2");
+    mainWindow->e_c->setText("-3");
+    mainWindow->e_x1->setText("0");
+    mainWindow->e_x2->setText("100000");
+    mainWindow->e_sw->setText("1");
+    mainWindow->show();
     QApplication::processEvents();
 }
 
-void Empty(ListBox* list) {
-    list->clear();
+void Click() {
+    mainWindow->bberechnungen->click();
     QApplication::processEvents();
 }
 
-void BM_ClickAppending100000Rows(benchmark::State& state) {
-    ListBox* list = window->lb_wertetab;
+void Empty() {
+    mainWindow->btabloeschen->click();
+    QApplication::processEvents();
+}
+
+// Clicks until the list holds at least entries entries.
+void FillTo(int entries) {
+    while (mainWindow->lb_wertetab->count() < entries) mainWindow->bberechnungen->click();
+    QApplication::processEvents();
+}
+
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void BM_Click100000Rows(benchmark::State& state) {
+    const int before = static_cast<int>(state.range(0));
+    Empty();
+    FillTo(before);
+    for (auto _ : state) {
+        if (before == 0) {
+            state.PauseTiming();
+            Empty();
+            state.ResumeTiming();
+        }
+        // A full list just grows by a few percent over the iterations.
+        Click();
+    }
+    state.counters["entries before"] = before;
+}
+
+void BM_QListWidgetAddItems100000Rows(benchmark::State& state) {
+    Empty();
+    mainWindow->bberechnungen->click();
+    const QStringList rows = mainWindow->lb_wertetab->Rows();
+    QListWidget list;
+    list.setUniformItemSizes(true);
+    list.resize(mainWindow->lb_wertetab->size());
+    list.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        Empty(list);
+        list.clear();
+        QApplication::processEvents();
         state.ResumeTiming();
-        window->bberechnungen->click();
+        list.addItems(rows);
         QApplication::processEvents();
     }
-    if (list->count() != 100001) state.SkipWithError("the click did not append 100001 entries");
+    state.counters["entries"] = list.count();
+}
+
+void BM_CtrlEndAndPaintWith10MillionRows(benchmark::State& state) {
+    Empty();
+    FillTo(10'000'000);
+    ListBox* list = mainWindow->lb_wertetab;
+    list->setFocus();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->setCurrentRow(0);
+        list->viewport()->repaint();
+        state.ResumeTiming();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(list, &end);
+        list->viewport()->repaint();
+    }
+    if (list->currentRow() != list->count() - 1) state.SkipWithError("Ctrl+End did not reach the last row");
     state.counters["entries"] = list->count();
 }
 
-void BM_FillListWithPreparedRows(benchmark::State& state) {
-    ListBox* list = window->lb_wertetab;
-    Empty(list);
-    window->bberechnungen->click();
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+void BM_Copy1MillionRows(benchmark::State& state) {
+    Empty();
+    FillTo(1'000'000);
+    ListBox* list = mainWindow->lb_wertetab;
     for (auto _ : state) {
-        state.PauseTiming();
-        Empty(list);
-        state.ResumeTiming();
-        list->addItems(rows);
-        QApplication::processEvents();
+        mainWindow->lb_wertetabCopy();
     }
     state.counters["entries"] = list->count();
+    state.counters["bytes"] = static_cast<double>(QGuiApplication::clipboard()->text().size());
 }
 
-BENCHMARK(BM_ClickAppending100000Rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FillListWithPreparedRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_MemoryPerRow(benchmark::State& state) {
+    for (auto _ : state) {
+        Empty();
+        FillTo(kClickRows + 1);  // the first blocks and the plot's buffers
+        const long start = ResidentBytes();
+        const int startEntries = mainWindow->lb_wertetab->count();
+        FillTo(50 * (kClickRows + 1));
+        const long end = ResidentBytes();
+        state.counters["bytes per row"] =
+            static_cast<double>(end - start) / (mainWindow->lb_wertetab->count() - startEntries);
+    }
+    Empty();
+}
+
+BENCHMARK(BM_QListWidgetAddItems100000Rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Click100000Rows)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Click100000Rows)->Arg(10'000'000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlEndAndPaintWith10MillionRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Copy1MillionRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MemoryPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -80,6 +169,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    window.reset();
+    mainWindow.reset();
     return 0;
 }

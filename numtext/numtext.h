@@ -5,6 +5,7 @@
 // current rounding mode.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,7 +45,18 @@ private:
 // Text in the regional format -> 64-bit float. Raises ConversionError.
 double ReadNumber(std::string_view text);
 
-// 32-bit float -> fixed-point text with two decimals and grouped thousands.
+// 32-bit float -> fixed-point text with two decimals and grouped thousands,
+// in the separators of NumberSettings.
 std::string WriteNumber(float value);
+// The same in the given separators, whatever NumberSettings holds now: a
+// text written later for a value of earlier keeps the separators of then.
+std::string WriteNumber(float value, NumberSettingsRecord separators);
+
+// The longest text WriteNumber makes: "-", 39 digits with 12 separators, the
+// decimal separator and two digits.
+inline constexpr std::size_t kMaxNumberTextLength = 55;
+// Writes the text into out, which holds at least kMaxNumberTextLength
+// bytes, with no terminating NUL; returns its length.
+std::size_t WriteNumberTo(float value, NumberSettingsRecord separators, char* out);
 
 }  // namespace numtext

@@ -257,6 +257,7 @@ PlainDigits DigitsOf(Hundredths h) {
 // Longest text: "-", 39 integer digits, 12 thousands separators, the decimal
 // separator and two decimals.
 constexpr std::size_t kMaxTextLength = 1 + 39 + 12 + 1 + 2;
+static_assert(kMaxTextLength == kMaxNumberTextLength);
 
 // Writes the sign, the integer digits with a thousands separator between
 // every three counted from the point (none when the separator is NUL), the
@@ -305,17 +306,16 @@ bool IsSignOfZero(const char* text, const char* end, char decimal_separator,
 
 }  // namespace
 
-std::string WriteNumber(float value) {
-    const NumberSettingsRecord settings = NumberSettings;
-
+std::size_t WriteNumberTo(float value, NumberSettingsRecord settings, char* out) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
     const std::uint32_t biased_exponent = (bits >> 23) & 0xFF;
     const std::uint32_t fraction = bits & 0x7FFFFF;
 
     if (biased_exponent == 0xFF) {
-        if (fraction != 0) return "Nan";
-        return negative ? "-Inf" : "+Inf";
+        const std::string_view word = fraction != 0 ? "Nan" : negative ? "-Inf" : "+Inf";
+        std::memcpy(out, word.data(), word.size());
+        return word.size();
     }
 
     const BinaryMagnitude a = biased_exponent == 0
@@ -337,7 +337,15 @@ std::string WriteNumber(float value) {
     const bool drop_sign =
         negative && IsSignOfZero(text, end, settings.DecimalSeparator, settings.ThousandSeparator);
     const char* const begin = text + (drop_sign ? 1 : 0);
-    return std::string(begin, end);
+    std::memcpy(out, begin, static_cast<std::size_t>(end - begin));
+    return static_cast<std::size_t>(end - begin);
 }
+
+std::string WriteNumber(float value, NumberSettingsRecord settings) {
+    char text[kMaxNumberTextLength];
+    return std::string(text, WriteNumberTo(value, settings, text));
+}
+
+std::string WriteNumber(float value) { return WriteNumber(value, NumberSettings); }
 
 }  // namespace numtext

@@ -62,11 +62,33 @@ void WriteRow(std::string& row, float x, float y, float m) {
     row += numtext::WriteNumber(m);
 }
 
+// Makes each row's text as it comes, for the callers that want text.
+class TextSink final : public TableSink {
+public:
+    TextSink(const AppendRow& append, const RowValues& values) : append_(append), values_(values) { row_.reserve(64); }
+    void Header() override { append_(std::string(kHeader)); }
+    void Row(const SlopeRow& r) override {
+        WriteRow(row_, r.x, r.y, r.m);
+        append_(row_);
+        if (values_) values_(r);
+    }
+
+private:
+    const AppendRow& append_;
+    const RowValues& values_;
+    std::string row_;  // keeps its capacity from row to row
+};
+
 }  // namespace
 
 void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append) { AppendSlopeTable(texts, append, nullptr); }
 
 void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const RowValues& values) {
+    TextSink sink(append, values);
+    FillSlopeTable(texts, sink);
+}
+
+void FillSlopeTable(const SlopeInputs& texts, TableSink& sink) {
     // Each field is read and narrowed before the next one is looked at, so
     // the first bad field in this order is the one reported.
     const float a = ReadField(texts.a);
@@ -75,19 +97,16 @@ void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const R
     const float x1 = ReadField(texts.x1);
     const float x2 = ReadField(texts.x2);
     const float sw = ReadField(texts.sw);
+    sink.Read(SlopeValues{a, b, c, x1, x2, sw});
 
     if (!TableEnds(x1, x2, sw)) throw StepWidthError();
 
-    append(std::string(kHeader));
-    std::string row;
-    row.reserve(64);
+    sink.Header();
     float x = x1;
     do {
         const float y = Narrow(fx(a, b, c, x));
         const float m = Narrow(fxableitung(a, b, c, x));
-        WriteRow(row, x, y, m);
-        append(row);
-        if (values) values(SlopeRow{x, y, m});
+        sink.Row(SlopeRow{x, y, m});
         x = checked::Add(x, sw);
     } while (Less(x, x2));
 }

@@ -40,6 +40,22 @@ struct SlopeRow {
     float x, y, m;
 };
 
+// The six numbers a click read from its fields, narrowed to 32 bits.
+struct SlopeValues {
+    float a, b, c, x1, x2, sw;
+};
+
+// Takes a table as numbers, for a caller that makes the row texts itself
+// when it needs them. An error leaves what was taken before it in place.
+class TableSink {
+public:
+    virtual ~TableSink() = default;
+    // All six fields were read; called before the table's first entry.
+    virtual void Read(const SlopeValues&) {}
+    virtual void Header() = 0;
+    virtual void Row(const SlopeRow& row) = 0;
+};
+
 using AppendRow = std::function<void(const std::string&)>;
 using RowValues = std::function<void(const SlopeRow&)>;
 
@@ -49,5 +65,7 @@ using RowValues = std::function<void(const SlopeRow&)>;
 // called with each row's numbers right after that row was appended.
 void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append);
 void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const RowValues& values);
+// The same table, as numbers: the header, then each row, as they are made.
+void FillSlopeTable(const SlopeInputs& texts, TableSink& sink);
 
 }  // namespace table

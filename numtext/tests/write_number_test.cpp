@@ -180,6 +180,26 @@ TEST_F(WriteNumberTest, ReadsTheSeparatorsAtEveryCall) {
     EXPECT_EQ(WriteNumber(value), "-1'234'567.88");
 }
 
+TEST_F(WriteNumberTest, GivenSeparatorsWinOverTheRecord) {
+    // The form with separators never looks at NumberSettings; the longest
+    // texts fill the buffer of WriteNumberTo exactly.
+    numtext::NumberSettings = {'x', 'y'};
+    const float values[] = {-1234567.891f, 0.125f, -0.004f, -FLT_MAX, FLT_MAX, 1e19f,
+                            std::numeric_limits<float>::infinity(), std::nanf("")};
+    const Separators pairs[] = {kCommaDot, {'.', ','}, {',', ' '}, {'.', '\0'}, {'.', '.'}};
+    for (const Separators s : pairs) {
+        for (const float v : values) {
+            const std::string expected = Write(v, s);
+            numtext::NumberSettings = {'x', 'y'};
+            EXPECT_EQ(WriteNumber(v, {s.decimal, s.thousand}), expected) << v;
+            char buffer[numtext::kMaxNumberTextLength];
+            const std::size_t length = numtext::WriteNumberTo(v, {s.decimal, s.thousand}, buffer);
+            EXPECT_EQ(std::string(buffer, length), expected) << v;
+        }
+    }
+    EXPECT_EQ(WriteNumber(-FLT_MAX, {',', '.'}).size(), numtext::kMaxNumberTextLength);
+}
+
 // ---------------------------------------------------------------------------
 // The reference's exact expansion against the C library's, which prints a
 // double's exact value when asked for enough digits.

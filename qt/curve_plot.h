@@ -1,0 +1,35 @@
+// The plot beside the list: paints one value table as laid out by
+// curve::Layout, and nothing else. Takes no focus.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <utility>
+
+#include "window/curve_data.h"
+
+class CurvePlot : public QWidget {
+    Q_OBJECT
+public:
+    explicit CurvePlot(QWidget* parent = nullptr);
+
+    // Shows this table in place of the one shown.
+    void ShowTable(curve::TableCurves table) noexcept;
+    // Shows nothing.
+    void Clear() noexcept;
+
+    const curve::TableCurves& Table() const { return plot_.Table(); }
+    // Where the curves are drawn: the widget less its margins and the strip
+    // for the labels of x.
+    curve::Area PlotArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The labels and the legend: smaller than the control's own font, scaled with it.
+    QFont SmallFont() const;
+
+    curve::Plot plot_;
+};

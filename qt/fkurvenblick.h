@@ -1,0 +1,73 @@
+// The main window: coefficients and interval in, value table and its curve out.
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+#include <string_view>
+
+#include "qt/controls.h"
+#include "qt/curve_plot.h"
+#include "qt/list_box.h"
+#include "window/layout.h"
+
+class Tfkurvenblick : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfkurvenblick(QWidget* parent = nullptr);
+    ~Tfkurvenblick() override;
+
+    // Scales the layout from the design density to dpi. Only the first call
+    // acts: the window is scaled once, when it is first shown.
+    void ScaleToDensity(int dpi);
+
+    // Appends the value table of the six fields to lb_wertetab and shows
+    // the rows it appended in pb_kurve.
+    void bberechnungenClick();
+    // Removes every row of lb_wertetab and empties pb_kurve.
+    void btabloeschenClick();
+    // Puts the whole of lb_wertetab on the clipboard, tab-separated.
+    void lb_wertetabCopy();
+
+    // The controls, each named as its objectName.
+    PushButton* bberechnungen;
+    CloseButton* BitBtn1;
+    PushButton* btabloeschen;
+    EntryField* e_x1;
+    EntryField* e_x2;
+    EntryField* e_sw;
+    EntryField* e_a;
+    EntryField* e_b;
+    EntryField* e_c;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    ListBox* lb_wertetab;
+    CurvePlot* pb_kurve;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+private:
+    template <class T>
+    T* Create(std::string_view name);
+    void ApplyLayout(int dpi);
+    void SetTabOrder();
+    void AddCopyAction();
+    void WireSignals();
+
+    // The widget built for each entry of layout::kControls, at the same index.
+    std::array<QWidget*, layout::kControls.size()> controls_{};
+    QAction* copyTable_ = nullptr;  // lb_wertetab's context menu and copy keys
+    bool scaled_ = false;
+};
+
+// The one main window.
+extern Tfkurvenblick* fkurvenblick;

@@ -1,0 +1,83 @@
+// The list box lb_wertetab: a view of its own over the rows store that
+// paints only the rows in sight, so that a list of millions of rows costs
+// its numbers and nothing per row beside them. One row selectable at a time
+// (the current row), rows in the order appended, never scrolled sideways (a
+// long row is cut at the right edge), a vertical scroll bar once the rows no
+// longer fit. Appending moves neither the view nor the selection. A screen
+// reader finds a list whose items are the rows.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <QStringList>
+
+#include "window/rows_store.h"
+
+class ListBox : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+    ~ListBox() override;
+
+    const window::RowsStore& Store() const { return rows_; }
+
+    // Lets fill add rows to the store; the view takes them in afterwards,
+    // also when fill leaves by an error.
+    template <class F>
+    void Append(F&& fill) {
+        const Appended taken(*this);
+        fill(rows_);
+    }
+    // Removes every row.
+    void Clear();
+
+    int count() const { return static_cast<int>(rows_.Count()); }
+    QString RowText(int row) const;
+    // Every row's text, in order.
+    QStringList Rows() const;
+
+    // The selected row, or -1.
+    int currentRow() const { return current_; }
+    // Selects row (or nothing for -1) and scrolls it into view.
+    void setCurrentRow(int row);
+    // The row at a point of the viewport, or -1.
+    int RowAt(const QPoint& point) const;
+    // A row's place in the viewport, as wide as the viewport.
+    QRect RowRect(int row) const;
+    // The first row in sight.
+    int TopRow() const;
+    int RowHeight() const;
+    // Scrolls so that row is in sight, moving as little as needed.
+    void ScrollToRow(int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    class Appended {
+    public:
+        explicit Appended(ListBox& list) : list_(list) {}
+        ~Appended() { list_.RowsAppended(); }
+        Appended(const Appended&) = delete;
+        Appended& operator=(const Appended&) = delete;
+
+    private:
+        ListBox& list_;
+    };
+
+    void RowsAppended();
+    void UpdateScrollRange();
+    int VisibleRows() const;
+    void Select(int row);
+
+    window::RowsStore rows_;
+    int current_ = -1;
+};

@@ -1,0 +1,21 @@
+// Kurvenblick: the value table and slope of y = a*x^2 + b*x + c.
+#include <cfenv>
+
+#include "qt/application.h"
+#include "qt/fkurvenblick.h"
+#include "numtext/numtext.h"
+
+int main(int argc, char** argv) {
+    std::fesetround(FE_TONEAREST);
+    numtext::LoadNumberSettings();
+
+    Application::SwitchOffQtScaling();
+    Application application(argc, argv);
+    application.Initialise();
+
+    Tfkurvenblick window;
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return application.exec();
+}

@@ -1,0 +1,778 @@
+// The main window on Qt's offscreen platform: layout, scaling, keyboard,
+// mouse focus, the list, the value table through the real controls, errors
+// reaching the report, and the locale change.
+#include <QAccessible>
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+#include "qt/fkurvenblick.h"
+#include "window/scaling.h"
+#include "qt/error_dialog.h"
+#include "qt/tests/report_helpers.h"
+#include "qt/tests/window_fixture.h"
+#include "qt/tests/test_main.h"
+#include "numtext/numtext.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral(" x   | y    | m ");
+
+QStringList Rows(const ListBox* list) { return list->Rows(); }
+
+// The rows the screen reader sees selected.
+QList<int> SelectedForScreenReader(ListBox* list) {
+    QList<int> selected;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+    for (int i = 0; i < a->childCount(); ++i)
+        if (a->child(i)->state().selected) selected << i;
+    return selected;
+}
+
+QString FocusName() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName() : QString();
+}
+
+}  // namespace
+
+class WindowTest : public QObject, private WindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensAsDesigned();
+    void controlsSitWhereDesigned_data();
+    void controlsSitWhereDesigned();
+    void controlsCarryTheirOwnFont();
+    void scalingRounds_data();
+    void scalingRounds();
+    void scalesOnceTo144Dpi();
+
+    void tabVisitsTheControlsInOrder();
+    void arrowKeys_data();
+    void arrowKeys();
+    void enterClicksOnReleaseRightAfterStart();
+    void enterGoingDownOnAnotherControlClicksNothing();
+    void enterAndEscapeElsewhereChangeNothing_data();
+    void enterAndEscapeElsewhereChangeNothing();
+    void altCCloses_data();
+    void altCCloses();
+    void closingEndsTheEventLoopWithZero_data();
+    void closingEndsTheEventLoopWithZero();
+    void keyboardFocusSelectsTheField_data();
+    void keyboardFocusSelectsTheField();
+    void mouseFocusSelectsOnRelease();
+
+    void appendingNeitherScrollsNorSelects();
+    void longRowsAreCutNotScrolled();
+    void screenReaderFindsAListOfTheRows();
+
+    void valueTables_data();
+    void valueTables();
+    void conversionErrorIsReportedUntilCorrected();
+    void abortEndsWithZeroAndReportsNoMore();
+    void realDialogGivesTheFocusBack_data();
+    void realDialogGivesTheFocusBack();
+    void tabelleLoeschenRemovesEveryRow();
+    void localeChangeReloadsSeparators();
+
+private:
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void TypeInto(EntryField* field, const QString& text);
+    void Fill(const QStringList& texts);  // a, b, c, x1, x2, sw
+    void Click(QAbstractButton* button);
+    QWidget* Control(const QString& name) const;
+
+};
+
+void WindowTest::init() {
+    OpenWindow();
+}
+
+void WindowTest::cleanup() { CloseWindow(); }
+
+// Through the window, as the platform delivers keys: shortcuts first, then the focus widget.
+void WindowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(window_->windowHandle(), key, modifiers);
+}
+
+void WindowTest::TypeInto(EntryField* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+void WindowTest::Fill(const QStringList& texts) {
+    EntryField* const fields[] = {window_->e_a, window_->e_b, window_->e_c, window_->e_x1, window_->e_x2, window_->e_sw};
+    for (int i = 0; i < 6; ++i) TypeInto(fields[i], texts[i]);
+}
+
+void WindowTest::Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+QWidget* WindowTest::Control(const QString& name) const { return window_->findChild<QWidget*>(name); }
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void WindowTest::opensAsDesigned() {
+    QVERIFY(ShowAndActivate());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Kurvenblick"));
+    QCOMPARE(window_->objectName(), QStringLiteral("fkurvenblick"));
+    QCOMPARE(fkurvenblick, window_.get());
+    QCOMPARE(window_->pos(), QPoint(411, 283));
+    QCOMPARE(window_->size(), QSize(688, 452));
+    for (EntryField* field : {window_->e_a, window_->e_b, window_->e_c, window_->e_x1, window_->e_x2, window_->e_sw})
+        QCOMPARE(field->text(), QStringLiteral("0"));
+    QCOMPARE(window_->lb_wertetab->count(), 0);
+    QCOMPARE(FocusName(), QStringLiteral("bberechnungen"));
+
+    const std::pair<QWidget*, const char*> members[] = {
+        {window_->bberechnungen, "bberechnungen"}, {window_->BitBtn1, "BitBtn1"}, {window_->btabloeschen, "btabloeschen"},
+        {window_->e_x1, "e_x1"}, {window_->e_x2, "e_x2"}, {window_->e_sw, "e_sw"}, {window_->e_a, "e_a"},
+        {window_->e_b, "e_b"}, {window_->e_c, "e_c"}, {window_->Label1, "Label1"}, {window_->Label2, "Label2"},
+        {window_->Label3, "Label3"}, {window_->Label4, "Label4"}, {window_->lb_wertetab, "lb_wertetab"}};
+    for (const auto& [widget, name] : members) {
+        QCOMPARE(widget->objectName(), QString::fromLatin1(name));
+        QCOMPARE(widget->parentWidget(), window_.get());
+    }
+
+    QCOMPARE(window_->BitBtn1->text(), QStringLiteral("&Close"));
+    QVERIFY(!window_->BitBtn1->icon().isNull());
+    QCOMPARE(window_->BitBtn1->iconSize(), QSize(16, 16));
+    for (PushButton* button : {window_->bberechnungen, window_->btabloeschen, static_cast<PushButton*>(window_->BitBtn1)}) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().availableSizes().size(), 6);
+}
+
+void WindowTest::controlsSitWhereDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sizesItself");
+    // Labels size themselves to their text: Liberation Sans comes within a few
+    // pixels of the widths designed with Arial.
+    QTest::newRow("Label1") << "Label1" << QRect(33, 6, 634, 22)
+                            << QString::fromUtf8("Funktionsanalyse einer quadratischen Funktion der Form y = f(x) = ax²+bx+c") << true;
+    QTest::newRow("Label2") << "Label2" << QRect(31, 41, 265, 22) << "Eingabe der Koeffizienten a,b,c" << true;
+    QTest::newRow("Label3") << "Label3" << QRect(33, 72, 466, 22) << "Berechnung der Funktionswerte und Anstieg im Intervall" << true;
+    QTest::newRow("Label4") << "Label4" << QRect(32, 102, 97, 22) << "Schrittweite" << true;
+    QTest::newRow("bberechnungen") << "bberechnungen" << QRect(31, 133, 130, 31) << "Berechnungen" << false;
+    QTest::newRow("btabloeschen") << "btabloeschen" << QRect(166, 133, 148, 31) << QString::fromUtf8("Tabelle löschen") << false;
+    QTest::newRow("lb_wertetab") << "lb_wertetab" << QRect(35, 183, 279, 244) << QString() << false;
+    QTest::newRow("e_x1") << "e_x1" << QRect(528, 72, 59, 30) << "0" << false;
+    QTest::newRow("e_x2") << "e_x2" << QRect(600, 72, 59, 30) << "0" << false;
+    QTest::newRow("e_sw") << "e_sw" << QRect(152, 97, 76, 30) << "0" << false;
+    QTest::newRow("e_a") << "e_a" << QRect(320, 38, 57, 30) << "0" << false;
+    QTest::newRow("e_b") << "e_b" << QRect(390, 38, 58, 30) << "0" << false;
+    QTest::newRow("e_c") << "e_c" << QRect(460, 38, 62, 30) << "0" << false;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(528, 397, 129, 30) << "&Close" << false;
+}
+
+void WindowTest::controlsSitWhereDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QRect, designed);
+    QFETCH(QString, text);
+    QFETCH(bool, sizesItself);
+    QVERIFY(ShowAndActivate());
+    const QWidget* w = Control(name);
+    QVERIFY(w != nullptr);
+
+    QCOMPARE(w->pos(), designed.topLeft());
+    if (sizesItself) {
+        QVERIFY2(qAbs(w->width() - designed.width()) <= 12, qPrintable(QString::number(w->width())));
+        QVERIFY2(qAbs(w->height() - designed.height()) <= 2, qPrintable(QString::number(w->height())));
+    } else {
+        QCOMPARE(w->size(), designed.size());
+    }
+    if (auto* label = qobject_cast<const QLabel*>(w)) QCOMPARE(label->text(), text);
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) QCOMPARE(button->text(), text);
+    if (auto* field = qobject_cast<const QLineEdit*>(w)) QCOMPARE(field->text(), text);
+
+    // A smaller window hides what lies outside; nothing moves or shrinks.
+    const QRect before = w->geometry();
+    window_->resize(300, 200);
+    QTest::qWait(1);
+    QCOMPARE(w->geometry(), before);
+}
+
+void WindowTest::controlsCarryTheirOwnFont() {
+    for (QWidget* w : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == window_->BitBtn1) {
+            QVERIFY(!w->testAttribute(Qt::WA_SetFont));
+            QCOMPARE(w->font(), window_->font());
+            continue;
+        }
+        QVERIFY2(w->testAttribute(Qt::WA_SetFont), qPrintable(w->objectName()));
+        QCOMPARE(w->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(w->font().pixelSize(), 19);
+        QVERIFY(QStringList({"Arial", "Liberation Sans"}).contains(QFontInfo(w->font()).family()));
+        QCOMPARE(w->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+}
+
+void WindowTest::scalingRounds_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("halfEven");
+    QTest::addColumn<int>("halfAway");
+    QTest::newRow("52.5") << 35 << 144 << 52 << 53;
+    QTest::newRow("274.5") << 183 << 144 << 274 << 275;
+    QTest::newRow("595.5") << 397 << 144 << 596 << 596;
+    QTest::newRow("-28.5") << -19 << 144 << -28 << -29;
+    QTest::newRow("28.5") << 19 << 144 << 28 << 29;
+    QTest::newRow("0.5") << 1 << 48 << 0 << 1;
+    QTest::newRow("-0.5") << -1 << 48 << 0 << -1;
+    QTest::newRow("1.5") << 3 << 48 << 2 << 2;
+    QTest::newRow("exact") << 688 << 120 << 860 << 860;
+    QTest::newRow("below half") << 10 << 100 << 10 << 10;   // 10.4166...
+    QTest::newRow("above half") << 14 << 100 << 15 << 15;   // 14.5833...
+    QTest::newRow("design") << 452 << 96 << 452 << 452;
+}
+
+void WindowTest::scalingRounds() {
+    QFETCH(int, value);
+    QFETCH(int, dpi);
+    QFETCH(int, halfEven);
+    QFETCH(int, halfAway);
+    QCOMPARE(scaling::ScaleHalfEven(value, dpi), halfEven);
+    QCOMPARE(scaling::ScaleHalfAway(value, dpi), halfAway);
+}
+
+void WindowTest::scalesOnceTo144Dpi() {
+    const QSize labelAt96 = window_->Label1->size();
+    const int entryAt96 = window_->e_a->height();
+
+    window_->ScaleToDensity(144);
+    QCOMPARE(window_->size(), QSize(1032, 678));
+    QCOMPARE(window_->pos(), QPoint(411, 283));
+    QCOMPARE(window_->lb_wertetab->geometry(), QRect(52, 274, 418, 366));
+    QCOMPARE(window_->BitBtn1->geometry(), QRect(792, 596, 194, 45));
+    QCOMPARE(window_->bberechnungen->geometry(), QRect(46, 200, 195, 46));
+    QCOMPARE(window_->btabloeschen->geometry(), QRect(249, 200, 222, 46));
+    QCOMPARE(window_->e_x1->pos(), QPoint(792, 108));
+    QCOMPARE(window_->e_x1->width(), 88);  // 88.5
+    QCOMPARE(window_->Label4->pos(), QPoint(48, 153));
+    QCOMPARE(window_->BitBtn1->iconSize(), QSize(24, 24));
+    for (QWidget* w : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != window_->BitBtn1) QCOMPARE(w->font().pixelSize(), 29);
+
+    // Labels follow their text, entry fields their font.
+    QCOMPARE(window_->Label1->size(), window_->Label1->sizeHint());
+    QVERIFY(window_->Label1->width() > labelAt96.width() && window_->Label1->height() > labelAt96.height());
+    QVERIFY(window_->e_a->height() > entryAt96);
+    QVERIFY(window_->e_a->height() >= QFontMetrics(window_->e_a->font()).height());
+
+    // Once only: neither a second call nor showing scales again.
+    const QRect list = window_->lb_wertetab->geometry();
+    window_->ScaleToDensity(192);
+    QVERIFY(ShowAndActivate());
+    QCOMPARE(window_->lb_wertetab->geometry(), list);
+    QCOMPARE(window_->size(), QSize(1032, 678));
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard and mouse
+
+void WindowTest::tabVisitsTheControlsInOrder() {
+    QVERIFY(ShowAndActivate());
+    const QStringList forward = {"btabloeschen", "lb_wertetab", "e_x1", "e_x2", "e_sw",
+                                 "e_a", "e_b", "e_c", "BitBtn1", "bberechnungen"};
+    QStringList visited;
+    for (int i = 0; i < 10; ++i) {
+        Key(Qt::Key_Tab);
+        visited << FocusName();
+    }
+    QCOMPARE(visited, forward);
+
+    QStringList back;
+    for (int i = 0; i < 10; ++i) {
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        back << FocusName();
+    }
+    QStringList expectedBack;
+    for (int i = 8; i >= 0; --i) expectedBack << forward[i];
+    expectedBack << "bberechnungen";
+    QCOMPARE(back, expectedBack);
+}
+
+void WindowTest::arrowKeys_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Right to next") << "bberechnungen" << int(Qt::Key_Right) << 0 << "btabloeschen";
+    QTest::newRow("Down to next") << "btabloeschen" << int(Qt::Key_Down) << 0 << "lb_wertetab";
+    QTest::newRow("Left to previous") << "btabloeschen" << int(Qt::Key_Left) << 0 << "bberechnungen";
+    QTest::newRow("Up to previous") << "BitBtn1" << int(Qt::Key_Up) << 0 << "e_c";
+    QTest::newRow("Left wraps") << "bberechnungen" << int(Qt::Key_Left) << 0 << "BitBtn1";
+    QTest::newRow("Right wraps") << "BitBtn1" << int(Qt::Key_Right) << 0 << "bberechnungen";
+    QTest::newRow("Shift+Right stays") << "bberechnungen" << int(Qt::Key_Right) << int(Qt::ShiftModifier) << "bberechnungen";
+    QTest::newRow("Ctrl+Down stays") << "btabloeschen" << int(Qt::Key_Down) << int(Qt::ControlModifier) << "btabloeschen";
+    QTest::newRow("in a field") << "e_a" << int(Qt::Key_Right) << 0 << "e_a";
+    QTest::newRow("in the list") << "lb_wertetab" << int(Qt::Key_Down) << 0 << "lb_wertetab";
+}
+
+void WindowTest::arrowKeys() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, to);
+    QVERIFY(ShowAndActivate());
+    Control(from)->setFocus(Qt::OtherFocusReason);
+    Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(FocusName(), to);
+}
+
+void WindowTest::enterClicksOnReleaseRightAfterStart() {
+    QVERIFY(ShowAndActivate());
+    QCOMPARE(FocusName(), QStringLiteral("bberechnungen"));
+    QTest::keyPress(window_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(window_->lb_wertetab->count(), 0);
+    QTest::keyRelease(window_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(Rows(window_->lb_wertetab), QStringList({kHeader, "0,00 | 0,00 | 0,00"}));
+    QVERIFY(recorder_->requests.empty());
+}
+
+void WindowTest::enterGoingDownOnAnotherControlClicksNothing() {
+    QVERIFY(ShowAndActivate());
+    Click(window_->bberechnungen);
+    QCOMPARE(window_->lb_wertetab->count(), 2);
+
+    // Down on "Berechnungen", up on "Tabelle löschen", and the other way round.
+    window_->bberechnungen->setFocus(Qt::OtherFocusReason);
+    QTest::keyPress(window_->windowHandle(), Qt::Key_Return);
+    Key(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("btabloeschen"));
+    QTest::keyRelease(window_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(window_->lb_wertetab->count(), 2);
+
+    QTest::keyPress(window_->windowHandle(), Qt::Key_Return);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusName(), QStringLiteral("bberechnungen"));
+    QTest::keyRelease(window_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(window_->lb_wertetab->count(), 2);
+    QVERIFY(!window_->bberechnungen->isDown());
+    QVERIFY(!window_->btabloeschen->isDown());
+}
+
+void WindowTest::enterAndEscapeElsewhereChangeNothing_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter in a field") << "e_a" << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in a field") << "e_sw" << int(Qt::Key_Enter);
+    QTest::newRow("Enter in the list") << "lb_wertetab" << int(Qt::Key_Return);
+    QTest::newRow("Escape on a button") << "bberechnungen" << int(Qt::Key_Escape);
+    QTest::newRow("Escape on the close button") << "BitBtn1" << int(Qt::Key_Escape);
+    QTest::newRow("Escape in a field") << "e_x1" << int(Qt::Key_Escape);
+}
+
+void WindowTest::enterAndEscapeElsewhereChangeNothing() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QVERIFY(ShowAndActivate());
+    Click(window_->bberechnungen);
+    const QStringList rows = Rows(window_->lb_wertetab);
+    Control(focus)->setFocus(Qt::OtherFocusReason);
+    Key(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(Rows(window_->lb_wertetab), rows);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(FocusName(), focus);
+    for (EntryField* field : {window_->e_a, window_->e_b, window_->e_c, window_->e_x1, window_->e_x2, window_->e_sw})
+        QCOMPARE(field->text(), QStringLiteral("0"));
+}
+
+void WindowTest::altCCloses_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+c in a field") << "e_a" << int(Qt::AltModifier);
+    QTest::newRow("Alt+C in a field") << "e_c" << int(Qt::AltModifier | Qt::ShiftModifier);
+    QTest::newRow("Alt+c in the list") << "lb_wertetab" << int(Qt::AltModifier);
+    QTest::newRow("Alt+C on a button") << "bberechnungen" << int(Qt::AltModifier | Qt::ShiftModifier);
+}
+
+void WindowTest::altCCloses() {
+    QFETCH(QString, focus);
+    QFETCH(int, modifiers);
+    QVERIFY(ShowAndActivate());
+    Control(focus)->setFocus(Qt::OtherFocusReason);
+    QSignalSpy clicked(window_->BitBtn1, &QAbstractButton::clicked);
+    Key(Qt::Key_C, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(window_->e_a->text(), QStringLiteral("0"));
+    QCOMPARE(window_->e_c->text(), QStringLiteral("0"));
+}
+
+void WindowTest::closingEndsTheEventLoopWithZero_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("Alt+C") << 0;
+    QTest::newRow("click on the close button") << 1;
+    QTest::newRow("the window's own close") << 2;
+}
+
+void WindowTest::closingEndsTheEventLoopWithZero() {
+    QFETCH(int, how);
+    QVERIFY(ShowAndActivate());
+    QTimer::singleShot(0, this, [this, how] {
+        if (how == 0) Key(Qt::Key_C, Qt::AltModifier);
+        if (how == 1) Click(window_->BitBtn1);
+        if (how == 2) window_->close();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    const int exitCode = QCoreApplication::exec();
+    watchdog.stop();
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!window_->isVisible());
+    QVERIFY(recorder_->report.Terminated());
+}
+
+void WindowTest::keyboardFocusSelectsTheField_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Tab from the list") << "lb_wertetab" << int(Qt::Key_Tab) << 0 << "e_x1";
+    QTest::newRow("Shift+Tab from e_b") << "e_b" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "e_a";
+    QTest::newRow("Left from the close button") << "BitBtn1" << int(Qt::Key_Left) << 0 << "e_c";
+}
+
+void WindowTest::keyboardFocusSelectsTheField() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, field);
+    QVERIFY(ShowAndActivate());
+    Control(from)->setFocus(Qt::OtherFocusReason);
+    Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(FocusName(), field);
+    Key(Qt::Key_5);
+    QCOMPARE(static_cast<QLineEdit*>(Control(field))->text(), QStringLiteral("5"));
+}
+
+void WindowTest::mouseFocusSelectsOnRelease() {
+    QVERIFY(ShowAndActivate());
+    EntryField* field = window_->e_b;
+    TypeInto(field, "123");
+    window_->bberechnungen->setFocus(Qt::OtherFocusReason);
+
+    QTest::mousePress(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    QCOMPARE(FocusName(), QStringLiteral("e_b"));
+    QCOMPARE(field->selectedText(), QString());
+    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    QCOMPARE(field->selectedText(), QStringLiteral("123"));
+    Key(Qt::Key_7);
+    QCOMPARE(field->text(), QStringLiteral("7"));
+
+    // A further click while the field keeps the focus only places the caret.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+    QCOMPARE(field->selectedText(), QString());
+    Key(Qt::Key_8);
+    QCOMPARE(field->text(), QStringLiteral("87"));
+}
+
+// ---------------------------------------------------------------------------
+// The list
+
+void WindowTest::appendingNeitherScrollsNorSelects() {
+    QVERIFY(ShowAndActivate());
+    ListBox* list = window_->lb_wertetab;
+
+    Fill({"1", "0", "0", "0", "3", "1"});
+    Click(window_->bberechnungen);
+    QTest::qWait(1);
+    QVERIFY(!list->verticalScrollBar()->isVisible());
+    QCOMPARE(list->currentRow(), -1);
+    QVERIFY(SelectedForScreenReader(list).isEmpty());
+
+    for (int i = 0; i < 20; ++i) Click(window_->bberechnungen);
+    QTest::qWait(1);
+    QCOMPARE(list->count(), 21 * 4);
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(list->RowAt(QPoint(2, 2)), 0);
+    QVERIFY(SelectedForScreenReader(list).isEmpty());
+
+    // One row selectable at a time.
+    list->setCurrentRow(5);
+    list->setCurrentRow(2);
+    Click(window_->bberechnungen);
+    QTest::qWait(1);
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(SelectedForScreenReader(list), QList<int>({2}));
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(list->RowAt(QPoint(2, 2)), 0);
+}
+
+void WindowTest::longRowsAreCutNotScrolled() {
+    QVERIFY(ShowAndActivate());
+    ListBox* list = window_->lb_wertetab;
+    Fill({"1", "0", "0", "10000000000000000000", "20000000000000000000", "10000000000000000000"});
+    Click(window_->bberechnungen);
+    QCOMPARE(list->count(), 2);
+    QVERIFY(QFontMetrics(list->font()).horizontalAdvance(list->RowText(1)) > list->viewport()->width());
+    // Cut, not elided: the text runs on up to the list's right edge.
+    const QRect row = list->RowRect(1);
+    const QImage painted = list->viewport()->grab().toImage();
+    bool inkAtTheEdge = false;
+    for (int x = row.right() - 11; x <= row.right(); ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (qGray(painted.pixel(x * painted.width() / list->viewport()->width(), y * painted.height() / list->viewport()->height())) < 128)
+                inkAtTheEdge = true;
+    QVERIFY(inkAtTheEdge);
+
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentRow(1);
+    list->ScrollToRow(1);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_End);
+    QTest::qWait(1);
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(list->horizontalScrollBar()->value(), 0);
+}
+
+void WindowTest::screenReaderFindsAListOfTheRows() {
+    QVERIFY(ShowAndActivate());
+    ListBox* list = window_->lb_wertetab;
+    Fill({"1", "0", "0", "0", "3", "1"});
+    Click(window_->bberechnungen);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(a != nullptr);
+    QCOMPARE(a->role(), QAccessible::List);
+    QCOMPARE(a->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface* item = a->child(i);
+        QVERIFY(item != nullptr);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), list->RowText(i));
+        QCOMPARE(a->indexOfChild(item), i);
+        QCOMPARE(item->parent(), a);
+    }
+    QCOMPARE(a->child(2)->text(QAccessible::Name), QStringLiteral("1,00 | 1,00 | 2,00"));
+    QVERIFY(a->child(4) == nullptr);
+    const QRect second = a->child(1)->rect();
+    QCOMPARE(a->childAt(second.center().x(), second.center().y()), a->child(1));
+
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentRow(3);
+    QVERIFY(a->child(3)->state().selected);
+    QCOMPARE(a->focusChild(), a->child(3));
+
+    Click(window_->btabloeschen);
+    QCOMPARE(a->childCount(), 0);
+    QVERIFY(a->child(0) == nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The value table through the window, with "," and "." as separators
+
+void WindowTest::valueTables_data() {
+    QTest::addColumn<QStringList>("inputs");  // a, b, c, x1, x2, sw
+    QTest::addColumn<int>("rowCount");        // header included
+    QTest::addColumn<QList<int>>("at");       // rows to look at; negative counts from the end
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("message");     // the report's first line; empty: no report
+
+    QTest::newRow("x^2 on 0..3") << QStringList{"1", "0", "0", "0", "3", "1"} << 4 << QList<int>{1, 2, 3}
+                                 << QStringList{"0,00 | 0,00 | 0,00", "1,00 | 1,00 | 2,00", "2,00 | 4,00 | 4,00"} << QString();
+    QTest::newRow("x^2+2x-3 on -2..2") << QStringList{"1", "2", "-3", "-2", "2", "0,5"} << 9 << QList<int>{1, 3, -1}
+                                       << QStringList{"-2,00 | -3,00 | -2,00", "-1,00 | -4,00 | 0,00", "1,50 | 2,25 | 5,00"}
+                                       << QString();
+    QTest::newRow("start-up texts") << QStringList{"0", "0", "0", "0", "0", "0"} << 2 << QList<int>{1}
+                                    << QStringList{"0,00 | 0,00 | 0,00"} << QString();
+    QTest::newRow("x1 = x2") << QStringList{"1", "0", "0", "2", "2", "1"} << 2 << QList<int>{1}
+                             << QStringList{"2,00 | 4,00 | 4,00"} << QString();
+    QTest::newRow("x1 > x2") << QStringList{"1", "0", "0", "5", "3", "1"} << 2 << QList<int>{1}
+                             << QStringList{"5,00 | 25,00 | 10,00"} << QString();
+    QTest::newRow("x1 > x2, step -2") << QStringList{"1", "0", "0", "5", "3", "-2"} << 2 << QList<int>{1}
+                                      << QStringList{"5,00 | 25,00 | 10,00"} << QString();
+    QTest::newRow("step 0,1 stops before 1") << QStringList{"0", "1", "0", "0", "1", "0,1"} << 11 << QList<int>{-1}
+                                             << QStringList{"0,90 | 0,90 | 1,00"} << QString();
+    QTest::newRow("x + h equals x") << QStringList{"1", "0", "0", "10000000000000000000", "20000000000000000000", "10000000000000000000"}
+                                    << 2 << QList<int>{1}
+                                    << QStringList{"9.999.999.981.000.000.000,00 | 99.999.996.800.000.000.000.000.000.000.000.000.000,00 | 0,00"}
+                                    << QString();
+    QTest::newRow("first field not a number") << QStringList{"abc", "0", "xyz", "0", "1", "1"} << 0 << QList<int>{} << QStringList{}
+                                              << "\"abc\" is an invalid float.";
+    QTest::newRow("empty step width") << QStringList{"1", "2", "3", "0", "1", ""} << 0 << QList<int>{} << QStringList{}
+                                      << "\"\" is an invalid float.";
+    QTest::newRow("placeholders shown as they are") << QStringList{"%1%2%s%n", "0", "0", "0", "1", "1"} << 0 << QList<int>{}
+                                                    << QStringList{} << "\"%1%2%s%n\" is an invalid float.";
+    const QString longText(2000, QLatin1Char('7'));
+    QTest::newRow("long text whole") << QStringList{"1", longText + "x", "0", "0", "1", "1"} << 0 << QList<int>{} << QStringList{}
+                                     << "\"" + longText + "x\" is an invalid float.";
+    QTest::newRow("y overflows: header stays")
+        << QStringList{"1", "0", "0", "20000000000000000000", "30000000000000000000", "10000000000000000000"} << 1 << QList<int>{}
+        << QStringList{} << "Floating point overflow.";
+    QTest::newRow("infinity times zero") << QStringList{"Inf", "0", "0", "0", "1", "1"} << 1 << QList<int>{} << QStringList{}
+                                         << "Invalid floating point operation.";
+    QTest::newRow("NaN end: first row stays") << QStringList{"1", "0", "0", "0", "Nan", "1"} << 2 << QList<int>{1}
+                                              << QStringList{"0,00 | 0,00 | 0,00"} << "Invalid floating point operation.";
+    QTest::newRow("step width 0 refused") << QStringList{"1", "0", "0", "0", "1", "0"} << 0 << QList<int>{} << QStringList{}
+                                          << "The step width does not reach the end of the interval within 100000 rows.";
+}
+
+void WindowTest::valueTables() {
+    QFETCH(QStringList, inputs);
+    QFETCH(int, rowCount);
+    QFETCH(QList<int>, at);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, message);
+    QVERIFY(ShowAndActivate());
+    Fill(inputs);
+    Click(window_->bberechnungen);
+
+    const QStringList rows = Rows(window_->lb_wertetab);
+    QCOMPARE(rows.size(), rowCount);
+    if (rowCount > 0) QCOMPARE(rows.front(), kHeader);
+    for (int i = 0; i < at.size(); ++i) QCOMPARE(rows.at(at[i] >= 0 ? at[i] : rows.size() + at[i]), expected[i]);
+    if (message.isEmpty()) {
+        QVERIFY(recorder_->requests.empty());
+    } else {
+        QCOMPARE(recorder_->requests.size(), std::size_t(1));
+        QCOMPARE(recorder_->LastMessage(), message);
+    }
+    // The fields keep what was typed.
+    QCOMPARE(window_->e_a->text(), inputs[0]);
+    QCOMPARE(window_->e_sw->text(), inputs[5]);
+
+    // A second click appends the same once more below the first.
+    if (message.isEmpty()) {
+        Click(window_->bberechnungen);
+        QCOMPARE(Rows(window_->lb_wertetab), rows + rows);
+    }
+}
+
+void WindowTest::conversionErrorIsReportedUntilCorrected() {
+    QVERIFY(ShowAndActivate());
+    Fill({"abc", "0", "0", "0", "1", "1"});
+    Click(window_->bberechnungen);
+    Click(window_->bberechnungen);
+    QCOMPARE(recorder_->requests.size(), std::size_t(2));
+    for (const error_report::DialogRequest& request : recorder_->requests) {
+        QCOMPARE(request.text, std::string("\"abc\" is an invalid float.\r\n\r\n"
+                                           "Press OK to ignore and risk data corruption.\r\n"
+                                           "Press Abort to kill the program."));
+        QCOMPARE(request.title, std::string("app_window_tests"));
+    }
+    QCOMPARE(window_->lb_wertetab->count(), 0);
+    QCOMPARE(window_->e_a->text(), QStringLiteral("abc"));
+    QVERIFY(recorder_->exitCodes.empty());
+
+    TypeInto(window_->e_a, "1");
+    Click(window_->bberechnungen);
+    QCOMPARE(window_->lb_wertetab->count(), 2);
+    QCOMPARE(recorder_->requests.size(), std::size_t(2));
+}
+
+void WindowTest::abortEndsWithZeroAndReportsNoMore() {
+    QVERIFY(ShowAndActivate());
+    recorder_->answer = error_report::kAnswerAbort;
+    TypeInto(window_->e_a, "abc");
+    Click(window_->bberechnungen);
+    QCOMPARE(recorder_->exitCodes, std::vector<int>{0});
+    QVERIFY(recorder_->report.NoMoreReports());
+    Click(window_->bberechnungen);
+    QCOMPARE(recorder_->requests.size(), std::size_t(1));
+}
+
+void WindowTest::realDialogGivesTheFocusBack_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("mouse click, OK by mouse") << false;
+    QTest::newRow("Enter, OK by Enter") << true;
+}
+
+void WindowTest::realDialogGivesTheFocusBack() {
+    QFETCH(bool, byEnter);
+    QVERIFY(ShowAndActivate());
+    int shown = 0;
+    recorder_->report.SetDialogService([&shown](const error_report::DialogRequest& request) {
+        // A second report here would be a fault; answer it without showing anything.
+        return ++shown == 1 ? error_report::ShowErrorDialog(request) : error_report::kAnswerOk;
+    });
+    bool ownedByTheWindow = false;
+    WhenDialogShown([&](QMessageBox* box) {
+        ownedByTheWindow = box->parentWidget() == window_.get();
+        if (byEnter)
+            QTest::keyPress(box, Qt::Key_Return);  // the dialog answers as the key goes down
+        else
+            QTest::mouseClick(ButtonCaptioned(box, "&OK"), Qt::LeftButton);
+    });
+    TypeInto(window_->e_a, "abc");
+    window_->bberechnungen->setFocus(Qt::OtherFocusReason);
+    if (byEnter) {
+        QTest::keyPress(window_->windowHandle(), Qt::Key_Return);
+        QTest::keyRelease(window_->windowHandle(), Qt::Key_Return);
+        // The dialog's Enter comes up in the main window: no second click.
+        QTest::keyRelease(window_->windowHandle(), Qt::Key_Return);
+    } else {
+        Click(window_->bberechnungen);
+    }
+    QCOMPARE(shown, 1);
+    QVERIFY(ownedByTheWindow);
+    QTRY_COMPARE(FocusName(), QStringLiteral("bberechnungen"));
+    QCOMPARE(window_->lb_wertetab->count(), 0);
+    QCOMPARE(window_->e_a->text(), QStringLiteral("abc"));
+    QVERIFY(recorder_->exitCodes.empty());
+}
+
+void WindowTest::tabelleLoeschenRemovesEveryRow() {
+    QVERIFY(ShowAndActivate());
+    Fill({"1", "0", "0", "0", "3", "1"});
+    Click(window_->bberechnungen);
+    Click(window_->bberechnungen);
+    QCOMPARE(window_->lb_wertetab->count(), 8);
+    Click(window_->btabloeschen);
+    QCOMPARE(window_->lb_wertetab->count(), 0);
+    QCOMPARE(window_->e_x2->text(), QStringLiteral("3"));
+    Click(window_->bberechnungen);
+    QCOMPARE(window_->lb_wertetab->count(), 4);
+}
+
+void WindowTest::localeChangeReloadsSeparators() {
+    const QByteArray saved = qgetenv("LC_ALL");
+    const auto switchTo = [this](const char* locale) {
+        qputenv("LC_ALL", locale);
+        QEvent changed(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(window_.get(), &changed);
+    };
+    QVERIFY(ShowAndActivate());
+
+    switchTo("en_US.UTF-8");
+    Fill({"1", "0", "0", "0", "1", "0.5"});
+    Click(window_->bberechnungen);
+    const QStringList english = {kHeader, "0.00 | 0.00 | 0.00", "0.50 | 0.25 | 1.00"};
+    QCOMPARE(Rows(window_->lb_wertetab), english);
+
+    switchTo("de_DE.UTF-8");
+    Click(window_->bberechnungen);  // "0.5" is no number in German
+    QCOMPARE(recorder_->LastMessage(), QStringLiteral("\"0.5\" is an invalid float."));
+    TypeInto(window_->e_sw, "0,5");
+    Click(window_->bberechnungen);
+    QCOMPARE(Rows(window_->lb_wertetab), english + QStringList({kHeader, "0,00 | 0,00 | 0,00", "0,50 | 0,25 | 1,00"}));
+
+    if (saved.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", saved);
+}
+
+KB_APP_TEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,154 @@
+#include "window/curve_data.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+#include "numtext/numtext.h"
+
+namespace curve {
+
+namespace {
+
+void Widen(std::optional<Range>& range, double v) {
+    if (!range)
+        range = Range{v, v};
+    else
+        *range = Range{std::min(range->low, v), std::max(range->high, v)};
+}
+
+// The smallest of 1, 2, 5 times a power of ten that is at least raw.
+double RoundStep(double raw) {
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= raw) return factor * power;
+    return 10.0 * power;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TableCurves
+
+void TableCurves::Add(const table::SlopeRow& row) {
+    ++rows_;
+    if (!std::isfinite(row.x)) return;
+    const float values[kSeriesCount] = {row.y, row.m};
+    for (std::size_t s = 0; s < kSeriesCount; ++s) {
+        if (!std::isfinite(values[s])) continue;
+        points_[s].push_back(Point{row.x, values[s]});
+        Widen(x_, row.x);
+        Widen(values_, values[s]);
+    }
+}
+
+bool TableCurves::HasPoints() const { return x_.has_value(); }
+
+// ---------------------------------------------------------------------------
+// Ranges, reduction, ticks
+
+Range Padded(Range r) {
+    // Narrower than a few steps of the labels' last decimal, the range would
+    // make differences the table does not show look large.
+    constexpr double kNarrowest = 0.05;
+    const double span = r.Span();
+    if (span >= kNarrowest) return Range{r.low - span / 20, r.high + span / 20};
+    const double middle = r.low + span / 2;
+    const double half = std::max(1.0, std::abs(middle) / 10) / 2;
+    return Range{middle - half, middle + half};
+}
+
+std::vector<Point> Decimate(std::span<const Point> points, Range x, int columns) {
+    std::vector<Point> kept;
+    if (points.empty()) return kept;
+    columns = std::max(columns, 1);
+    const double span = x.Span();
+    const auto columnOf = [&](double v) {
+        if (!(span > 0)) return 0;
+        const double c = std::floor((v - x.low) / span * columns);
+        return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns - 1)));
+    };
+
+    std::size_t first = 0;
+    while (first < points.size()) {
+        const int column = columnOf(points[first].x);
+        std::size_t lowest = first, highest = first, last = first;
+        while (last + 1 < points.size() && columnOf(points[last + 1].x) == column) {
+            ++last;
+            if (points[last].y < points[lowest].y) lowest = last;
+            if (points[last].y > points[highest].y) highest = last;
+        }
+        std::array<std::size_t, 4> run{first, lowest, highest, last};
+        std::sort(run.begin(), run.end());
+        const auto end = std::unique(run.begin(), run.end());
+        for (auto i = run.begin(); i != end; ++i) kept.push_back(points[*i]);
+        first = last + 1;
+    }
+    return kept;
+}
+
+std::vector<Tick> Ticks(Range r) {
+    constexpr double kWanted = 4;       // steps across the range, about
+    constexpr double kSmallest = 0.01;  // the labels' last decimal
+    constexpr int kMost = 12;
+    std::vector<Tick> ticks;
+    const double span = r.Span();
+    if (!(span > 0) || !std::isfinite(span)) return ticks;
+    const double step = std::max(RoundStep(span / kWanted), kSmallest);
+    const double first = std::ceil(r.low / step);
+    for (int k = 0; k < kMost; ++k) {
+        double value = (first + k) * step;
+        if (value > r.high) break;
+        if (value == 0) value = 0;  // no "-0,00" where ceil gave -0
+        // A label is written from a 32-bit number like every value in the table.
+        if (std::abs(value) > FLT_MAX) continue;
+        ticks.push_back(Tick{(value - r.low) / span, numtext::WriteNumber(static_cast<float>(value))});
+    }
+    return ticks;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+Frame Layout(const TableCurves& curves, const Area& area) {
+    Frame frame;
+    if (!curves.HasPoints() || area.width <= 0 || area.height <= 0) return frame;
+    const Range x = Padded(*curves.XRange());
+    const Range v = Padded(*curves.ValueRange());
+    const auto column = [&](double at) { return area.left + at * area.width; };
+    const auto row = [&](double at) { return area.top + (1 - at) * area.height; };
+
+    for (std::size_t s = 0; s < kSeriesCount; ++s) {
+        const std::vector<Point> kept = Decimate(curves.Points(kSeries[s]), x, area.width);
+        frame.lines[s].reserve(kept.size());
+        for (const Point& p : kept)
+            frame.lines[s].push_back(Point{column((p.x - x.low) / x.Span()), row((p.y - v.low) / v.Span())});
+    }
+    if (v.Holds(0)) frame.xAxisAt = row((0 - v.low) / v.Span());
+    if (x.Holds(0)) frame.yAxisAt = column((0 - x.low) / x.Span());
+    frame.xTicks = Ticks(x);
+    for (Tick& t : frame.xTicks) t.at = column(t.at);
+    frame.yTicks = Ticks(v);
+    for (Tick& t : frame.yTicks) t.at = row(t.at);
+    return frame;
+}
+
+// ---------------------------------------------------------------------------
+// Plot
+
+void Plot::Show(TableCurves table) noexcept {
+    table_ = std::move(table);
+    frame_ = Frame();
+    laidOutFor_.reset();
+}
+
+const Frame& Plot::FrameFor(const Area& area) {
+    if (!laidOutFor_ || !(*laidOutFor_ == area)) {
+        frame_ = Layout(table_, area);
+        laidOutFor_ = area;
+    }
+    return frame_;
+}
+
+}  // namespace curve

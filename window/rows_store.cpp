@@ -1,0 +1,96 @@
+#include "window/rows_store.h"
+
+#include <algorithm>
+#include <cassert>
+#include <new>
+
+namespace window {
+
+void RowsStore::AppendHeader(numtext::NumberSettingsRecord separators) {
+    tables_.push_back(Table{entries_, separators});
+    ++entries_;
+}
+
+void RowsStore::AppendRow(const table::SlopeRow& row) {
+    assert(!tables_.empty());
+    const std::size_t block = rows_ / kBlockRows;
+    if (block == blocks_.size()) {
+        if (blocks_.size() >= blockLimit_) throw std::bad_alloc();
+        blocks_.reserve(blocks_.size() + 1);
+        // Left uninitialised: a block's pages are only touched as rows arrive.
+        blocks_.emplace_back(new table::SlopeRow[kBlockRows]);
+    }
+    blocks_[block][rows_ % kBlockRows] = row;
+    ++rows_;
+    ++entries_;
+}
+
+void RowsStore::Clear() noexcept {
+    tables_.clear();
+    tables_.shrink_to_fit();
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    entries_ = 0;
+    rows_ = 0;
+}
+
+std::size_t RowsStore::TableOf(std::size_t entry) const {
+    // The last table whose header is at or before entry.
+    const auto after = std::upper_bound(tables_.begin(), tables_.end(), entry,
+                                        [](std::size_t e, const Table& t) { return e < t.firstEntry; });
+    return static_cast<std::size_t>(after - tables_.begin()) - 1;
+}
+
+bool RowsStore::IsHeader(std::size_t entry) const { return tables_[TableOf(entry)].firstEntry == entry; }
+
+table::SlopeRow RowsStore::Numbers(std::size_t entry) const {
+    const std::size_t row = RowIndex(entry, TableOf(entry));
+    return blocks_[row / kBlockRows][row % kBlockRows];
+}
+
+numtext::NumberSettingsRecord RowsStore::Separators(std::size_t entry) const { return tables_[TableOf(entry)].separators; }
+
+std::string RowsStore::Text(std::size_t entry) const {
+    std::string text;
+    AppendText(entry, text);
+    return text;
+}
+
+void RowsStore::AppendText(std::size_t entry, std::string& out) const {
+    const std::size_t t = TableOf(entry);
+    const Table& table = tables_[t];
+    if (table.firstEntry == entry) {
+        out += table::kHeader;
+        return;
+    }
+    const std::size_t row = RowIndex(entry, t);
+    const table::SlopeRow& numbers = blocks_[row / kBlockRows][row % kBlockRows];
+    char text[3 * numtext::kMaxNumberTextLength + 2 * table::kColumnSeparator.size()];
+    std::size_t length = 0;
+    const float values[] = {numbers.x, numbers.y, numbers.m};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i > 0) {
+            table::kColumnSeparator.copy(text + length, table::kColumnSeparator.size());
+            length += table::kColumnSeparator.size();
+        }
+        length += numtext::WriteNumberTo(values[i], table.separators, text + length);
+    }
+    out.append(text, length);
+}
+
+std::size_t RowsStore::MemoryBytes() const {
+    return blocks_.size() * kBlockRows * sizeof(table::SlopeRow) + blocks_.capacity() * sizeof(blocks_[0]) +
+           tables_.capacity() * sizeof(Table);
+}
+
+void StoreSink::Header() {
+    store_.AppendHeader(numtext::NumberSettings);
+    if (also_ != nullptr) also_->Header();
+}
+
+void StoreSink::Row(const table::SlopeRow& row) {
+    store_.AppendRow(row);
+    if (also_ != nullptr) also_->Row(row);
+}
+
+}  // namespace window

@@ -1,0 +1,92 @@
+// The rows of the value-table list, held as numbers. Each click adds a
+// table: its header entry and one entry per row, each row as the three
+// 32-bit numbers x, y and m, together with the separators in force when the
+// table was made. An entry's text is made only when someone asks for it, so
+// the list costs about 12 bytes a row, and an old table keeps its text after
+// the regional format changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "numtext/numtext.h"
+#include "table/slope_table.h"
+
+namespace window {
+
+class RowsStore {
+public:
+    // Rows are kept in blocks of this many, so that growing never copies the
+    // rows already held nor leaves half of a reallocated buffer unused.
+    static constexpr std::size_t kBlockRows = std::size_t{1} << 16;
+    static constexpr std::size_t kNoBlockLimit = std::numeric_limits<std::size_t>::max();
+
+    // blockLimit bounds the blocks the store takes; a row beyond them fails
+    // with std::bad_alloc as if the memory could not be had.
+    explicit RowsStore(std::size_t blockLimit = kNoBlockLimit) : blockLimit_(blockLimit) {}
+
+    // Every entry: headers and rows.
+    std::size_t Count() const { return entries_; }
+    bool Empty() const { return entries_ == 0; }
+
+    // Starts a new table whose rows are written with these separators.
+    // Fails with std::bad_alloc and changes nothing when memory runs out.
+    void AppendHeader(numtext::NumberSettingsRecord separators);
+    // Adds a row to the last table (there must be one). Fails with
+    // std::bad_alloc and changes nothing when memory runs out.
+    void AppendRow(const table::SlopeRow& row);
+    void Clear() noexcept;
+
+    bool IsHeader(std::size_t entry) const;
+    // The entry's numbers; entry must be a row.
+    table::SlopeRow Numbers(std::size_t entry) const;
+    // The separators of the table the entry belongs to.
+    numtext::NumberSettingsRecord Separators(std::size_t entry) const;
+
+    // The entry's text as the list shows it: the header, or
+    // "x | y | m" with the numbers written in the table's separators.
+    std::string Text(std::size_t entry) const;
+    // The same, added to the end of out.
+    void AppendText(std::size_t entry, std::string& out) const;
+
+    // The bytes the store holds for its rows and tables.
+    std::size_t MemoryBytes() const;
+
+private:
+    struct Table {
+        std::uint64_t firstEntry;  // the header's index
+        numtext::NumberSettingsRecord separators;
+    };
+    std::size_t TableOf(std::size_t entry) const;
+    // Entries before the table's header that are rows, plus its own rows
+    // before entry: where the entry's numbers lie among all rows.
+    std::size_t RowIndex(std::size_t entry, std::size_t table) const { return entry - table - 1; }
+
+    std::vector<Table> tables_;
+    std::vector<std::unique_ptr<table::SlopeRow[]>> blocks_;
+    std::size_t entries_ = 0;
+    std::size_t rows_ = 0;
+    std::size_t blockLimit_;
+};
+
+// Feeds one click's table into a store (and, when given, each row to
+// another sink): the header with the separators in force at the start.
+class StoreSink final : public table::TableSink {
+public:
+    StoreSink(RowsStore& store, table::TableSink* also = nullptr) : store_(store), also_(also) {}
+    void Read(const table::SlopeValues& values) override {
+        if (also_ != nullptr) also_->Read(values);
+    }
+    void Header() override;
+    void Row(const table::SlopeRow& row) override;
+
+private:
+    RowsStore& store_;
+    table::TableSink* also_;
+};
+
+}  // namespace window

@@ -1,0 +1,55 @@
+#include "window/scaling.h"
+
+
+namespace scaling {
+
+namespace {
+
+// Exact integer quotient and remainder of value * dpi / 96, with the
+// remainder's sign made non-negative so both rounding rules read alike.
+struct Quotient {
+    long long whole;
+    long long rest;  // 0 <= rest < 96
+};
+
+Quotient Divide(int value, int dpi) {
+    const long long n = static_cast<long long>(value) * dpi;
+    long long whole = n / layout::kDesignDpi;
+    long long rest = n % layout::kDesignDpi;
+    if (rest < 0) {
+        rest += layout::kDesignDpi;
+        whole -= 1;
+    }
+    return {whole, rest};
+}
+
+}  // namespace
+
+int ScaleHalfEven(int value, int dpi) {
+    const Quotient q = Divide(value, dpi);
+    const long long twice = 2 * q.rest;
+    if (twice > layout::kDesignDpi || (twice == layout::kDesignDpi && q.whole % 2 != 0)) return static_cast<int>(q.whole + 1);
+    return static_cast<int>(q.whole);
+}
+
+int ScaleHalfAway(int value, int dpi) {
+    const Quotient q = Divide(value, dpi);
+    const long long twice = 2 * q.rest;
+    // Below zero the whole part is already the lower neighbour, so an exact
+    // half stays there (away from zero); above zero it moves up.
+    if (twice > layout::kDesignDpi || (twice == layout::kDesignDpi && q.whole >= 0)) return static_cast<int>(q.whole + 1);
+    return static_cast<int>(q.whole);
+}
+
+Rect ScaledPlace(const layout::Control& control, int dpi) {
+    return Rect{ScaleHalfEven(control.left, dpi), ScaleHalfEven(control.top, dpi), ScaleHalfEven(control.width, dpi),
+                ScaleHalfEven(control.height, dpi)};
+}
+
+int ScaledFontHeight(int dpi) { return ScaleHalfAway(layout::kMainWindow.fontHeight, dpi); }
+
+Rect ScaledClientArea(int dpi) {
+    return Rect{0, 0, ScaleHalfEven(layout::kMainWindow.clientWidth, dpi), ScaleHalfEven(layout::kMainWindow.clientHeight, dpi)};
+}
+
+}  // namespace scaling
