@@ -39,6 +39,7 @@ std::size_t IndexOf(std::string_view name) {
 void SetText(QWidget* w, layout::Kind kind, const QString& text) {
     switch (kind) {
     case layout::Kind::Label:
+    case layout::Kind::InfoLabel:
         static_cast<QLabel*>(w)->setTextFormat(Qt::PlainText);
         static_cast<QLabel*>(w)->setText(text);
         break;
@@ -84,6 +85,10 @@ Tfkurvenblick::Tfkurvenblick(QWidget* parent) : QWidget(parent) {
     Label4 = Create<QLabel>("Label4");
     lb_wertetab = Create<ListBox>("lb_wertetab");
     pb_kurve = Create<CurvePlot>("pb_kurve");
+    lb_analyse = Create<QLabel>("lb_analyse");
+    lb_analyse->setFocusPolicy(Qt::NoFocus);
+    lb_analyse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lb_analyse->setWordWrap(false);
 
     ApplyLayout(layout::kDesignDpi);
     move(layout::kMainWindow.left, layout::kMainWindow.top);
@@ -136,6 +141,13 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
             w->setFont(font);
             w->setGeometry(left, top, width, height);
             break;
+        case layout::Kind::InfoLabel: {
+            QFont small = font;
+            small.setPixelSize(std::abs(scaling::ScaleHalfAway(layout::kInfoFontHeight, dpi)));
+            w->setFont(small);
+            w->setGeometry(left, top, width, height);
+            break;
+        }
         case layout::Kind::CloseButton:
             // Keeps the window's font.
             w->setGeometry(left, top, width, height);

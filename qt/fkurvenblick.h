@@ -47,6 +47,7 @@ public:
     QLabel* Label4;
     ListBox* lb_wertetab;
     CurvePlot* pb_kurve;
+    QLabel* lb_analyse;  // vertex and roots of the last click's function
 
 protected:
     void showEvent(QShowEvent* event) override;

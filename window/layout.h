@@ -10,7 +10,15 @@ namespace layout {
 
 inline constexpr int kDesignDpi = 96;
 
-enum class Kind { Label, PushButton, ListBox, EntryField, CloseButton, Plot };
+enum class Kind {
+    Label,
+    PushButton,
+    ListBox,
+    EntryField,
+    CloseButton,
+    Plot,
+    InfoLabel,  // two lines of text the program writes: fixed size, own font, cut at its right edge
+};
 
 struct Control {
     std::string_view name;
@@ -49,7 +57,12 @@ inline constexpr std::array kControls{
     Control{"e_c", Kind::EntryField, 460, 38, 62, 30, "0", 8},
     Control{"BitBtn1", Kind::CloseButton, 528, 397, 129, 30, "&Close", 9},
     Control{"pb_kurve", Kind::Plot, 330, 183, 327, 205, "", -1},
+    Control{"lb_analyse", Kind::InfoLabel, 330, 133, 327, 45, "", -1},
 };
+
+// lb_analyse's font: the controls' family at a smaller height, so that two
+// lines fit; scaled like every other font.
+inline constexpr int kInfoFontHeight = -13;
 
 // The one entry of lb_wertetab's context menu, also reached by the copy keys
 // while the list has the focus. No access key: Alt+C belongs to BitBtn1.
