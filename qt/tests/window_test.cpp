@@ -217,7 +217,8 @@ void WindowTest::controlsCarryTheirOwnFont() {
         }
         QVERIFY2(w->testAttribute(Qt::WA_SetFont), qPrintable(w->objectName()));
         QCOMPARE(w->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(w->font().pixelSize(), 19);
+        // The analysis label is smaller, so that its two lines fit.
+        QCOMPARE(w->font().pixelSize(), w == window_->lb_analyse ? 13 : 19);
         QVERIFY(QStringList({"Arial", "Liberation Sans"}).contains(QFontInfo(w->font()).family()));
         QCOMPARE(w->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(w->palette().color(QPalette::Text), QColor(Qt::black));
@@ -268,7 +269,7 @@ void WindowTest::scalesOnceTo144Dpi() {
     QCOMPARE(window_->Label4->pos(), QPoint(48, 153));
     QCOMPARE(window_->BitBtn1->iconSize(), QSize(24, 24));
     for (QWidget* w : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w != window_->BitBtn1) QCOMPARE(w->font().pixelSize(), 29);
+        if (w != window_->BitBtn1) QCOMPARE(w->font().pixelSize(), w == window_->lb_analyse ? 20 : 29);  // 19.5 away from zero
 
     // Labels follow their text, entry fields their font.
     QCOMPARE(window_->Label1->size(), window_->Label1->sizeHint());
