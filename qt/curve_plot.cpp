@@ -23,6 +23,8 @@ constexpr double kMargin = 0.25;
 constexpr double kLineWidth = 0.1;
 constexpr double kDotRadius = 0.18;
 constexpr double kLegendSample = 1.2;  // the length of the line before a series' name
+constexpr QRgb kMark = qRgb(0, 120, 60);  // vertex and roots
+constexpr double kMarkRadius = 0.22;
 }  // namespace look
 
 QPointF ToQt(const curve::Point& p) { return QPointF(p.x, p.y); }
@@ -34,8 +36,8 @@ CurvePlot::CurvePlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CurvePlot::ShowTable(curve::TableCurves table) noexcept {
-    plot_.Show(std::move(table));
+void CurvePlot::ShowTable(curve::TableCurves table, std::vector<analysis::Mark> marks) noexcept {
+    plot_.Show(std::move(table), std::move(marks));
     update();
 }
 
@@ -67,6 +69,7 @@ void CurvePlot::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(look::kBorder), 1));
     painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
     const curve::Frame& frame = plot_.FrameFor(area);
+    painted_.clear();
     if (frame.Empty()) return;
 
     const QFont small = SmallFont();
@@ -122,6 +125,21 @@ void CurvePlot::paintEvent(QPaintEvent*) {
         for (const curve::Point& p : line) polyline << ToQt(p);
         painter.setPen(QPen(colour, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(polyline);
+    }
+
+    // Vertex and roots: a ring on the f(x) curve with its label beside it.
+    const double ring = std::max(3.0, em * look::kMarkRadius);
+    for (const analysis::Mark& m : frame.marks) {
+        const QPointF at = ToQt(curve::Point{m.x, m.y});
+        painter.setPen(QPen(QColor(look::kMark), lineWidth));
+        painter.setBrush(QColor(look::kBackground));
+        painter.drawEllipse(at, ring, ring);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QColor(look::kMark));
+        const QString label = QString::fromStdString(m.label);
+        painter.drawText(QRectF(at.x() + ring, at.y() - ring - metrics.height(), metrics.horizontalAdvance(label) + 2, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignBottom, label);
+        painted_.push_back(m);
     }
 
     // The legend in the top right corner.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <utility>
+#include <vector>
 
 #include "window/curve_data.h"
 
@@ -14,12 +15,14 @@ class CurvePlot : public QWidget {
 public:
     explicit CurvePlot(QWidget* parent = nullptr);
 
-    // Shows this table in place of the one shown.
-    void ShowTable(curve::TableCurves table) noexcept;
+    // Shows this table, with these marks on its f(x) curve, in place of the one shown.
+    void ShowTable(curve::TableCurves table, std::vector<analysis::Mark> marks = {}) noexcept;
     // Shows nothing.
     void Clear() noexcept;
 
     const curve::TableCurves& Table() const { return plot_.Table(); }
+    // The marks as painted last, in pixels.
+    const std::vector<analysis::Mark>& PaintedMarks() const { return painted_; }
     // Where the curves are drawn: the widget less its margins and the strip
     // for the labels of x.
     curve::Area PlotArea() const;
@@ -32,4 +35,5 @@ private:
     QFont SmallFont() const;
 
     curve::Plot plot_;
+    std::vector<analysis::Mark> painted_;
 };

@@ -21,6 +21,7 @@
 #include "window/table_text.h"
 #include "numtext/numtext.h"
 #include "table/slope_table.h"
+#include "window/analysis.h"
 #include "window/calculation.h"
 
 Tfkurvenblick* fkurvenblick = nullptr;
@@ -193,14 +194,22 @@ void Tfkurvenblick::bberechnungenClick() {
     const table::SlopeInputs texts{e_a->Utf8Text(), e_b->Utf8Text(), e_c->Utf8Text(),
                                    e_x1->Utf8Text(), e_x2->Utf8Text(), e_sw->Utf8Text()};
     window::Calculation result;
-    // The plot shows the rows this click appended, also when an error ended it.
-    const auto showCurves = qScopeGuard([&] { pb_kurve->ShowTable(std::move(result.curves)); });
+    // The plot and the analysis show what this click did, also when an error ended it.
+    const auto showResult = qScopeGuard([&] {
+        analysis::KeyPoints points = analysis::Analyse(result.read, numtext::NumberSettings);
+        if (points.firstLine.empty() && points.secondLine.empty())
+            lb_analyse->clear();
+        else
+            lb_analyse->setText(FromUtf8(points.firstLine) + QLatin1Char('\n') + FromUtf8(points.secondLine));
+        pb_kurve->ShowTable(std::move(result.curves), std::move(points.marks));
+    });
     lb_wertetab->Append([&](window::RowsStore& rows) { window::Calculate(texts, rows, result); });
 }
 
 void Tfkurvenblick::btabloeschenClick() {
     lb_wertetab->Clear();
     pb_kurve->Clear();
+    lb_analyse->clear();
 }
 
 void Tfkurvenblick::lb_wertetabCopy() {

@@ -111,7 +111,7 @@ std::vector<Tick> Ticks(Range r) {
 // ---------------------------------------------------------------------------
 // Layout
 
-Frame Layout(const TableCurves& curves, const Area& area) {
+Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks) {
     Frame frame;
     if (!curves.HasPoints() || area.width <= 0 || area.height <= 0) return frame;
     const Range x = Padded(*curves.XRange());
@@ -131,21 +131,27 @@ Frame Layout(const TableCurves& curves, const Area& area) {
     for (Tick& t : frame.xTicks) t.at = column(t.at);
     frame.yTicks = Ticks(v);
     for (Tick& t : frame.yTicks) t.at = row(t.at);
+    // Only where the curve itself is drawn: marks need a point of f(x) to sit on.
+    if (!curves.Points(Series::Function).empty()) {
+        for (const analysis::Mark& m : marks)
+            if (x.Holds(m.x) && v.Holds(m.y)) frame.marks.push_back({m.label, column((m.x - x.low) / x.Span()), row((m.y - v.low) / v.Span())});
+    }
     return frame;
 }
 
 // ---------------------------------------------------------------------------
 // Plot
 
-void Plot::Show(TableCurves table) noexcept {
+void Plot::Show(TableCurves table, std::vector<analysis::Mark> marks) noexcept {
     table_ = std::move(table);
+    marks_ = std::move(marks);
     frame_ = Frame();
     laidOutFor_.reset();
 }
 
 const Frame& Plot::FrameFor(const Area& area) {
     if (!laidOutFor_ || !(*laidOutFor_ == area)) {
-        frame_ = Layout(table_, area);
+        frame_ = Layout(table_, area, marks_);
         laidOutFor_ = area;
     }
     return frame_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "table/slope_table.h"
+#include "window/analysis.h"
 
 namespace curve {
 
@@ -88,20 +89,23 @@ struct Frame {
     std::optional<double> xAxisAt;                        // the pixel row of y = 0, when in view
     std::optional<double> yAxisAt;                        // the pixel column of x = 0, when in view
     std::vector<Tick> xTicks, yTicks;                     // at: pixel column, pixel row
+    std::vector<analysis::Mark> marks;                    // those in the plotted range, in pixels
     bool Empty() const { return lines[0].empty() && lines[1].empty(); }
 };
 
-// Empty when the table kept no point.
-Frame Layout(const TableCurves& curves, const Area& area);
+// Empty when the table kept no point. Marks on the f(x) curve are placed
+// when they lie inside the plotted range.
+Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks = {});
 
 // The table a plot shows, with its frame worked out once per table and plot
 // area rather than at every repaint.
 class Plot {
 public:
-    // Shows this table in place of the one shown.
-    void Show(TableCurves table) noexcept;
+    // Shows this table, with these marks on its f(x) curve, in place of the one shown.
+    void Show(TableCurves table, std::vector<analysis::Mark> marks = {}) noexcept;
     // Shows nothing.
     void Clear() noexcept { Show(TableCurves()); }
+    const std::vector<analysis::Mark>& Marks() const { return marks_; }
 
     const TableCurves& Table() const { return table_; }
     // The frame for this area; laid out again only when the area or the table changed.
@@ -109,6 +113,7 @@ public:
 
 private:
     TableCurves table_;
+    std::vector<analysis::Mark> marks_;
     Frame frame_;
     std::optional<Area> laidOutFor_;
 };

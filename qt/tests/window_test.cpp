@@ -18,6 +18,7 @@
 #include "qt/tests/window_fixture.h"
 #include "qt/tests/test_main.h"
 #include "numtext/numtext.h"
+#include "window/analysis.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ private slots:
     void realDialogGivesTheFocusBack_data();
     void realDialogGivesTheFocusBack();
     void tabelleLoeschenRemovesEveryRow();
+    void analysisOfTheLastClick();
     void localeChangeReloadsSeparators();
 
 private:
@@ -179,6 +181,7 @@ void WindowTest::controlsSitWhereDesigned_data() {
     QTest::newRow("e_b") << "e_b" << QRect(390, 38, 58, 30) << "0" << false;
     QTest::newRow("e_c") << "e_c" << QRect(460, 38, 62, 30) << "0" << false;
     QTest::newRow("BitBtn1") << "BitBtn1" << QRect(528, 397, 129, 30) << "&Close" << false;
+    QTest::newRow("lb_analyse") << "lb_analyse" << QRect(330, 133, 327, 45) << QString() << false;
 }
 
 void WindowTest::controlsSitWhereDesigned() {
@@ -268,6 +271,7 @@ void WindowTest::scalesOnceTo144Dpi() {
     QCOMPARE(window_->e_x1->width(), 88);  // 88.5
     QCOMPARE(window_->Label4->pos(), QPoint(48, 153));
     QCOMPARE(window_->BitBtn1->iconSize(), QSize(24, 24));
+    QCOMPARE(window_->lb_analyse->geometry(), QRect(495, 200, 490, 68));  // 490.5 and 67.5 to even
     for (QWidget* w : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w != window_->BitBtn1) QCOMPARE(w->font().pixelSize(), w == window_->lb_analyse ? 20 : 29);  // 19.5 away from zero
 
@@ -745,6 +749,44 @@ void WindowTest::tabelleLoeschenRemovesEveryRow() {
     QCOMPARE(window_->e_x2->text(), QStringLiteral("3"));
     Click(window_->bberechnungen);
     QCOMPARE(window_->lb_wertetab->count(), 4);
+}
+
+void WindowTest::analysisOfTheLastClick() {
+    QVERIFY(ShowAndActivate());
+    QLabel* label = window_->lb_analyse;
+    QCOMPARE(label->text(), QString());
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(a->role(), QAccessible::StaticText);
+
+    Fill({"1", "2", "-3", "-2", "2", "0,5"});
+    Click(window_->bberechnungen);
+    const QString workedExample = QString::fromUtf8("Scheitelpunkt S(-1,00 | -4,00), Tiefpunkt\nNullstellen x₁ = -3,00, x₂ = 1,00");
+    QCOMPARE(label->text(), workedExample);
+    QCOMPARE(a->text(QAccessible::Name), workedExample);
+    // The plot marks what lies in its range: the vertex and the root at 1, not the one at -3.
+    window_->pb_kurve->repaint();
+    QStringList marked;
+    for (const analysis::Mark& m : window_->pb_kurve->PaintedMarks()) marked << QString::fromStdString(m.label);
+    QCOMPARE(marked, QStringList({"S", QString::fromUtf8("N₂")}));
+
+    // Empty where the plot empties: a field that is no number, and "Tabelle löschen".
+    TypeInto(window_->e_sw, "x");
+    Click(window_->bberechnungen);
+    QCOMPARE(label->text(), QString());
+    TypeInto(window_->e_sw, "0,5");
+    Click(window_->bberechnungen);
+    QCOMPARE(label->text(), workedExample);
+    Click(window_->btabloeschen);
+    QCOMPARE(label->text(), QString());
+    window_->pb_kurve->repaint();
+    QVERIFY(window_->pb_kurve->PaintedMarks().empty());
+
+    // An overflow in the table still shows the analysis of the fields read.
+    Fill({"1", "0", "0", "20000000000000000000", "30000000000000000000", "10000000000000000000"});
+    Click(window_->bberechnungen);
+    QCOMPARE(recorder_->LastMessage(), QStringLiteral("Floating point overflow."));
+    QCOMPARE(label->text(), QString::fromUtf8("Scheitelpunkt S(0,00 | 0,00), Tiefpunkt\nDoppelte Nullstelle x = 0,00"));
 }
 
 void WindowTest::localeChangeReloadsSeparators() {

@@ -43,3 +43,33 @@ TEST(CurvePlotTest, FrameIsLaidOutOncePerTableAndArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurvePlotTest, MarksInsideThePlottedRangeOnly) {
+    // x from -3 to 3 on y = x^2 + 2x - 3: the vertex (-1, -4) and both roots lie inside.
+    curve::TableCurves t;
+    for (float x = -3; x < 3.01f; x += 0.5f) t.Add(table::SlopeRow{x, x * x + 2 * x - 3, 2 * x + 2});
+    const std::vector<analysis::Mark> marks{{"S", -1, -4}, {"N1", -3, 0}, {"N2", 1, 0}, {"far", 100, 0}};
+    const curve::Area area{0, 0, 200, 100};
+    const curve::Frame frame = curve::Layout(t, area, marks);
+    ASSERT_EQ(frame.marks.size(), 3u);
+    EXPECT_EQ(frame.marks[0].label, "S");
+    // The vertex is the lowest point: at the bottom of the value range, left of the middle.
+    EXPECT_GT(frame.marks[0].y, frame.marks[1].y);
+    EXPECT_LT(frame.marks[0].x, frame.marks[2].x);
+    EXPECT_LT(frame.marks[1].x, frame.marks[0].x);
+    // The roots sit on the x axis.
+    ASSERT_TRUE(frame.xAxisAt.has_value());
+    EXPECT_DOUBLE_EQ(frame.marks[1].y, *frame.xAxisAt);
+    EXPECT_DOUBLE_EQ(frame.marks[2].y, *frame.xAxisAt);
+
+    curve::Plot plot;
+    plot.Show(t, marks);
+    EXPECT_EQ(plot.FrameFor(area).marks.size(), 3u);
+    plot.Clear();
+    EXPECT_TRUE(plot.Marks().empty());
+    EXPECT_TRUE(plot.FrameFor(area).marks.empty());
+}
+
+}  // namespace
