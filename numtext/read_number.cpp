@@ -64,15 +64,20 @@ constexpr bool AreEightDigits(std::uint64_t chunk) {
            0x3333333333333333u;
 }
 
-// The value of eight digit bytes (first byte most significant), combining
-// neighbouring digits pairwise with multiplications instead of a loop.
-constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) {
-    chunk -= 0x3030303030303030u;
-    chunk = chunk * 10 + (chunk >> 8);  // pairs of digits in every other byte
-    return (((chunk & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32))) +
-            (((chunk >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
+// The value of eight bytes that each hold a digit's value 0..9 (first byte
+// most significant), combining neighbouring digits pairwise with
+// multiplications instead of a loop.
+constexpr std::uint64_t DigitBytesValue(std::uint64_t digitValues) {
+    digitValues = digitValues * 10 + (digitValues >> 8);  // pairs of digits in every other byte
+    return (((digitValues & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32))) +
+            (((digitValues >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
            32;
 }
+
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
+
+// The value of eight digit bytes, first byte most significant.
+constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) { return DigitBytesValue(chunk - kAsciiZeros); }
 
 // The byte tricks below read text in little-endian words.
 static_assert(std::endian::native == std::endian::little);
@@ -157,12 +162,14 @@ constexpr int DecimalScale(int adjustment, int exponent) {
 // reads. On what it accepts it gives the full parser's result: with no
 // rounding digit the leading zeros it counts along add nothing to the
 // significand, and every fraction digit lowers the scale in both.
-bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
-    std::size_t pos = 0;
-    if (pos < length && (t[pos] == '+' || t[pos] == '-')) {
-        out.negative = t[pos] == '-';
-        ++pos;
-    }
+//
+// The signs are taken by comparisons that move the position rather than by
+// branches: in texts of mixed signs a branch there is a guess the processor
+// loses half the time.
+[[gnu::always_inline]] inline bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
+    if (length == 0) return false;
+    out.negative = t[0] == '-';
+    std::size_t pos = (t[0] == '+' || t[0] == '-') ? 1 : 0;
     std::uint64_t significand = 0;
     // Digits up to the first non-digit; the significand may wrap when there
     // are more than 19, which the count below then declines.
@@ -192,11 +199,9 @@ bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
     if (pos < length) {
         if (t[pos] != 'E' && t[pos] != 'e') return false;
         ++pos;
-        bool exponentNegative = false;
-        if (pos < length && (t[pos] == '+' || t[pos] == '-')) {
-            exponentNegative = t[pos] == '-';
-            ++pos;
-        }
+        if (pos == length) return false;
+        const bool exponentNegative = t[pos] == '-';
+        pos += (t[pos] == '+' || t[pos] == '-') ? 1 : 0;
         const std::size_t exponentStart = pos;
         // A fifth digit is read only to decline; nothing longer is accumulated.
         for (; pos < length && IsDigit(t[pos]) && pos - exponentStart < 5; ++pos) {
@@ -204,10 +209,188 @@ bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
         }
         const std::size_t exponentDigits = pos - exponentStart;
         if (pos != length || exponentDigits == 0 || exponentDigits > 4) return false;
-        if (exponentNegative) exponent = -exponent;
+        exponent = exponentNegative ? -exponent : exponent;
     }
     out.significand = significand;
     out.scale = DecimalScale(adjustment, exponent);
+    return true;
+}
+
+constexpr std::uint64_t kByteHighs = 0x8080808080808080u;
+
+// Marks, by its top bit, each byte of a little-endian word that is an ASCII
+// digit. Each byte is tested on its own: its low seven bits plus 0x50 reach
+// 0x80 from '0' on and plus 0x46 from ':' on, and neither sum can carry into
+// the next byte; a byte with its own top bit set is no digit.
+constexpr std::uint64_t DigitByteMarks(std::uint64_t word) {
+    const std::uint64_t low7 = word & 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t fromZero = low7 + 0x5050505050505050u;
+    const std::uint64_t fromColon = low7 + 0x4646464646464646u;
+    return fromZero & ~fromColon & ~word & kByteHighs;
+}
+
+// The top bits of the eight bytes as eight bits, byte i to bit i. The
+// multiplier has one term per byte that moves byte i's bit to bit 56 + i;
+// every other product of bit and term lands on a bit of its own below bit 56,
+// so nothing carries into the result.
+constexpr unsigned ByteMarksToBits(std::uint64_t marks) {
+    return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The value of the first count (0 to 8) bytes of the word, which are digits.
+// Shifting them up to the top leaves zero digits in front of them.
+[[gnu::always_inline]] constexpr std::uint64_t LeadingDigitsValue(std::uint64_t word, int count) {
+    if (count == 0) return 0;
+    return DigitBytesValue((word - kAsciiZeros) << (64 - 8 * count));
+}
+
+// 10^0 .. 10^19, the scale of a significand when digits are appended to it.
+constexpr std::uint64_t kDigitScale[kMaxSignificandDigits + 1] = {1u,
+                                                                  10u,
+                                                                  100u,
+                                                                  1000u,
+                                                                  10000u,
+                                                                  100000u,
+                                                                  1000000u,
+                                                                  10000000u,
+                                                                  100000000u,
+                                                                  1000000000u,
+                                                                  10000000000u,
+                                                                  100000000000u,
+                                                                  1000000000000u,
+                                                                  10000000000000u,
+                                                                  100000000000000u,
+                                                                  1000000000000000u,
+                                                                  10000000000000000u,
+                                                                  100000000000000000u,
+                                                                  1000000000000000000u,
+                                                                  10000000000000000000u};
+
+// Compile-time checks of the byte tricks: every byte value at every position
+// of a word among digits, with the other bytes digits, 0x00 or 0xFF; and the
+// digit values of every count.
+constexpr bool DigitTricksHold() {
+    for (int position = 0; position < 8; ++position) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (const std::uint64_t others : {std::uint64_t{0x3530353035303530u}, std::uint64_t{0}, ~std::uint64_t{0}}) {
+                const std::uint64_t word = (others & ~(std::uint64_t{0xFF} << (8 * position))) |
+                                           static_cast<std::uint64_t>(byte) << (8 * position);
+                unsigned want = 0;
+                for (int k = 0; k < 8; ++k) {
+                    const std::uint64_t b = (word >> (8 * k)) & 0xFF;
+                    if (b >= '0' && b <= '9') want |= 1u << k;
+                }
+                if (ByteMarksToBits(DigitByteMarks(word)) != want) return false;
+            }
+        }
+    }
+    const std::uint64_t digits = 0x3837363534333231u;  // "12345678"
+    std::uint64_t value = 0;
+    for (int count = 0; count <= 8; ++count) {
+        if (LeadingDigitsValue(digits, count) != value) return false;
+        value = value * 10 + static_cast<std::uint64_t>(count + 1);
+    }
+    for (int k = 1; k <= kMaxSignificandDigits; ++k) {
+        if (kDigitScale[k] != kDigitScale[k - 1] * 10) return false;
+    }
+    return true;
+}
+static_assert(DigitTricksHold());
+
+// A text of at most kShortLength bytes, held in a 128-bit integer,
+// zero-padded above, with the bit mask of its digit bytes.
+constexpr std::size_t kShortLength = 15;
+
+class ShortText {
+public:
+    ShortText(const char* t, std::size_t length) {
+        // Overlapping loads instead of a loop over the bytes; where two loads
+        // overlap they hold the same bytes.
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        if (length >= 8) {
+            low = LoadEight(t);
+            // Bytes 8 and on come down from the text's last eight; the shift
+            // of 8 to 64 bits is done in two halves, each below 64.
+            const unsigned shift = 8 * static_cast<unsigned>(16 - length);
+            high = LoadEight(t + length - 8) >> (shift / 2) >> (shift - shift / 2);
+        } else if (length >= 4) {
+            low = LoadFour(t) | LoadFour(t + length - 4) << (8 * (length - 4));
+        } else if (length > 0) {
+            low = Byte(t[0]) | Byte(t[length / 2]) << (8 * (length / 2)) | Byte(t[length - 1]) << (8 * (length - 1));
+        }
+        bytes_ = static_cast<unsigned __int128>(high) << 64 | low;
+        digitBits_ = ByteMarksToBits(DigitByteMarks(low)) | std::uint64_t{ByteMarksToBits(DigitByteMarks(high))} << 8;
+    }
+    // The eight bytes from pos (at most the text's length), zero beyond the text.
+    std::uint64_t At(std::size_t pos) const { return static_cast<std::uint64_t>(bytes_ >> (8 * pos)); }
+    // Bit i set when byte i is a digit; none from bit 16 on.
+    std::uint64_t DigitBits() const { return digitBits_; }
+
+private:
+    static std::uint64_t Byte(char c) { return static_cast<unsigned char>(c); }
+    static std::uint64_t LoadFour(const char* p) {
+        std::uint32_t four;
+        std::memcpy(&four, p, sizeof four);
+        return four;
+    }
+    unsigned __int128 bytes_;
+    std::uint64_t digitBits_;
+};
+
+// The value of count (at most 19) digits from pos.
+[[gnu::always_inline]] inline std::uint64_t DigitRunValue(const ShortText& text, std::size_t length, std::size_t pos, int count) {
+    if (count <= 8) return LeadingDigitsValue(text.At(pos), count);
+    std::uint64_t value = EightDigitsValue(text.At(pos));
+    if (count <= 16) {
+        return value * kDigitScale[count - 8] + LeadingDigitsValue(text.At(pos + 8), count - 8);
+    }
+    value = value * kDigitScale[8] + EightDigitsValue(text.At(pos + 8));
+    return value * kDigitScale[count - 16] + LeadingDigitsValue(text.At(std::min(pos + 16, length)), count - 16);
+}
+
+// ParseSimple for a text of at most kShortLength bytes, the usual length of
+// an entry, accepting the same texts with the same result.
+//
+// Where each part of the text begins and ends comes from one bit mask of
+// its digit bytes, so texts of mixed shapes in a random order cost no
+// mispredicted branch per digit; the text lies in registers, so finding a
+// part waits on no load.
+[[gnu::always_inline]] inline bool ParseShort(const ShortText& text, std::size_t length, Decimal& out, char point) {
+    // Bits past the text are no digits, so every run ends.
+    const std::uint64_t nonDigits = ~text.DigitBits();
+    auto runEnd = [&](std::size_t from) { return from + static_cast<std::size_t>(std::countr_zero(nonDigits >> from)); };
+    auto byteAt = [&](std::size_t pos) { return static_cast<char>(text.At(pos) & 0xFF); };
+
+    const char first = byteAt(0);
+    out.negative = first == '-';
+    const std::size_t integerStart = (first == '-' || first == '+') ? 1 : 0;
+    const std::size_t integerEnd = runEnd(integerStart);
+    // Without a point the fraction is empty: it starts on the character that
+    // ended the integer digits, which is no digit.
+    const std::size_t fractionStart = integerEnd + (byteAt(integerEnd) == point ? 1 : 0);
+    const std::size_t fractionEnd = runEnd(fractionStart);
+    const int integerDigits = static_cast<int>(integerEnd - integerStart);
+    const int fractionDigits = static_cast<int>(fractionEnd - fractionStart);
+    const int digits = integerDigits + fractionDigits;
+    // More digits would need rounding.
+    if (digits == 0 || digits > kMaxSignificandDigits) return false;
+
+    int exponent = 0;
+    if (fractionEnd != length) {
+        const char mark = byteAt(fractionEnd);
+        if (mark != 'E' && mark != 'e') return false;
+        const char sign = byteAt(fractionEnd + 1);
+        const std::size_t exponentStart = fractionEnd + 1 + ((sign == '+' || sign == '-') ? 1 : 0);
+        const std::size_t exponentEnd = runEnd(exponentStart);
+        const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
+        if (exponentEnd != length || exponentDigits == 0 || exponentDigits > 4) return false;
+        const int magnitude = static_cast<int>(LeadingDigitsValue(text.At(exponentStart), exponentDigits));
+        exponent = sign == '-' ? -magnitude : magnitude;
+    }
+    out.significand = DigitRunValue(text, length, integerStart, integerDigits) * kDigitScale[fractionDigits] +
+                      DigitRunValue(text, length, fractionStart, fractionDigits);
+    out.scale = DecimalScale(-fractionDigits, exponent);
     return true;
 }
 
@@ -287,13 +470,15 @@ constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTabl
 
 // Rounds a normalised form to 53 bits (ties to even) and packs the IEEE bits
 // without the sign.
-std::uint64_t PackMagnitude(BinaryForm form) {
+// The round-up is added as a 0 or 1, not branched on: its outcome is as good
+// as random.
+[[gnu::always_inline]] inline std::uint64_t PackMagnitude(BinaryForm form) {
     const std::uint64_t sig = form.significand;
     std::uint64_t rounded = sig >> 11;
     const bool halfBit = (sig & (std::uint64_t{1} << 10)) != 0;
     const bool lowerBitsZero = (sig & 0x3FFu) == 0;
     const bool keptBitOdd = (sig & (std::uint64_t{1} << 11)) != 0;
-    if (halfBit && !(lowerBitsZero && !keptBitOdd)) ++rounded;
+    rounded += static_cast<std::uint64_t>(halfBit & (!lowerBitsZero | keptBitOdd));
     int binaryExponent = form.exponent;
     if (rounded == (std::uint64_t{1} << 53)) {
         rounded >>= 1;
@@ -316,21 +501,26 @@ std::uint64_t PackMagnitude(BinaryForm form) {
     return fraction;
 }
 
-std::uint64_t DecimalToBits(const Decimal& d) {
+// The scale limits +-kScaleLimit lie beyond the table on either side, so the
+// two range tests also cover certain overflow and underflow.
+[[gnu::always_inline]] inline std::uint64_t DecimalToBits(const Decimal& d) {
+    static_assert(-kScaleLimit < kSmallestScale && kLargestScale < kScaleLimit);
     const std::uint64_t sign = d.negative ? kSignBit : 0;
-    if (d.significand == 0 || d.scale == -kScaleLimit) return sign;
-    if (d.scale == kScaleLimit) return sign | kInfinityBits;
+    if (d.significand == 0 || d.scale < kSmallestScale) return sign;
+    if (d.scale > kLargestScale) return sign | kInfinityBits;
 
     const int shift = std::countl_zero(d.significand);
-    BinaryForm form{d.significand << shift, -shift};
-    if (d.scale > kLargestScale) return sign | kInfinityBits;
-    if (d.scale < kSmallestScale) return sign;
-    if (d.scale != 0) form = detail::RoundedProduct(form, kPowerOfTenByScale[d.scale - kSmallestScale]);
-    return sign | PackMagnitude(form);
+    const BinaryForm form{d.significand << shift, -shift};
+    // Scale 0 keeps the form as it is (a product with 1 could change its
+    // lowest bit). The product is made anyway and the choice is a select,
+    // since texts with and without decimals come in any order.
+    const BinaryForm scaled = detail::RoundedProduct(form, kPowerOfTenByScale[d.scale - kSmallestScale]);
+    const bool unscaled = d.scale == 0;
+    return sign | PackMagnitude({unscaled ? form.significand : scaled.significand,
+                                 unscaled ? form.exponent : scaled.exponent});
 }
 
 constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
-constexpr std::uint64_t kByteHighs = 0x8080808080808080u;
 
 // Marks the zero bytes of a little-endian word: non-zero exactly when one
 // byte is zero, and the lowest marked byte is the first zero byte (marks
@@ -452,7 +642,10 @@ bool ReadByProcedure(std::string_view text, double& value) {
     if (IsPlainSeparator(decimalSeparator) && IsPlainSeparator(thousandSeparator) &&
         text.size() <= kMaxTrimmedLength) {
         Decimal decimal;
-        if (ParseSimple(text.data(), text.size(), decimal, decimalSeparator)) {
+        const bool simple = text.size() <= kShortLength
+                                ? ParseShort(ShortText(text.data(), text.size()), text.size(), decimal, decimalSeparator)
+                                : ParseSimple(text.data(), text.size(), decimal, decimalSeparator);
+        if (simple) {
             value = std::bit_cast<double>(DecimalToBits(decimal));
             return true;
         }
