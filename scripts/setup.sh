@@ -10,6 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-liberation2 locales
   xvfb xauth xdotool x11-utils
+  dpkg-dev fakeroot file lintian
 )
 if [[ "${KB_WITH_WINDOWS:-0}" == 1 ]]; then
   PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest)

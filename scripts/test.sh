@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # first the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the Debian package (built, installed, smoke-tested, lintian, removed),
 # then the regular build, whose ctest summary is the last thing printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,11 @@ fi
 if [[ -x scripts/test-windows.sh ]]; then
   echo "== Windows build under Wine"
   bash scripts/test-windows.sh
+fi
+
+if [[ -x scripts/test-package.sh ]]; then
+  echo "== package"
+  JOBS="$JOBS" bash scripts/test-package.sh
 fi
 
 echo "== regular build"

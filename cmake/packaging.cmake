@@ -1,0 +1,77 @@
+# The Debian package of the Linux program, built with CPack:
+#
+#   cmake --build BUILD --target kurvenblick
+#   cpack --config BUILD/CPackConfig.cmake -G DEB
+#
+# (scripts/package.sh does both from a build directory of its own.) The
+# package holds only the install component "kurvenblick" (the binary, the
+# .desktop entry and the hicolor icons, see qt/CMakeLists.txt) and the
+# component "kurvenblick_deb" below (the Debian documents and the manual
+# page); no test, benchmark or header is part of either. The version is the
+# one of project(). Only the Linux program is packaged (a Windows build may
+# have a program of the same name).
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT TARGET kurvenblick)
+  return()
+endif()
+
+include(GNUInstallDirs)
+
+set(CPACK_PACKAGE_NAME kurvenblick)
+set(CPACK_PACKAGE_VENDOR "Kurvenblick")
+set(CPACK_PACKAGE_CONTACT
+    "Seed 920caf39 maintainers <maintainers@users.noreply.c-seed-920caf39.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "value table and slope of a quadratic function")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kurvenblick is a small, exact desktop tool for studying a quadratic
+y = a*x^2 + b*x + c. For an interval x1..x2 and a step width it appends a
+value table (x, y and the slope m as a forward difference) to a list, every
+number read and written in the regional number format of the numeric locale.
+
+The table of the last calculation is drawn as two curves, f(x) and m, and the
+whole list can be copied to the clipboard tab-separated, ready to paste into
+a spreadsheet.")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# Only the program's own components, never a whole "cmake --install".
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};kurvenblick;/"
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};kurvenblick_deb;/")
+
+set(CPACK_DEBIAN_PACKAGE_NAME kurvenblick)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The Debian documents: the copyright file, the changelog of this native
+# package and a manual page (lintian asks for all three). They are excluded
+# from a plain "cmake --install"; only the package asks for their component.
+set(KB_DEB_VERSION ${PROJECT_VERSION})
+string(TIMESTAMP KB_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(KB_DEB_DIR ${CMAKE_BINARY_DIR}/packaging)
+find_program(KB_GZIP gzip REQUIRED)
+# Fills in the @-variables of packaging/NAME.in (or NAME) and writes it
+# gzip-compressed, without name and time stamp, as KB_DEB_DIR/NAME.gz.
+function(kb_deb_gzipped name)
+  set(source ${PROJECT_SOURCE_DIR}/packaging/${name}.in)
+  if(NOT EXISTS ${source})
+    set(source ${PROJECT_SOURCE_DIR}/packaging/${name})
+  endif()
+  configure_file(${source} ${KB_DEB_DIR}/${name} @ONLY)
+  execute_process(COMMAND ${KB_GZIP} -9nf ${KB_DEB_DIR}/${name} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+kb_deb_gzipped(changelog)
+kb_deb_gzipped(kurvenblick.1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${KB_DEB_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurvenblick
+        COMPONENT kurvenblick_deb EXCLUDE_FROM_ALL)
+install(FILES ${KB_DEB_DIR}/kurvenblick.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT kurvenblick_deb EXCLUDE_FROM_ALL)
+
+include(CPack)

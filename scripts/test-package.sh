@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Debian package end to end (run as root, on a machine without the
+# package): builds it with scripts/package.sh, checks its control fields and
+# that it holds only the program's files, installs it with apt-get, runs the
+# Xvfb smoke test against /usr/bin/kurvenblick, runs lintian (any error fails,
+# warnings are shown), removes it with apt-get and checks that none of its
+# files is left. The package is removed again on every way out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+PKG=kurvenblick
+APT=(apt-get -o DPkg::Lock::Timeout=600 -y -q)
+export DEBIAN_FRONTEND=noninteractive
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+pkg_state() { dpkg-query -W -f='${db:Status-Status}' "$PKG" 2>/dev/null || true; }
+
+if [[ $(id -u) != 0 ]]; then
+  echo "test-package: must run as root (apt-get install/remove)" >&2
+  exit 1
+fi
+state=$(pkg_state)
+if [[ -n $state && $state != not-installed ]]; then
+  echo "test-package: $PKG is already on this machine ($state); remove it first" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+installed=0
+cleanup() {
+  local code=$?
+  if ((installed)); then
+    state=$(pkg_state)
+    if [[ -n $state && $state != not-installed ]]; then
+      echo "test-package: purging $PKG ($state)"
+      "${APT[@]}" purge "$PKG" >/dev/null || echo "test-package: could not purge $PKG" >&2
+    fi
+  fi
+  rm -rf "$work"
+  exit "$code"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# --- Build.
+deb=$(bash scripts/package.sh | tail -n 1)
+[[ -f $deb ]] || { echo "test-package: package.sh printed no package path (got '$deb')" >&2; exit 1; }
+echo "package: $deb"
+
+# --- Control fields: the version is the one of project().
+version=$(sed -n 's/^project(kurvenblick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[[ -n $version ]] || fail "no version in the top-level project()"
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == "$PKG" ]] && ok "Package: $PKG" || fail "Package is '$(field Package)'"
+[[ $(field Version) == "$version" ]] && ok "Version: $version (from project())" || fail "Version is '$(field Version)', project() says '$version'"
+[[ $(field Section) == math ]] && ok "Section: math" || fail "Section is '$(field Section)'"
+[[ $(field Maintainer) == *"<"*"@"*">" ]] && ok "Maintainer: $(field Maintainer)" || fail "Maintainer is '$(field Maintainer)'"
+[[ $(field Depends) == *libqt6widgets6* ]] && ok "Depends (from the binary): $(field Depends)" || fail "Depends lacks libqt6widgets6: '$(field Depends)'"
+description=$(field Description)
+(($(wc -l <<<"$description") > 2)) && ok "a short and a long description" || fail "the description has no long part: '$description'"
+
+# --- Contents: exactly the program, its desktop entry, its icons, its
+# documents and its manual page.
+dpkg-deb -c "$deb" >"$work/contents"
+# Paths without the leading "." and a trailing "/".
+awk '{ p = $6; sub(/^\./, "", p); sub(/\/$/, "", p); if (p != "") print substr($1, 1, 1), p }' \
+  "$work/contents" >"$work/entries"
+awk '$1 != "d" { print $2 }' "$work/entries" >"$work/files"
+awk '$1 == "d" { print $2 }' "$work/entries" >"$work/dirs"
+echo "files in the package:"
+sed 's/^/  /' "$work/files"
+allowed='^/usr/bin/kurvenblick$|^/usr/share/applications/kurvenblick\.desktop$|^/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/kurvenblick\.png$|^/usr/share/doc/kurvenblick/(copyright|changelog\.gz)$|^/usr/share/man/man1/kurvenblick\.1\.gz$'
+stray=$(grep -Ev "$allowed" "$work/files" || true)
+[[ -z $stray ]] && ok "nothing but the program's files" || fail "files that do not belong in the package: $stray"
+for size in 16 32 48 64 128 256; do
+  grep -qx "/usr/share/icons/hicolor/${size}x${size}/apps/kurvenblick.png" "$work/files" \
+    || fail "no ${size}x${size} icon"
+done
+for f in /usr/bin/kurvenblick /usr/share/applications/kurvenblick.desktop /usr/share/doc/kurvenblick/copyright; do
+  grep -qx "$f" "$work/files" || fail "$f is not in the package"
+done
+dpkg-deb -x "$deb" "$work/root"
+file "$work/root/usr/bin/kurvenblick" | grep -q ', stripped' && ok "the binary is stripped" \
+  || fail "the binary is not stripped: $(file "$work/root/usr/bin/kurvenblick")"
+
+# What of the package's paths is there before it is installed (the shared
+# directories such as /usr/bin).
+: >"$work/before"
+while read -r p; do
+  [[ -e $p ]] && echo "$p" >>"$work/before"
+done < <(cat "$work/files" "$work/dirs")
+
+# --- Install.
+echo "== apt-get install $deb"
+installed=1
+"${APT[@]}" install "$deb"
+[[ $(pkg_state) == installed ]] && ok "installed" || fail "dpkg reports '$(pkg_state)' after the install"
+while read -r f; do
+  [[ -e $f ]] || fail "$f is missing after the install"
+done <"$work/files"
+
+# --- The installed program under Xvfb.
+echo "== smoke test of /usr/bin/kurvenblick"
+if qt/tests/smoke_xvfb.sh /usr/bin/kurvenblick; then
+  ok "the smoke test passes against /usr/bin/kurvenblick"
+else
+  fail "the smoke test fails against /usr/bin/kurvenblick"
+fi
+
+# --- lintian: errors fail, warnings are reported.
+echo "== lintian"
+lintian_code=0
+lintian --display-info --pedantic --fail-on error "$deb" >"$work/lintian" 2>&1 || lintian_code=$?
+if [[ -s $work/lintian ]]; then cat "$work/lintian"; else echo "(lintian printed nothing)"; fi
+if grep -q '^E:' "$work/lintian"; then
+  fail "lintian reports errors"
+elif ((lintian_code)); then
+  fail "lintian exited with $lintian_code"
+else
+  ok "lintian reports no error ($(grep -c '^W:' "$work/lintian" || true) warnings)"
+fi
+
+# --- Remove, and nothing of the package may stay.
+echo "== apt-get remove $PKG"
+"${APT[@]}" remove "$PKG"
+state=$(pkg_state)
+[[ -z $state || $state == not-installed || $state == config-files ]] && ok "removed (${state:-unknown to dpkg})" || fail "dpkg reports '$state' after the remove"
+left=0
+while read -r p; do
+  if [[ -e $p || -L $p ]] && ! grep -qxF "$p" "$work/before"; then
+    fail "left behind: $p"
+    left=1
+  fi
+done < <(cat "$work/files" "$work/dirs")
+((left)) || ok "none of the package's $(wc -l <"$work/files") files and none of its own directories is left"
+
+if ((failures)); then
+  echo "test-package: $failures failed"
+  exit 1
+fi
+echo "test-package: all passed"
