@@ -149,12 +149,13 @@ void BM_MemoryPerRow(benchmark::State& state) {
     Empty();
 }
 
+// First, in a process whose heap is still fresh.
+BENCHMARK(BM_MemoryPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QListWidgetAddItems100000Rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Click100000Rows)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Click100000Rows)->Arg(10'000'000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CtrlEndAndPaintWith10MillionRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Copy1MillionRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MemoryPerRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

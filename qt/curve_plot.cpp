@@ -41,7 +41,10 @@ void CurvePlot::ShowTable(curve::TableCurves table, std::vector<analysis::Mark> 
     update();
 }
 
-void CurvePlot::Clear() noexcept { ShowTable(curve::TableCurves()); }
+void CurvePlot::Clear() noexcept {
+    plot_.Clear();
+    update();
+}
 
 QFont CurvePlot::SmallFont() const {
     QFont small = font();
@@ -123,7 +126,9 @@ void CurvePlot::paintEvent(QPaintEvent*) {
         QPolygonF polyline;
         polyline.reserve(static_cast<qsizetype>(line.size()));
         for (const curve::Point& p : line) polyline << ToQt(p);
-        painter.setPen(QPen(colour, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // Bevel joins: round ones cost several times as much to stroke on
+        // a line of a thousand points and look the same at this width.
+        painter.setPen(QPen(colour, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
         painter.drawPolyline(polyline);
     }
 

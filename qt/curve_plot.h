@@ -19,6 +19,8 @@ public:
     void ShowTable(curve::TableCurves table, std::vector<analysis::Mark> marks = {}) noexcept;
     // Shows nothing.
     void Clear() noexcept;
+    // An empty table with the buffers of the one shown before: see curve::Plot.
+    curve::TableCurves Recycled() noexcept { return plot_.Recycled(); }
 
     const curve::TableCurves& Table() const { return plot_.Table(); }
     // The marks as painted last, in pixels.

@@ -194,6 +194,7 @@ void Tfkurvenblick::bberechnungenClick() {
     const table::SlopeInputs texts{e_a->Utf8Text(), e_b->Utf8Text(), e_c->Utf8Text(),
                                    e_x1->Utf8Text(), e_x2->Utf8Text(), e_sw->Utf8Text()};
     window::Calculation result;
+    result.curves = pb_kurve->Recycled();
     // The plot and the analysis show what this click did, also when an error ended it.
     const auto showResult = qScopeGuard([&] {
         analysis::KeyPoints points = analysis::Analyse(result.read, numtext::NumberSettings);

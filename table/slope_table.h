@@ -52,6 +52,9 @@ public:
     virtual ~TableSink() = default;
     // All six fields were read; called before the table's first entry.
     virtual void Read(const SlopeValues&) {}
+    // The number of rows the table will have unless an error ends it
+    // sooner; called before the header.
+    virtual void Expect(long rows) { (void)rows; }
     virtual void Header() = 0;
     virtual void Row(const SlopeRow& row) = 0;
 };

@@ -19,7 +19,8 @@ struct Calculation {
 
 // Appends the table of the six texts to rows. result is filled as the click
 // goes, so that after an error (which leaves this function) it holds what
-// the click did before it, like rows does.
+// the click did before it, like rows does. Whatever result held before is
+// replaced; the buffers of its curves are kept for the new ones.
 void Calculate(const table::SlopeInputs& texts, RowsStore& rows, Calculation& result);
 
 }  // namespace window

@@ -43,6 +43,17 @@ void TableCurves::Add(const table::SlopeRow& row) {
     }
 }
 
+void TableCurves::Clear() noexcept {
+    for (std::vector<Point>& series : points_) series.clear();
+    x_.reset();
+    values_.reset();
+    rows_ = 0;
+}
+
+void TableCurves::Reserve(std::size_t rows) {
+    for (std::vector<Point>& series : points_) series.reserve(rows);
+}
+
 bool TableCurves::HasPoints() const { return x_.has_value(); }
 
 // ---------------------------------------------------------------------------
@@ -64,9 +75,10 @@ std::vector<Point> Decimate(std::span<const Point> points, Range x, int columns)
     if (points.empty()) return kept;
     columns = std::max(columns, 1);
     const double span = x.Span();
+    const double perUnit = span > 0 ? columns / span : 0;
     const auto columnOf = [&](double v) {
         if (!(span > 0)) return 0;
-        const double c = std::floor((v - x.low) / span * columns);
+        const double c = std::floor((v - x.low) * perUnit);
         return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns - 1)));
     };
 
@@ -143,10 +155,23 @@ Frame Layout(const TableCurves& curves, const Area& area, const std::vector<anal
 // Plot
 
 void Plot::Show(TableCurves table, std::vector<analysis::Mark> marks) noexcept {
+    spare_ = std::move(table_);
     table_ = std::move(table);
     marks_ = std::move(marks);
     frame_ = Frame();
     laidOutFor_.reset();
+}
+
+void Plot::Clear() noexcept {
+    Show(TableCurves());
+    spare_ = TableCurves();
+}
+
+TableCurves Plot::Recycled() noexcept {
+    TableCurves recycled = std::move(spare_);
+    spare_ = TableCurves();
+    recycled.Clear();
+    return recycled;
 }
 
 const Frame& Plot::FrameFor(const Area& area) {

@@ -39,6 +39,10 @@ struct Range {
 class TableCurves {
 public:
     void Add(const table::SlopeRow& row);
+    // Takes nothing any more, but keeps its buffers for the next table.
+    void Clear() noexcept;
+    // Room for this many rows in each series.
+    void Reserve(std::size_t rows);
 
     // Rows taken, left out or not.
     std::size_t RowCount() const { return rows_; }
@@ -103,8 +107,11 @@ class Plot {
 public:
     // Shows this table, with these marks on its f(x) curve, in place of the one shown.
     void Show(TableCurves table, std::vector<analysis::Mark> marks = {}) noexcept;
-    // Shows nothing.
-    void Clear() noexcept { Show(TableCurves()); }
+    // Shows nothing, and lets go of the memory of the tables shown.
+    void Clear() noexcept;
+    // The table shown before the present one, emptied, with its buffers:
+    // filling it for the next table spares allocating them anew.
+    TableCurves Recycled() noexcept;
     const std::vector<analysis::Mark>& Marks() const { return marks_; }
 
     const TableCurves& Table() const { return table_; }
@@ -113,6 +120,7 @@ public:
 
 private:
     TableCurves table_;
+    TableCurves spare_;
     std::vector<analysis::Mark> marks_;
     Frame frame_;
     std::optional<Area> laidOutFor_;

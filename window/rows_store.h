@@ -81,6 +81,9 @@ public:
     void Read(const table::SlopeValues& values) override {
         if (also_ != nullptr) also_->Read(values);
     }
+    void Expect(long rows) override {
+        if (also_ != nullptr) also_->Expect(rows);
+    }
     void Header() override;
     void Row(const table::SlopeRow& row) override;
 
