@@ -13,7 +13,7 @@ PACKAGES=(
   dpkg-dev fakeroot file lintian
 )
 if [[ "${KB_WITH_WINDOWS:-0}" == 1 ]]; then
-  PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest)
+  PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest imagemagick)
 fi
 
 missing=()

@@ -1,0 +1,307 @@
+#include "win32/controls.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "win32/text.h"
+#include "window/error_report.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kWrapperProperty[] = L"Kurvenblick.Control";
+constexpr UINT_PTR kSubclassId = 1;
+constexpr wchar_t kPlotClass[] = L"KurvenblickPlot";
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+SIZE TextExtent(HWND hwnd, HFONT font, const std::wstring& text) {
+    SIZE size{};
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    size.cy = metrics.tmHeight;
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return size;
+}
+
+int FontCellHeight(HWND hwnd, HFONT font) { return TextExtent(hwnd, font, L"").cy; }
+
+}  // namespace
+
+// --- Control
+
+Control::~Control() {
+    if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+void Control::Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle) {
+    hwnd_ = CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    if (hwnd_ == nullptr) throw std::runtime_error("cannot create a control");
+    SetPropW(hwnd_, kWrapperProperty, this);
+    SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<Control*>(data);
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
+        RemovePropW(hwnd, kWrapperProperty);
+        self->hwnd_ = nullptr;
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    // Whatever the control's own handling raises goes to the error report
+    // here, where the message was delivered, and the delivery returns normally.
+    std::optional<LRESULT> result;
+    error_report::RunGuarded([&] { result = self->Message(msg, wParam, lParam); });
+    return result ? *result : DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+Control* Control::FromHandle(HWND hwnd) {
+    return hwnd != nullptr ? static_cast<Control*>(GetPropW(hwnd, kWrapperProperty)) : nullptr;
+}
+
+std::optional<LRESULT> Control::ReflectCommand(WPARAM wParam, LPARAM lParam) {
+    Control* control = FromHandle(reinterpret_cast<HWND>(lParam));
+    if (control == nullptr) return std::nullopt;
+    error_report::RunGuarded([&] { control->Command(HIWORD(wParam)); });
+    return 0;
+}
+
+std::optional<LRESULT> Control::ReflectNotify(LPARAM lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    Control* control = FromHandle(header->hwndFrom);
+    if (control == nullptr) return std::nullopt;
+    LRESULT result = 0;
+    error_report::RunGuarded([&] { result = control->Notify(*header); });
+    return result;
+}
+
+void Control::Place(const scaling::Rect& r) { MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE); }
+
+void Control::SetFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+
+// --- Label
+
+Label::Label(const LabelArgs& args) { Create(L"STATIC", args.parent, args.id, args.text, SS_LEFT | SS_NOPREFIX); }
+
+void Label::Place(const scaling::Rect& r) {
+    const SIZE size = TextExtent(Handle(), Font(), WindowText(Handle()));
+    Control::Place({r.left, r.top, size.cx, size.cy});
+}
+
+// --- EditField
+
+EditField::EditField(const EditArgs& args) {
+    Create(L"EDIT", args.parent, args.id, args.text, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);  // 0: the largest the control allows
+}
+
+std::string EditField::Text() const { return Utf8(WindowText(Handle())); }
+
+void EditField::Place(const scaling::Rect& r) {
+    // The font's cell height plus the sunken border and the inner margins
+    // (8 pixels at 96 dpi, 22 + 8 = 30 for the controls' font).
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    Control::Place({r.left, r.top, r.width, FontCellHeight(Handle(), Font()) + scaling::ScaleHalfEven(8, dpi)});
+}
+
+std::optional<LRESULT> EditField::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_SETFOCUS: {
+        const LRESULT result = Default(msg, wParam, lParam);
+        // By a mouse click the text is selected as the button comes up;
+        // otherwise (keyboard, activation) at once.
+        if (GetKeyState(VK_LBUTTON) < 0)
+            selectOnRelease_ = true;
+        else
+            SendMessageW(Handle(), EM_SETSEL, 0, -1);
+        return result;
+    }
+    case WM_LBUTTONUP: {
+        const LRESULT result = Default(msg, wParam, lParam);
+        if (selectOnRelease_) SendMessageW(Handle(), EM_SETSEL, 0, -1);
+        selectOnRelease_ = false;
+        return result;
+    }
+    case WM_KILLFOCUS:
+        selectOnRelease_ = false;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// --- PushButton
+
+PushButton::PushButton(const ButtonArgs& args) : onClick_(args.onClick) {
+    Create(L"BUTTON", args.parent, args.id, args.text, WS_TABSTOP | BS_PUSHBUTTON);
+}
+
+void PushButton::Command(WORD code) {
+    if (code == BN_CLICKED) Click();
+}
+
+// --- CloseButton
+
+CloseButton::CloseButton(const CloseButtonArgs& args)
+    : PushButton(ButtonArgs{args.parent, args.id, args.text, args.onClick}) {}
+
+CloseButton::~CloseButton() {
+    if (glyph_ != nullptr) DestroyIcon(glyph_);
+}
+
+void CloseButton::SetGlyphFor(int dpi) {
+    // 100 %, 150 % and 200 % pictures; the nearest one that is not larger.
+    const wchar_t* name = dpi >= 192 ? L"BTN_CLOSE_200" : dpi >= 144 ? L"BTN_CLOSE_150" : L"BTN_CLOSE";
+    const int size = dpi >= 192 ? 32 : dpi >= 144 ? 24 : 16;
+    HICON glyph = static_cast<HICON>(LoadImageW(Instance(), name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (glyph == nullptr) return;
+    SendMessageW(Handle(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph));
+    if (glyph_ != nullptr) DestroyIcon(glyph_);
+    glyph_ = glyph;
+}
+
+// --- ListView
+
+ListView::ListView(const ListArgs& args) : rows_(args.rows), copyText_(Wide(args.copyText)), onCopy_(args.onCopy) {
+    Create(WC_LISTVIEWW, args.parent, args.id, "",
+           WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+           WS_EX_CLIENTEDGE);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    SendMessageW(Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+}
+
+void ListView::RowsChanged() {
+    SendMessageW(Handle(), LVM_SETITEMCOUNT, rows_->Count(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void ListView::Place(const scaling::Rect& r) {
+    Control::Place(r);
+    // One column as wide as the list inside its border and its scroll bar:
+    // a longer row is cut at the right edge instead of scrolling sideways.
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    const bool hasBar = (GetWindowLongW(Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+    const int width = std::max<int>(1, client.right - (hasBar ? 0 : scrollBar));
+    SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, width);
+}
+
+LRESULT ListView::Notify(const NMHDR& header) {
+    if (header.code != LVN_GETDISPINFOW) return 0;
+    auto& info = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header));
+    const auto entry = static_cast<std::size_t>(info.item.iItem);
+    if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0 &&
+        entry < rows_->Count()) {
+        rowText_ = Wide(rows_->Text(entry));
+        const std::size_t n = std::min<std::size_t>(rowText_.size(), static_cast<std::size_t>(info.item.cchTextMax) - 1);
+        std::copy_n(rowText_.data(), n, info.item.pszText);
+        info.item.pszText[n] = L'\0';
+    }
+    return 0;
+}
+
+std::optional<LRESULT> ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_KEYDOWN:
+        if ((wParam == 'C' || wParam == VK_INSERT) && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+            if (onCopy_) onCopy_();
+            return 0;
+        }
+        return std::nullopt;
+    case WM_CONTEXTMENU:
+        ContextMenu(lParam);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+void ListView::ContextMenu(LPARAM where) {
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) {  // from the keyboard: at the list's corner
+        RECT r{};
+        GetWindowRect(Handle(), &r);
+        at = {r.left, r.top};
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, copyText_.c_str());
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
+    DestroyMenu(menu);
+    if (chosen == 1 && onCopy_) onCopy_();
+}
+
+// --- PlotView
+
+PlotView::PlotView(const PlotArgs& args) {
+    static const ATOM registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = Instance();
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kPlotClass;
+        return RegisterClassExW(&wc);
+    }();
+    (void)registered;
+    Create(kPlotClass, args.parent, args.id, "", 0);
+}
+
+void PlotView::Show(curve::TableCurves table) {
+    plot_.Show(std::move(table));
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_ERASEBKGND) return 1;
+    if (msg != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    HDC target = BeginPaint(Handle(), &ps);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    // Drawn off screen first, so a repaint does not flicker.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    Paint(dc, client);
+    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EndPaint(Handle(), &ps);
+    return 0;
+}
+
+// --- InfoLabel
+
+InfoLabel::InfoLabel(const InfoLabelArgs& args) {
+    Create(L"STATIC", args.parent, args.id, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+}
+
+void InfoLabel::SetLines(std::string_view first, std::string_view second) {
+    std::string text(first);
+    if (!second.empty()) {
+        text += "\r\n";
+        text += second;
+    }
+    SetWindowTextW(Handle(), Wide(text).c_str());
+}
+
+}  // namespace win32

@@ -1,0 +1,189 @@
+// One small wrapper per control kind. Each wrapper creates its window from a
+// struct of named arguments, takes its own messages through a subclass, and
+// gets back the notifications (WM_COMMAND, WM_NOTIFY) that its parent
+// receives from it: the parent only reflects them, it decides nothing.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "window/curve_data.h"
+#include "window/rows_store.h"
+#include "window/scaling.h"
+
+namespace win32 {
+
+using Handler = std::function<void()>;
+
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    HWND Handle() const { return hwnd_; }
+    int Id() const { return GetDlgCtrlID(hwnd_); }
+    virtual void Place(const scaling::Rect& r);
+    void SetFont(HFONT font);
+    HFONT Font() const { return reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)); }
+    bool CanFocus() const { return IsWindowVisible(hwnd_) && IsWindowEnabled(hwnd_); }
+
+    // The wrapper of a window made by one of these classes, or nullptr.
+    static Control* FromHandle(HWND hwnd);
+    // A parent's WM_COMMAND and WM_NOTIFY, handed to the control they came
+    // from; nullopt when it is none of ours.
+    static std::optional<LRESULT> ReflectCommand(WPARAM wParam, LPARAM lParam);
+    static std::optional<LRESULT> ReflectNotify(LPARAM lParam);
+
+protected:
+    Control() = default;
+    void Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle = 0);
+
+    virtual void Command(WORD /*code*/) {}
+    virtual LRESULT Notify(const NMHDR& /*header*/) { return 0; }
+    // A message to the control itself; nullopt leaves it to the control's own procedure.
+    virtual std::optional<LRESULT> Message(UINT /*msg*/, WPARAM, LPARAM) { return std::nullopt; }
+    LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) { return DefSubclassProc(hwnd_, msg, wParam, lParam); }
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    HWND hwnd_ = nullptr;
+};
+
+// --- Labels: one line of text; the size follows the text in its font.
+struct LabelArgs {
+    HWND parent;
+    int id;
+    std::string_view text;
+};
+
+class Label final : public Control {
+public:
+    explicit Label(const LabelArgs& args);
+    // Left and top from r; width and height those of the text.
+    void Place(const scaling::Rect& r) override;
+};
+
+// --- Single-line entry fields without a length limit.
+struct EditArgs {
+    HWND parent;
+    int id;
+    std::string_view text;
+};
+
+class EditField final : public Control {
+public:
+    explicit EditField(const EditArgs& args);
+    std::string Text() const;
+    // Left, top and width from r; the height is the one the font needs.
+    void Place(const scaling::Rect& r) override;
+
+private:
+    std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool selectOnRelease_ = false;
+};
+
+// --- Push buttons.
+struct ButtonArgs {
+    HWND parent;
+    int id;
+    std::string_view text;
+    Handler onClick;
+};
+
+class PushButton : public Control {
+public:
+    explicit PushButton(const ButtonArgs& args);
+    void Click() const {
+        if (onClick_) onClick_();
+    }
+
+private:
+    void Command(WORD code) override;
+    Handler onClick_;
+};
+
+// --- The close button: a push button with the stock close glyph left of its caption.
+struct CloseButtonArgs {
+    HWND parent;
+    int id;
+    std::string_view text;  // "&Close"
+    Handler onClick;
+};
+
+class CloseButton final : public PushButton {
+public:
+    explicit CloseButton(const CloseButtonArgs& args);
+    ~CloseButton() override;
+    // The glyph for a display density: 16, 24 or 32 pixels.
+    void SetGlyphFor(int dpi);
+
+private:
+    HICON glyph_ = nullptr;
+};
+
+// --- The value-table list: a list view in owner-data mode over the rows
+// store. It holds only the count; each visible row's text is asked for when
+// it is drawn (or read by a screen reader), so a row costs the list nothing.
+struct ListArgs {
+    HWND parent;
+    int id;
+    const window::RowsStore* rows;
+    std::string_view copyText;  // the context menu's one entry
+    Handler onCopy;             // Ctrl+C and the context menu
+};
+
+class ListView final : public Control {
+public:
+    explicit ListView(const ListArgs& args);
+    // The store's count changed: rows shown and selection stay as they are.
+    void RowsChanged();
+    void Place(const scaling::Rect& r) override;
+
+private:
+    LRESULT Notify(const NMHDR& header) override;
+    std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void ContextMenu(LPARAM where);
+
+    const window::RowsStore* rows_;
+    std::wstring copyText_;
+    Handler onCopy_;
+    std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
+};
+
+// --- The curves of the last click, painted with GDI from the layer's frame.
+struct PlotArgs {
+    HWND parent;
+    int id;
+};
+
+class PlotView final : public Control {
+public:
+    explicit PlotView(const PlotArgs& args);
+    void Show(curve::TableCurves table);
+    void Clear() { Show(curve::TableCurves()); }
+
+private:
+    std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& client);
+    curve::Plot plot_;
+};
+
+// --- Two lines of text the program writes, cut at the right edge.
+struct InfoLabelArgs {
+    HWND parent;
+    int id;
+};
+
+class InfoLabel final : public Control {
+public:
+    explicit InfoLabel(const InfoLabelArgs& args);
+    void SetLines(std::string_view first, std::string_view second);
+};
+
+}  // namespace win32

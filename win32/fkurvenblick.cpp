@@ -1,0 +1,307 @@
+#include "win32/fkurvenblick.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "numtext/numtext.h"
+#include "win32/text.h"
+#include "window/analysis.h"
+#include "window/calculation.h"
+#include "window/error_report.h"
+#include "window/layout.h"
+#include "window/scaling.h"
+#include "window/table_text.h"
+
+Tfkurvenblick* fkurvenblick = nullptr;
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"Tfkurvenblick";
+constexpr int kFirstControlId = 100;  // a control's id: this plus its place in the layout
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+}  // namespace
+
+void Tfkurvenblick::RegisterWindowClass() {
+    static const ATOM atom = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = Tfkurvenblick::WindowProc;
+        wc.hInstance = Instance();
+        // The application icon: the group's image for the large and the small icon size.
+        wc.hIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                 GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kWindowClass;
+        return RegisterClassExW(&wc);
+    }();
+    if (atom == 0) throw std::runtime_error("cannot register the main window's class");
+}
+
+namespace {
+
+HFONT ControlsFont(int height) {
+    // "Arial", black (the controls' default text colour), variable pitch,
+    // the ANSI character set, draft quality.
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_DONTCARE,
+                       win32::Wide(layout::kMainWindow.fontFamily).c_str());
+}
+
+// RAII end of a click: runs also when the click leaves with an error.
+template <class F>
+struct AtExit {
+    F fn;
+    ~AtExit() { fn(); }
+};
+template <class F>
+AtExit(F) -> AtExit<F>;
+
+}  // namespace
+
+Tfkurvenblick::Tfkurvenblick() {
+    fkurvenblick = this;
+    RegisterWindowClass();
+    const auto& w = layout::kMainWindow;
+    RECT frame{0, 0, w.clientWidth, w.clientHeight};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+    hwnd_ = CreateWindowExW(0, kWindowClass, win32::Wide(w.caption).c_str(), kWindowStyle, w.left, w.top,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, Instance(), this);
+    if (hwnd_ == nullptr) throw std::runtime_error("cannot create the main window");
+
+    messages_[WM_COMMAND] = [](WPARAM wp, LPARAM lp) { return win32::Control::ReflectCommand(wp, lp).value_or(0); };
+    messages_[WM_NOTIFY] = [](WPARAM, LPARAM lp) { return win32::Control::ReflectNotify(lp).value_or(0); };
+    messages_[WM_SETTINGCHANGE] = [this](WPARAM wp, LPARAM lp) {
+        // Whatever changed: the separators are read again from the thread locale.
+        numtext::LoadNumberSettings();
+        return DefWindowProcW(hwnd_, WM_SETTINGCHANGE, wp, lp);
+    };
+    messages_[WM_ACTIVATE] = [this](WPARAM wp, LPARAM) -> LRESULT {
+        if (LOWORD(wp) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+        } else if (HIWORD(wp) == 0) {  // not minimised
+            const HWND to = lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : bberechnungen->Handle();
+            SetFocus(to);
+        }
+        return 0;
+    };
+    messages_[WM_DESTROY] = [](WPARAM, LPARAM) -> LRESULT {
+        // The main window is gone: the application ends after this message.
+        error_report::ErrorReport::Current().MarkTerminated();
+        PostQuitMessage(0);
+        return 0;
+    };
+
+    CreateControls();
+}
+
+Tfkurvenblick::~Tfkurvenblick() {
+    controls_.clear();
+    if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    for (HFONT f : {controlFont_, infoFont_, windowFont_})
+        if (f != nullptr) DeleteObject(f);
+    if (fkurvenblick == this) fkurvenblick = nullptr;
+}
+
+LRESULT CALLBACK Tfkurvenblick::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Tfkurvenblick*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self != nullptr) {
+        const auto handler = self->messages_.find(msg);
+        if (handler != self->messages_.end()) {
+            LRESULT result = 0;
+            error_report::RunGuarded([&] { result = handler->second(wParam, lParam); });
+            return result;
+        }
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void Tfkurvenblick::CreateControls() {
+    for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+        const layout::Control& c = layout::kControls[i];
+        const int id = kFirstControlId + static_cast<int>(i);
+        std::unique_ptr<win32::Control> made;
+        switch (c.kind) {
+        case layout::Kind::Label: {
+            auto label = std::make_unique<win32::Label>(win32::LabelArgs{.parent = hwnd_, .id = id, .text = c.text});
+            for (auto [name, field] : {std::pair{"Label1", &Label1}, {"Label2", &Label2}, {"Label3", &Label3}, {"Label4", &Label4}})
+                if (c.name == name) *field = label.get();
+            made = std::move(label);
+            break;
+        }
+        case layout::Kind::PushButton: {
+            const bool compute = c.name == "bberechnungen";
+            auto button = std::make_unique<win32::PushButton>(win32::ButtonArgs{
+                .parent = hwnd_, .id = id, .text = c.text,
+                .onClick = compute ? win32::Handler([this] { bberechnungenClick(); })
+                                   : win32::Handler([this] { btabloeschenClick(); })});
+            (compute ? bberechnungen : btabloeschen) = button.get();
+            made = std::move(button);
+            break;
+        }
+        case layout::Kind::CloseButton: {
+            auto button = std::make_unique<win32::CloseButton>(win32::CloseButtonArgs{
+                .parent = hwnd_, .id = id, .text = c.text, .onClick = [this] { BitBtn1Click(); }});
+            BitBtn1 = button.get();
+            made = std::move(button);
+            break;
+        }
+        case layout::Kind::EntryField: {
+            auto field = std::make_unique<win32::EditField>(win32::EditArgs{.parent = hwnd_, .id = id, .text = c.text});
+            for (auto [name, member] : {std::pair{"e_x1", &e_x1}, {"e_x2", &e_x2}, {"e_sw", &e_sw},
+                                        {"e_a", &e_a}, {"e_b", &e_b}, {"e_c", &e_c}})
+                if (c.name == name) *member = field.get();
+            made = std::move(field);
+            break;
+        }
+        case layout::Kind::ListBox: {
+            auto list = std::make_unique<win32::ListView>(win32::ListArgs{
+                .parent = hwnd_, .id = id, .rows = &rows_, .copyText = layout::kCopyTableText,
+                .onCopy = [this] { lb_wertetabCopy(); }});
+            lb_wertetab = list.get();
+            made = std::move(list);
+            break;
+        }
+        case layout::Kind::Plot: {
+            auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{.parent = hwnd_, .id = id});
+            pb_kurve = plot.get();
+            made = std::move(plot);
+            break;
+        }
+        case layout::Kind::InfoLabel: {
+            auto info = std::make_unique<win32::InfoLabel>(win32::InfoLabelArgs{.parent = hwnd_, .id = id});
+            lb_analyse = info.get();
+            made = std::move(info);
+            break;
+        }
+        }
+        controls_.push_back(std::move(made));
+    }
+    if (bberechnungen == nullptr || btabloeschen == nullptr || BitBtn1 == nullptr || lb_wertetab == nullptr ||
+        e_a == nullptr || e_b == nullptr || e_c == nullptr || e_x1 == nullptr || e_x2 == nullptr || e_sw == nullptr)
+        throw std::runtime_error("the stored layout lacks a control of the main window");
+
+    // The tab order and the buttons' keys, from the layout's tab positions.
+    win32::KeyboardArgs keys{.window = hwnd_, .tabOrder = {}, .buttons = {bberechnungen, btabloeschen, BitBtn1},
+                             .accessKeyButton = BitBtn1, .accessKey = L'C'};
+    std::vector<std::pair<int, const win32::Control*>> ordered;
+    for (std::size_t i = 0; i < layout::kControls.size(); ++i)
+        if (layout::kControls[i].tabOrder >= 0) ordered.emplace_back(layout::kControls[i].tabOrder, controls_[i].get());
+    std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (const auto& [order, control] : ordered) keys.tabOrder.push_back(control);
+    keyboard_.emplace(std::move(keys));
+
+    ApplyLayout(layout::kDesignDpi);
+}
+
+int Tfkurvenblick::Density() const {
+    // The monitor's density where the system tells it, else the screen's.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr) {
+        const UINT dpi = getDpiForWindow(hwnd_);
+        if (dpi != 0) return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : layout::kDesignDpi;
+}
+
+void Tfkurvenblick::ApplyLayout(int dpi) {
+    HFONT controlFont = ControlsFont(scaling::ScaledFontHeight(dpi));
+    HFONT infoFont = ControlsFont(scaling::ScaleHalfAway(layout::kInfoFontHeight, dpi));
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    HFONT windowFont = CreateFontIndirectW(&ncm.lfMessageFont);  // the system's user-interface font
+
+    for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+        const layout::Control& c = layout::kControls[i];
+        win32::Control& control = *controls_[i];
+        control.SetFont(c.kind == layout::Kind::CloseButton ? windowFont
+                        : c.kind == layout::Kind::InfoLabel ? infoFont
+                                                            : controlFont);
+        control.Place(scaling::ScaledPlace(c, dpi));
+    }
+    BitBtn1->SetGlyphFor(dpi);
+    for (HFONT f : {controlFont_, infoFont_, windowFont_})
+        if (f != nullptr) DeleteObject(f);
+    controlFont_ = controlFont;
+    infoFont_ = infoFont;
+    windowFont_ = windowFont;
+
+    // The client area follows the density; the position on the screen does not.
+    const scaling::Rect client = scaling::ScaledClientArea(dpi);
+    RECT frame{0, 0, client.width, client.height};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Tfkurvenblick::Show() {
+    if (!scaled_) {
+        scaled_ = true;
+        const int dpi = Density();
+        if (dpi != layout::kDesignDpi) ApplyLayout(dpi);
+    }
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    UpdateWindow(hwnd_);
+}
+
+void Tfkurvenblick::bberechnungenClick() {
+    const table::SlopeInputs texts{e_a->Text(), e_b->Text(), e_c->Text(), e_x1->Text(), e_x2->Text(), e_sw->Text()};
+    window::Calculation result;
+    // List, plot and info label show what the click did, also when an error ended it.
+    const numtext::NumberSettingsRecord separators = numtext::NumberSettings;
+    AtExit done{[&] {
+        lb_wertetab->RowsChanged();
+        const analysis::KeyPoints points = analysis::Analyse(result.read, separators);
+        lb_analyse->SetLines(points.firstLine, points.secondLine);
+        pb_kurve->Show(std::move(result.curves));
+    }};
+    window::Calculate(texts, rows_, result);
+}
+
+void Tfkurvenblick::btabloeschenClick() {
+    rows_.Clear();
+    lb_wertetab->RowsChanged();
+    pb_kurve->Clear();
+    lb_analyse->SetLines({}, {});
+}
+
+void Tfkurvenblick::BitBtn1Click() {
+    // The close kind: closes the window that holds it, which ends the program.
+    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void Tfkurvenblick::lb_wertetabCopy() {
+    if (rows_.Empty()) return;  // an empty list leaves the clipboard as it is
+    const std::wstring text = win32::Wide(table_text::TabSeparated(rows_));
+    if (!OpenClipboard(hwnd_)) throw std::runtime_error("Cannot open the clipboard");
+    AtExit close{[] { CloseClipboard(); }};
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, target);
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+        GlobalFree(memory);
+        throw std::runtime_error("Cannot put the table on the clipboard");
+    }
+}

@@ -1,0 +1,64 @@
+// The main window: built from the stored layout, scaled once when first
+// shown, its controls wired to the layer's click, clear and copy.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "win32/controls.h"
+#include "win32/keyboard.h"
+#include "window/rows_store.h"
+
+class Tfkurvenblick {
+public:
+    Tfkurvenblick();
+    ~Tfkurvenblick();
+    Tfkurvenblick(const Tfkurvenblick&) = delete;
+    Tfkurvenblick& operator=(const Tfkurvenblick&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    // Scales the layout to the window's density (the first time only),
+    // shows the window and brings it to the front.
+    void Show();
+    // The keyboard rules; true when msg was one of their keys.
+    bool PreTranslate(const MSG& msg) { return keyboard_ && keyboard_->PreTranslate(msg); }
+
+    // The controls, in the order the window declares them.
+    win32::PushButton* bberechnungen = nullptr;
+    win32::CloseButton* BitBtn1 = nullptr;
+    win32::PushButton* btabloeschen = nullptr;
+    win32::EditField *e_x1 = nullptr, *e_x2 = nullptr, *e_sw = nullptr, *e_a = nullptr, *e_b = nullptr, *e_c = nullptr;
+    win32::Label *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    win32::ListView* lb_wertetab = nullptr;
+    win32::PlotView* pb_kurve = nullptr;
+    win32::InfoLabel* lb_analyse = nullptr;
+
+    void bberechnungenClick();
+    void btabloeschenClick();
+    void BitBtn1Click();
+    void lb_wertetabCopy();
+
+private:
+    using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    static void RegisterWindowClass();
+    void CreateControls();
+    void ApplyLayout(int dpi);
+    int Density() const;
+
+    HWND hwnd_ = nullptr;
+    std::unordered_map<UINT, MessageHandler> messages_;
+    std::vector<std::unique_ptr<win32::Control>> controls_;  // in the layout's order
+    std::optional<win32::Keyboard> keyboard_;
+    window::RowsStore rows_;
+    HFONT controlFont_ = nullptr, infoFont_ = nullptr, windowFont_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    bool scaled_ = false;
+};
+
+extern Tfkurvenblick* fkurvenblick;

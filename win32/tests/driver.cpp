@@ -1,0 +1,627 @@
+// Drives kurvenblick.exe under Wine (or on Windows) with real key input
+// (SendInput) and reads the window back through Win32 calls: texts, places,
+// focus, the list's rows and the clipboard. Every wait is for a condition,
+// bounded, and says what it waited for when it times out.
+//
+//   kb_win32_driver check EXE DPI DECIMAL   the window, keys, table, copy, error dialog, Abort
+//   kb_win32_driver altc EXE                Alt+C from an entry field ends the program with 0
+//   kb_win32_driver close EXE               Alt+F4 (the window's close command) ends it with 0
+//   kb_win32_driver show EXE READY DONE     a table on screen; writes the window's place to
+//                                           READY, waits for DONE, then Alt+C (screenshots)
+//   kb_win32_driver startup N EXE CLASS...  start-up to the window shown, N times each, alternating
+//   kb_win32_driver click EXE N             N clicks of 100000 rows, timed
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "window/layout.h"
+#include "window/scaling.h"
+
+namespace {
+
+constexpr int kFirstControlId = 100;
+constexpr double kWaitSeconds = 30;  // a busy machine with Wine starting up is slow
+
+int failures = 0;
+
+std::wstring Wide(std::string_view s) {
+    std::wstring out(s.size() * 2 + 1, L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+std::string Utf8(std::wstring_view s) {
+    std::string out(s.size() * 4 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+std::string Shown(std::string s) {  // control characters made visible
+    std::string out;
+    for (char c : s) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
+    }
+    return out;
+}
+
+void Check(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+template <class T>
+void CheckEq(const T& got, const T& want, const std::string& what) {
+    Check(got == want, what);
+}
+void CheckText(const std::string& got, const std::string& want, const std::string& what) {
+    Check(got == want, what + ": \"" + Shown(got) + "\"" + (got == want ? "" : " (want \"" + Shown(want) + "\")"));
+}
+
+struct Timeout : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void WaitFor(const std::string& what, const std::function<bool()>& condition, double seconds = kWaitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw Timeout("timed out after " + std::to_string(static_cast<int>(seconds)) + "s waiting for " + what);
+        Sleep(10);
+    }
+}
+
+std::string WindowText(HWND hwnd) {
+    wchar_t buffer[4096];
+    const LRESULT n = SendMessageW(hwnd, WM_GETTEXT, sizeof buffer / sizeof buffer[0], reinterpret_cast<LPARAM>(buffer));
+    return Utf8(std::wstring_view(buffer, static_cast<std::size_t>(n)));
+}
+std::string ClassOf(HWND hwnd) {
+    wchar_t buffer[256];
+    const int n = GetClassNameW(hwnd, buffer, 256);
+    return Utf8(std::wstring_view(buffer, static_cast<std::size_t>(std::max(n, 0))));
+}
+
+// --- The program under test.
+
+struct Program {
+    PROCESS_INFORMATION pi{};
+    HWND main = nullptr;
+
+    explicit Program(const std::string& exe) {
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        std::wstring command = L"\"" + Wide(exe) + L"\"";
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            throw std::runtime_error("cannot start " + exe);
+    }
+    ~Program() {
+        if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    // Visible top-level windows of the program, of a class (or of any).
+    std::vector<HWND> Windows(const char* windowClass = nullptr) const {
+        struct Search {
+            DWORD pid;
+            const char* cls;
+            std::vector<HWND> found;
+        } search{pi.dwProcessId, windowClass, {}};
+        EnumWindows(
+            [](HWND hwnd, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(hwnd, &pid);
+                if (pid == s->pid && IsWindowVisible(hwnd) && (s->cls == nullptr || ClassOf(hwnd) == s->cls))
+                    s->found.push_back(hwnd);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    void WaitForMain() {
+        WaitFor("the main window to be shown", [&] {
+            const auto found = Windows("Tfkurvenblick");
+            if (!found.empty()) main = found.front();
+            return main != nullptr;
+        });
+        WaitFor("the main window to come to the front", [&] { return GetForegroundWindow() == main; });
+    }
+    HWND Control(std::string_view name) const {
+        for (std::size_t i = 0; i < layout::kControls.size(); ++i)
+            if (layout::kControls[i].name == name) return GetDlgItem(main, kFirstControlId + static_cast<int>(i));
+        throw std::runtime_error("no control " + std::string(name));
+    }
+    HWND Focus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(pi.dwThreadId, &info) ? info.hwndFocus : nullptr;
+    }
+    std::string FocusName() const {
+        const HWND f = Focus();
+        if (f == nullptr) return "(none)";
+        if (GetParent(f) == main) {
+            const int i = GetDlgCtrlID(f) - kFirstControlId;
+            if (i >= 0 && i < static_cast<int>(layout::kControls.size()))
+                return std::string(layout::kControls[static_cast<std::size_t>(i)].name);
+        }
+        return "\"" + WindowText(f) + "\" (" + ClassOf(f) + ")";
+    }
+    void WaitForFocus(std::string_view name) {
+        WaitFor("the focus on " + std::string(name), [&] { return Focus() == Control(name); });
+    }
+    int ExitCode(double seconds = kWaitSeconds) {
+        WaitFor("the program to end", [&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, seconds);
+        DWORD code = 99;
+        GetExitCodeProcess(pi.hProcess, &code);
+        return static_cast<int>(code);
+    }
+    int RowCount() const { return static_cast<int>(SendMessageW(Control("lb_wertetab"), LVM_GETITEMCOUNT, 0, 0)); }
+    // A row's text as the list hands it out (LVM_GETITEMTEXTW in the program's memory).
+    std::string Row(int index) const {
+        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pi.dwProcessId);
+        if (process == nullptr) throw std::runtime_error("cannot open the program's memory");
+        constexpr int kChars = 1024;
+        const SIZE_T bytes = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+        auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.cchTextMax = kChars;
+        item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+        WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+        const auto n = SendMessageW(Control("lb_wertetab"), LVM_GETITEMTEXTW, static_cast<WPARAM>(index),
+                                    reinterpret_cast<LPARAM>(remote));
+        std::wstring text(kChars, L'\0');
+        ReadProcessMemory(process, remote + sizeof(LVITEMW), text.data(), kChars * sizeof(wchar_t), nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        CloseHandle(process);
+        text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(n, 0, kChars)));
+        return Utf8(text);
+    }
+    // The place of a control in the client area.
+    scaling::Rect Place(HWND control) const {
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+};
+
+std::string Describe(const scaling::Rect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+// --- Key input.
+
+void Send(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+INPUT Key(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+void Tap(WORD vk) { Send({Key(vk, false), Key(vk, true)}); }
+void Chord(WORD modifier, WORD vk) { Send({Key(modifier, false), Key(vk, false), Key(vk, true), Key(modifier, true)}); }
+void Type(std::string_view text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : Wide(text)) {
+        for (bool up : {false, true}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = c;
+            in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(in);
+        }
+    }
+    Send(inputs);
+}
+
+std::string ClipboardText() {
+    if (!OpenClipboard(nullptr)) return {};
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Utf8(p);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// --- Scenarios.
+
+void Tabs(Program& p, std::initializer_list<const char*> names, bool back = false) {
+    for (const char* name : names) {
+        if (back)
+            Chord(VK_SHIFT, VK_TAB);
+        else
+            Tap(VK_TAB);
+        p.WaitForFocus(name);
+    }
+}
+
+void CheckLayout(Program& p, int dpi) {
+    CheckText(WindowText(p.main), "Kurvenblick", "caption");
+    RECT frame{};
+    GetWindowRect(p.main, &frame);
+    Check(frame.left == 411 && frame.top == 283,
+          "window at 411,283 on the screen: " + std::to_string(frame.left) + "," + std::to_string(frame.top));
+    RECT client{};
+    GetClientRect(p.main, &client);
+    const scaling::Rect area = scaling::ScaledClientArea(dpi);
+    Check(client.right == area.width && client.bottom == area.height,
+          "client area " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    if (dpi == 144) Check(client.right == 1032 && client.bottom == 678, "client area 1032x678 at 144 dpi");
+    if (dpi == 96) Check(client.right == 688 && client.bottom == 452, "client area 688x452 at 96 dpi");
+
+    // The text height of the controls' font at this density, measured here.
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontW(scaling::ScaledFontHeight(dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, L"Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    for (const layout::Control& c : layout::kControls) {
+        const scaling::Rect got = p.Place(p.Control(c.name));
+        const scaling::Rect want = scaling::ScaledPlace(c, dpi);
+        const std::string what = std::string(c.name) + " at " + Describe(got);
+        switch (c.kind) {
+        case layout::Kind::Label: {
+            const std::wstring text = Wide(c.text);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            Check(got.left == want.left && got.top == want.top && got.width == size.cx && got.height == tm.tmHeight,
+                  what + " (its text in Arial " + std::to_string(scaling::ScaledFontHeight(dpi)) + ": " +
+                      std::to_string(size.cx) + "x" + std::to_string(tm.tmHeight) + ")");
+            break;
+        }
+        case layout::Kind::EntryField: {
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            Check(got.left == want.left && got.top == want.top && got.width == want.width && got.height > tm.tmHeight,
+                  what + " (want " + std::to_string(want.left) + "," + std::to_string(want.top) + " width " +
+                      std::to_string(want.width) + ", taller than the text)");
+            break;
+        }
+        default:
+            Check(got == want, what + (got == want ? "" : " (want " + Describe(want) + ")"));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    if (dpi == 96) {
+        // The font's cell height and 8 for the border and margins: 30 with
+        // Windows' Arial (22), 29 with the Liberation Sans that Wine takes for it.
+        TEXTMETRICW tm{};
+        HDC screen = GetDC(nullptr);
+        HFONT arial = CreateFontW(-19, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, L"Arial");
+        HGDIOBJ was = SelectObject(screen, arial);
+        GetTextMetricsW(screen, &tm);
+        SelectObject(screen, was);
+        DeleteObject(arial);
+        ReleaseDC(nullptr, screen);
+        for (const char* field : {"e_x1", "e_x2", "e_sw", "e_a", "e_b", "e_c"})
+            CheckEq(p.Place(p.Control(field)).height, static_cast<int>(tm.tmHeight) + 8,
+                    std::string(field) + "'s height: the font's " + std::to_string(tm.tmHeight) + " and 8");
+        CheckText(WindowText(p.Control("BitBtn1")), "&Close", "BitBtn1's caption");
+    }
+    if (dpi == 144) {
+        CheckText(Describe(p.Place(p.Control("lb_wertetab"))), "52,274 418x366", "lb_wertetab at 144 dpi");
+        CheckText(Describe(p.Place(p.Control("BitBtn1"))), "792,596 194x45", "BitBtn1 at 144 dpi");
+        CheckText(Describe(p.Place(p.Control("bberechnungen"))), "46,200 195x46", "bberechnungen at 144 dpi");
+    }
+    for (const char* field : {"e_x1", "e_x2", "e_sw", "e_a", "e_b", "e_c"})
+        CheckText(WindowText(p.Control(field)), "0", std::string(field) + " at start");
+    CheckEq(p.RowCount(), 0, "the list empty at start");
+}
+
+std::string Row(const std::string& x, const std::string& y, const std::string& m) { return x + " | " + y + " | " + m; }
+
+HWND WaitForDialog(Program& p) {
+    HWND dialog = nullptr;
+    WaitFor("the error dialog", [&] {
+        for (HWND w : p.Windows())
+            if (w != p.main) dialog = w;
+        return dialog != nullptr;
+    });
+    return dialog;
+}
+
+struct DialogContents {
+    std::vector<std::string> texts;    // every child's text
+    std::vector<std::string> buttons;  // the buttons' captions, left to right
+    bool icon = false;                 // a picture beside the text
+};
+
+DialogContents Contents(HWND dialog) {
+    struct Child {
+        int left;
+        std::string text;
+    };
+    struct All {
+        DialogContents c;
+        std::vector<Child> buttons;
+    } all;
+    EnumChildWindows(
+        dialog,
+        [](HWND hwnd, LPARAM p) -> BOOL {
+            auto* a = reinterpret_cast<All*>(p);
+            if (!IsWindowVisible(hwnd)) return TRUE;
+            const std::string cls = ClassOf(hwnd), text = WindowText(hwnd);
+            a->c.texts.push_back(text);
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            if (_stricmp(cls.c_str(), "Button") == 0) a->buttons.push_back({r.left, text});
+            if (_stricmp(cls.c_str(), "Static") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & 0x1f) == SS_ICON) a->c.icon = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    std::sort(all.buttons.begin(), all.buttons.end(), [](const Child& l, const Child& r) { return l.left < r.left; });
+    for (const Child& b : all.buttons) all.c.buttons.push_back(b.text);
+    return all.c;
+}
+
+int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
+    Program p(exe);
+    p.WaitForMain();
+    CheckLayout(p, dpi);
+
+    p.WaitForFocus("bberechnungen");
+    Check(true, "start focus on bberechnungen");
+    Tabs(p, {"btabloeschen", "lb_wertetab", "e_x1", "e_x2", "e_sw", "e_a", "e_b", "e_c", "BitBtn1", "bberechnungen"});
+    Check(true, "Tab ten times: btabloeschen, lb_wertetab, e_x1, e_x2, e_sw, e_a, e_b, e_c, BitBtn1, bberechnungen");
+    Tabs(p, {"BitBtn1", "e_c"}, true);
+    Tabs(p, {"BitBtn1", "bberechnungen"});
+    Check(true, "Shift+Tab wraps back to BitBtn1 and on to e_c, Tab wraps to bberechnungen");
+    Tap(VK_RIGHT);
+    p.WaitForFocus("btabloeschen");
+    Tap(VK_DOWN);
+    p.WaitForFocus("lb_wertetab");
+    Chord(VK_SHIFT, VK_TAB);
+    p.WaitForFocus("btabloeschen");
+    Tap(VK_LEFT);
+    p.WaitForFocus("bberechnungen");
+    Check(true, "arrow keys move the focus while a button has it");
+
+    const std::string zero = "0" + dec + "00", one = "1" + dec + "00", two = "2" + dec + "00", four = "4" + dec + "00";
+    Tap(VK_RETURN);
+    WaitFor("the first table in the list", [&] { return p.RowCount() >= 2; });
+    CheckEq(p.RowCount(), 2, "Enter after start: the header and one row");
+    CheckText(p.Row(0), " x   | y    | m ", "row 0");
+    CheckText(p.Row(1), Row(zero, zero, zero), "row 1");
+
+    // Enter and Escape in a field change nothing; the Tab after them shows they were handled.
+    Tabs(p, {"btabloeschen", "lb_wertetab"});
+    Tap(VK_RETURN);
+    Tap(VK_ESCAPE);
+    Tabs(p, {"e_x1"});
+    Tap(VK_RETURN);
+    Tap(VK_ESCAPE);
+    Tabs(p, {"e_x2"});
+    CheckEq(p.RowCount(), 2, "Enter and Escape in the list and in a field change nothing");
+    Type("3");  // the field's text was selected when the Tab gave it the focus
+    WaitFor("e_x2 to read 3", [&] { return WindowText(p.Control("e_x2")) == "3"; });
+    Tabs(p, {"e_sw"});
+    Type("1");
+    Tabs(p, {"e_a"});
+    Type("1");
+    WaitFor("e_a to read 1", [&] { return WindowText(p.Control("e_a")) == "1"; });
+    CheckText(WindowText(p.Control("e_sw")), "1", "typing 1 into e_sw after Tab replaces its 0");
+    Tabs(p, {"e_b", "e_c", "BitBtn1", "bberechnungen"});
+    Tap(VK_RETURN);
+    WaitFor("the second table in the list", [&] { return p.RowCount() >= 6; });
+    CheckEq(p.RowCount(), 6, "a = 1, x2 = 3, sw = 1: a header and three rows more");
+    CheckText(p.Row(2), " x   | y    | m ", "row 2");
+    CheckText(p.Row(3), Row(zero, zero, zero), "row 3");
+    CheckText(p.Row(4), Row(one, one, two), "row 4");
+    CheckText(p.Row(5), Row(two, four, four), "row 5");
+    std::printf("info  lb_analyse: \"%s\"\n", Shown(WindowText(p.Control("lb_analyse"))).c_str());
+
+    // Ctrl+C in the list: the whole list tab-separated on the clipboard.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    Tabs(p, {"btabloeschen", "lb_wertetab"});
+    Chord(VK_CONTROL, 'C');
+    const std::string header = "x\ty\tm\n", first = zero + "\t" + zero + "\t" + zero + "\n";
+    const std::string table = header + first + header + first + one + "\t" + one + "\t" + two + "\n" + two + "\t" + four +
+                              "\t" + four + "\n";
+    WaitFor("the table on the clipboard", [&] { return !ClipboardText().empty(); });
+    CheckText(ClipboardText(), table, "Ctrl+C in the list");
+    Tabs(p, {"btabloeschen", "bberechnungen"}, true);
+
+    // A field that is no number: the error dialog.
+    Tabs(p, {"BitBtn1", "e_c", "e_b", "e_a"}, true);
+    Type("abc");
+    WaitFor("e_a to read abc", [&] { return WindowText(p.Control("e_a")) == "abc"; });
+    Tabs(p, {"e_b", "e_c", "BitBtn1", "bberechnungen"});
+    Tap(VK_RETURN);
+    HWND dialog = WaitForDialog(p);
+    WaitFor("the dialog's buttons", [&] { return Contents(dialog).buttons.size() >= 2; });
+    const std::string body =
+        "\"abc\" is an invalid float.\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
+    CheckText(WindowText(dialog), "kurvenblick", "the dialog's title");
+    const DialogContents contents = Contents(dialog);
+    Check(std::find(contents.texts.begin(), contents.texts.end(), body) != contents.texts.end(),
+          "the dialog's text: \"" + Shown(body) + "\"");
+    Check(contents.buttons == std::vector<std::string>{"&OK", "Abort"},
+          "the dialog's buttons: " + [&] {
+              std::string s;
+              for (const auto& b : contents.buttons) s += "\"" + b + "\" ";
+              return s;
+          }());
+    Check(contents.icon, "the dialog shows an icon");
+    Check(!IsWindowEnabled(p.main), "the main window is disabled while the dialog is open");
+    WaitFor("the focus on the dialog's OK button", [&] { return WindowText(p.Focus()) == "&OK"; });
+    Check(true, "OK preselected");
+
+    Tap(VK_RETURN);
+    WaitFor("the dialog to close", [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    WaitFor("the main window enabled again", [&] { return IsWindowEnabled(p.main) != FALSE; });
+    p.WaitForFocus("bberechnungen");
+    Check(true, "OK: the dialog closes and the focus is back on bberechnungen");
+    CheckEq(p.RowCount(), 6, "OK: the list unchanged");
+    CheckText(WindowText(p.Control("e_a")), "abc", "OK: e_a still holds abc");
+
+    Tap(VK_RETURN);
+    dialog = WaitForDialog(p);
+    WaitFor("the focus on the dialog's OK button", [&] { return WindowText(p.Focus()) == "&OK"; });
+    Tap(VK_TAB);
+    WaitFor("the focus on the dialog's Abort button", [&] { return WindowText(p.Focus()) == "Abort"; });
+    Tap(VK_RETURN);
+    CheckEq(p.ExitCode(), 0, "Abort ends the program with exit code 0");
+    return failures;
+}
+
+int AltCScenario(const std::string& exe) {
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    Tabs(p, {"btabloeschen", "lb_wertetab", "e_x1"});
+    Chord(VK_MENU, 'C');
+    CheckEq(p.ExitCode(), 0, "Alt+C in an entry field ends the program with exit code 0");
+    return failures;
+}
+
+int CloseScenario(const std::string& exe) {
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    Chord(VK_MENU, VK_F4);
+    CheckEq(p.ExitCode(), 0, "the window's close command (Alt+F4) ends the program with exit code 0");
+    return failures;
+}
+
+int ShowScenario(const std::string& exe, const std::string& ready, const std::string& done) {
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    Tabs(p, {"btabloeschen", "lb_wertetab", "e_x1"});
+    Type("-3");
+    Tabs(p, {"e_x2"});
+    Type("3,25");
+    Tabs(p, {"e_sw"});
+    Type("0,25");
+    Tabs(p, {"e_a"});
+    Type("0,5");
+    Tabs(p, {"e_b"});
+    Type("-1");
+    Tabs(p, {"e_c"});
+    Type("-2");
+    Tabs(p, {"BitBtn1", "bberechnungen"});
+    Tap(VK_RETURN);
+    WaitFor("the table in the list", [&] { return p.RowCount() > 2; });
+    RECT r{};
+    GetWindowRect(p.main, &r);
+    if (FILE* f = std::fopen(ready.c_str(), "w")) {
+        std::fprintf(f, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        std::fclose(f);
+    }
+    WaitFor("the screenshot to be taken", [&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 120);
+    Chord(VK_MENU, 'C');
+    return p.ExitCode() == 0 ? 0 : 1;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int StartupScenario(int n, const std::vector<std::pair<std::string, std::string>>& programs) {
+    std::vector<std::vector<double>> times(programs.size());
+    for (int round = 0; round < n; ++round) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            Program p(programs[i].first);
+            HWND shown = nullptr;
+            WaitFor("the window of " + programs[i].first, [&] {
+                const auto found = p.Windows(programs[i].second.c_str());
+                if (!found.empty()) shown = found.front();
+                return shown != nullptr;
+            });
+            times[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            PostMessageW(shown, WM_CLOSE, 0, 0);
+            p.ExitCode();
+        }
+    }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        std::printf("%-28s median %8.1f ms  min %8.1f ms  (%d runs)\n", programs[i].second.c_str(), Median(times[i]),
+                    *std::min_element(times[i].begin(), times[i].end()), n);
+    }
+    if (programs.size() == 2)
+        std::printf("ratio %s / %s: %.2f\n", programs[0].second.c_str(), programs[1].second.c_str(),
+                    Median(times[0]) / Median(times[1]));
+    return 0;
+}
+
+int ClickScenario(const std::string& exe, int n) {
+    Program p(exe);
+    p.WaitForMain();
+    auto set = [&](const char* name, const wchar_t* text) { SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
+    set("e_a", L"1");
+    set("e_b", L"2");
+    set("e_c", L"3");
+    set("e_x1", L"0");
+    set("e_x2", L"100000");
+    set("e_sw", L"1");
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+        SendMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
+        const auto start = std::chrono::steady_clock::now();
+        SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);  // returns once the click has been handled
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (p.RowCount() != 100001) {
+            std::printf("FAIL the click gave %d entries, not 100001\n", p.RowCount());
+            return 1;
+        }
+    }
+    std::printf("click of 100000 rows: median %.1f ms, min %.1f ms (%d clicks)\n", Median(times),
+                *std::min_element(times.begin(), times.end()), n);
+    PostMessageW(p.main, WM_CLOSE, 0, 0);
+    return p.ExitCode() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Places in pixels of the display, not scaled for a program unaware of the density.
+    if (auto aware = reinterpret_cast<BOOL(WINAPI*)()>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDPIAware"))))
+        aware();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 4 && args[0] == "check") return CheckScenario(args[1], std::atoi(args[2].c_str()), args[3]) ? 1 : 0;
+        if (args.size() == 2 && args[0] == "altc") return AltCScenario(args[1]) ? 1 : 0;
+        if (args.size() == 2 && args[0] == "close") return CloseScenario(args[1]) ? 1 : 0;
+        if (args.size() == 4 && args[0] == "show") return ShowScenario(args[1], args[2], args[3]);
+        if (args.size() >= 4 && args[0] == "startup" && args.size() % 2 == 0) {
+            std::vector<std::pair<std::string, std::string>> programs;
+            for (std::size_t i = 2; i + 1 < args.size(); i += 2) programs.emplace_back(args[i], args[i + 1]);
+            return StartupScenario(std::atoi(args[1].c_str()), programs);
+        }
+        if (args.size() == 3 && args[0] == "click") return ClickScenario(args[1], std::atoi(args[2].c_str()));
+    } catch (const std::exception& e) {
+        std::printf("FAIL %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: see the head of win32/tests/driver.cpp\n");
+    return 2;
+}
