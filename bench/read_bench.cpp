@@ -290,19 +290,37 @@ void BM_Strtod(benchmark::State& state) {
     });
 }
 
-void AllSets(benchmark::internal::Benchmark* b) {
-    for (int which = 0; which < kSetCount; ++which) b->Arg(which);
+// Registered set by set, so that the readers of one set run right after
+// each other and their ratios see the same state of the machine.
+void RegisterAll() {
+    struct Reader {
+        const char* name;
+        void (*run)(benchmark::State&);
+        bool rejectedSetsOnly;
+    };
+    const Reader readers[] = {
+        {"BM_ReadNumber", BM_ReadNumber, false},
+        {"BM_FromChars", BM_FromChars, false},
+        {"BM_FastFloat", BM_FastFloat, false},
+        {"BM_Strtod", BM_Strtod, false},
+        {"BM_ReadNumberNoThrow", BM_ReadNumberNoThrow, false},
+        {"BM_FromCharsThrowing", BM_FromCharsThrowing, true},
+    };
+    for (int which = 0; which < kSetCount; ++which) {
+        for (const Reader& reader : readers) {
+            if (reader.rejectedSetsOnly && which != kGrouped && which != kRejected) continue;
+            benchmark::RegisterBenchmark(reader.name, reader.run)->Arg(which);
+        }
+    }
 }
-
-void RejectedSets(benchmark::internal::Benchmark* b) { b->Arg(kGrouped)->Arg(kRejected); }
-
-BENCHMARK(BM_ReadNumber)->Apply(AllSets);
-BENCHMARK(BM_FromChars)->Apply(AllSets);
-BENCHMARK(BM_FastFloat)->Apply(AllSets);
-BENCHMARK(BM_Strtod)->Apply(AllSets);
-BENCHMARK(BM_ReadNumberNoThrow)->Apply(AllSets);
-BENCHMARK(BM_FromCharsThrowing)->Apply(RejectedSets);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

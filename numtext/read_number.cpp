@@ -156,66 +156,8 @@ constexpr int DecimalScale(int adjustment, int exponent) {
     return scale;
 }
 
-// The common entry text in one quick pass: a sign, at most 19 digits with
-// the point somewhere among them, and an exponent of one to four digits.
-// Declines (returns false) everything else, which the full parser then
-// reads. On what it accepts it gives the full parser's result: with no
-// rounding digit the leading zeros it counts along add nothing to the
-// significand, and every fraction digit lowers the scale in both.
-//
-// The signs are taken by comparisons that move the position rather than by
-// branches: in texts of mixed signs a branch there is a guess the processor
-// loses half the time.
-[[gnu::always_inline]] inline bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
-    if (length == 0) return false;
-    out.negative = t[0] == '-';
-    std::size_t pos = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    std::uint64_t significand = 0;
-    // Digits up to the first non-digit; the significand may wrap when there
-    // are more than 19, which the count below then declines.
-    auto readDigits = [&] {
-        const std::size_t start = pos;
-        while (pos + 8 <= length) {
-            const std::uint64_t chunk = LoadEight(t + pos);
-            if (!AreEightDigits(chunk)) break;
-            significand = significand * 100000000u + EightDigitsValue(chunk);
-            pos += 8;
-        }
-        for (; pos < length && IsDigit(t[pos]); ++pos) significand = significand * 10 + static_cast<unsigned>(t[pos] - '0');
-        return static_cast<int>(pos - start);
-    };
-    int digits = readDigits();
-    int adjustment = 0;
-    if (pos < length && t[pos] == point) {
-        ++pos;
-        const int fractionDigits = readDigits();
-        digits += fractionDigits;
-        adjustment = -fractionDigits;
-    }
-    // More digits would need rounding (and may have wrapped the significand).
-    if (digits == 0 || digits > kMaxSignificandDigits) return false;
 
-    int exponent = 0;
-    if (pos < length) {
-        if (t[pos] != 'E' && t[pos] != 'e') return false;
-        ++pos;
-        if (pos == length) return false;
-        const bool exponentNegative = t[pos] == '-';
-        pos += (t[pos] == '+' || t[pos] == '-') ? 1 : 0;
-        const std::size_t exponentStart = pos;
-        // A fifth digit is read only to decline; nothing longer is accumulated.
-        for (; pos < length && IsDigit(t[pos]) && pos - exponentStart < 5; ++pos) {
-            exponent = exponent * 10 + (t[pos] - '0');
-        }
-        const std::size_t exponentDigits = pos - exponentStart;
-        if (pos != length || exponentDigits == 0 || exponentDigits > 4) return false;
-        exponent = exponentNegative ? -exponent : exponent;
-    }
-    out.significand = significand;
-    out.scale = DecimalScale(adjustment, exponent);
-    return true;
-}
-
+constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
 constexpr std::uint64_t kByteHighs = 0x8080808080808080u;
 
 // Marks, by its top bit, each byte of a little-endian word that is an ASCII
@@ -227,6 +169,13 @@ constexpr std::uint64_t DigitByteMarks(std::uint64_t word) {
     const std::uint64_t fromZero = low7 + 0x5050505050505050u;
     const std::uint64_t fromColon = low7 + 0x4646464646464646u;
     return fromZero & ~fromColon & ~word & kByteHighs;
+}
+
+// Marks, by its top bit, each zero byte of a word, each byte on its own: the
+// low seven bits plus 0x7F reach 0x80 unless they are all zero, and cannot
+// carry into the next byte.
+constexpr std::uint64_t ExactZeroByteMarks(std::uint64_t word) {
+    return ~(((word & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | word) & kByteHighs;
 }
 
 // The top bits of the eight bytes as eight bits, byte i to bit i. The
@@ -267,7 +216,8 @@ constexpr std::uint64_t kDigitScale[kMaxSignificandDigits + 1] = {1u,
                                                                   10000000000000000000u};
 
 // Compile-time checks of the byte tricks: every byte value at every position
-// of a word among digits, with the other bytes digits, 0x00 or 0xFF; and the
+// of a word among digits, with the other bytes digits, 0x00 or 0xFF, marked
+// as digit and as zero byte exactly where it is one; and the
 // digit values of every count.
 constexpr bool DigitTricksHold() {
     for (int position = 0; position < 8; ++position) {
@@ -281,6 +231,11 @@ constexpr bool DigitTricksHold() {
                     if (b >= '0' && b <= '9') want |= 1u << k;
                 }
                 if (ByteMarksToBits(DigitByteMarks(word)) != want) return false;
+                unsigned zeros = 0;
+                for (int k = 0; k < 8; ++k) {
+                    if (((word >> (8 * k)) & 0xFF) == 0) zeros |= 1u << k;
+                }
+                if (ByteMarksToBits(ExactZeroByteMarks(word)) != zeros) return false;
             }
         }
     }
@@ -338,6 +293,79 @@ private:
     std::uint64_t digitBits_;
 };
 
+// Byte shifts of a word by 0 to 8 bytes, in two halves so that 8 bytes (64
+// bits, beyond what one shift may take) gives zero.
+constexpr std::uint64_t ShiftDownBytes(std::uint64_t word, std::size_t bytes) {
+    return word >> (4 * bytes) >> (4 * bytes);
+}
+constexpr std::uint64_t ShiftUpBytes(std::uint64_t word, std::size_t bytes) { return word << (4 * bytes) << (4 * bytes); }
+// The word's first count (0 to 8) bytes, the others zero.
+constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
+    return word & ~ShiftUpBytes(~std::uint64_t{0}, count);
+}
+
+// The common entry text in one quick pass: a sign, at most 19 digits with
+// the point somewhere among them, and an exponent of one to four digits.
+// This is the pass for texts longer than kShortLength; ParseShort and
+// ParseTiny take the same texts, with the same results, for shorter ones.
+// Declines (returns false) everything else, which the full parser then
+// reads. On what it accepts it gives the full parser's result: with no
+// rounding digit the leading zeros it counts along add nothing to the
+// significand, and every fraction digit lowers the scale in both.
+//
+// The signs are taken by comparisons that move the position rather than by
+// branches: in texts of mixed signs a branch there is a guess the processor
+// loses half the time.
+[[gnu::always_inline]] inline bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
+    if (length == 0) return false;
+    out.negative = t[0] == '-';
+    std::size_t pos = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    std::uint64_t significand = 0;
+    // Digits up to the first non-digit; the significand may wrap when there
+    // are more than 19, which the count below then declines.
+    auto readDigits = [&]() __attribute__((always_inline)) {
+        const std::size_t start = pos;
+        while (pos + 8 <= length) {
+            const std::uint64_t chunk = LoadEight(t + pos);
+            if (!AreEightDigits(chunk)) break;
+            significand = significand * 100000000u + EightDigitsValue(chunk);
+            pos += 8;
+        }
+        for (; pos < length && IsDigit(t[pos]); ++pos) significand = significand * 10 + static_cast<unsigned>(t[pos] - '0');
+        return static_cast<int>(pos - start);
+    };
+    int digits = readDigits();
+    int adjustment = 0;
+    if (pos < length && t[pos] == point) {
+        ++pos;
+        const int fractionDigits = readDigits();
+        digits += fractionDigits;
+        adjustment = -fractionDigits;
+    }
+    // More digits would need rounding (and may have wrapped the significand).
+    if (digits == 0 || digits > kMaxSignificandDigits) return false;
+
+    int exponent = 0;
+    if (pos < length) {
+        if (t[pos] != 'E' && t[pos] != 'e') return false;
+        ++pos;
+        if (pos == length) return false;
+        const bool exponentNegative = t[pos] == '-';
+        pos += (t[pos] == '+' || t[pos] == '-') ? 1 : 0;
+        const std::size_t exponentStart = pos;
+        // A fifth digit is read only to decline; nothing longer is accumulated.
+        for (; pos < length && IsDigit(t[pos]) && pos - exponentStart < 5; ++pos) {
+            exponent = exponent * 10 + (t[pos] - '0');
+        }
+        const std::size_t exponentDigits = pos - exponentStart;
+        if (pos != length || exponentDigits == 0 || exponentDigits > 4) return false;
+        exponent = exponentNegative ? -exponent : exponent;
+    }
+    out.significand = significand;
+    out.scale = DecimalScale(adjustment, exponent);
+    return true;
+}
+
 // The value of count (at most 19) digits from pos.
 [[gnu::always_inline]] inline std::uint64_t DigitRunValue(const ShortText& text, std::size_t length, std::size_t pos, int count) {
     if (count <= 8) return LeadingDigitsValue(text.At(pos), count);
@@ -391,6 +419,66 @@ private:
     out.significand = DigitRunValue(text, length, integerStart, integerDigits) * kDigitScale[fractionDigits] +
                       DigitRunValue(text, length, fractionStart, fractionDigits);
     out.scale = DecimalScale(-fractionDigits, exponent);
+    return true;
+}
+
+// A text of at most seven bytes in one word, zero-padded above, by two
+// overlapping loads of four (or three single bytes) instead of a loop.
+inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
+    auto loadFour = [](const char* p) {
+        std::uint32_t four;
+        std::memcpy(&four, p, sizeof four);
+        return std::uint64_t{four};
+    };
+    auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+    if (length >= 4) return loadFour(t) | loadFour(t + length - 4) << (8 * (length - 4));
+    if (length == 0) return 0;
+    return byte(t[0]) | byte(t[length / 2]) << (8 * (length / 2)) | byte(t[length - 1]) << (8 * (length - 1));
+}
+
+// ParseSimple for a text of at most seven bytes, held in one word: the same
+// texts accepted with the same result. As in ParseShort the parts are found
+// from marks, here the byte marks themselves, since the word's last byte is
+// always past the text and so ends every run; and the digits before and
+// after the point are joined into one run of at most seven digit bytes (a
+// digit byte's low nibble is its value), which one DigitBytesValue reads.
+[[gnu::always_inline]] inline bool ParseTiny(std::uint64_t word, std::size_t length, Decimal& out, char point) {
+    const std::uint64_t nonDigits = ~DigitByteMarks(word) & kByteHighs;
+    // Zero bytes past the text never match: the point is no NUL.
+    const std::uint64_t points = ExactZeroByteMarks(word ^ (kByteOnes * static_cast<unsigned char>(point)));
+    auto runEnd = [&](std::size_t from) {
+        return from + static_cast<std::size_t>(std::countr_zero(nonDigits >> (8 * from))) / 8;
+    };
+
+    const char first = static_cast<char>(word & 0xFF);
+    out.negative = first == '-';
+    const std::size_t integerStart = (first == '-' || first == '+') ? 1 : 0;
+    const std::size_t integerEnd = runEnd(integerStart);
+    const std::size_t fractionStart = integerEnd + ((points >> (8 * integerEnd + 7)) & 1);
+    const std::size_t fractionEnd = runEnd(fractionStart);
+    const std::size_t integerDigits = integerEnd - integerStart;
+    const std::size_t fractionDigits = fractionEnd - fractionStart;
+    const std::size_t digits = integerDigits + fractionDigits;  // at most 7
+    if (digits == 0) return false;
+
+    int exponent = 0;
+    if (fractionEnd != length) {
+        const std::uint64_t rest = word >> (8 * fractionEnd);
+        const char mark = static_cast<char>(rest & 0xFF);
+        if (mark != 'E' && mark != 'e') return false;
+        const char sign = static_cast<char>((rest >> 8) & 0xFF);
+        const std::size_t exponentStart = fractionEnd + 1 + ((sign == '+' || sign == '-') ? 1 : 0);
+        const std::size_t exponentEnd = runEnd(exponentStart);
+        const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
+        if (exponentEnd != length || exponentDigits == 0 || exponentDigits > 4) return false;
+        const int magnitude = static_cast<int>(LeadingDigitsValue(word >> (8 * exponentStart), exponentDigits));
+        exponent = sign == '-' ? -magnitude : magnitude;
+    }
+    const std::uint64_t integer = FirstBytes(word >> (8 * integerStart), integerDigits);
+    const std::uint64_t fraction = FirstBytes(word >> (8 * fractionStart), fractionDigits);
+    const std::uint64_t run = (integer | fraction << (8 * integerDigits)) & 0x0F0F0F0F0F0F0F0Fu;
+    out.significand = DigitBytesValue(run << (8 * (8 - digits)));
+    out.scale = DecimalScale(-static_cast<int>(fractionDigits), exponent);
     return true;
 }
 
@@ -520,7 +608,6 @@ constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTabl
                                  unscaled ? form.exponent : scaled.exponent});
 }
 
-constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
 
 // Marks the zero bytes of a little-endian word: non-zero exactly when one
 // byte is zero, and the lowest marked byte is the first zero byte (marks
@@ -642,9 +729,11 @@ bool ReadByProcedure(std::string_view text, double& value) {
     if (IsPlainSeparator(decimalSeparator) && IsPlainSeparator(thousandSeparator) &&
         text.size() <= kMaxTrimmedLength) {
         Decimal decimal;
-        const bool simple = text.size() <= kShortLength
-                                ? ParseShort(ShortText(text.data(), text.size()), text.size(), decimal, decimalSeparator)
-                                : ParseSimple(text.data(), text.size(), decimal, decimalSeparator);
+        const std::size_t length = text.size();
+        const bool simple =
+            length < 8              ? ParseTiny(LoadTinyText(text.data(), length), length, decimal, decimalSeparator)
+            : length <= kShortLength ? ParseShort(ShortText(text.data(), length), length, decimal, decimalSeparator)
+                                     : ParseSimple(text.data(), length, decimal, decimalSeparator);
         if (simple) {
             value = std::bit_cast<double>(DecimalToBits(decimal));
             return true;
