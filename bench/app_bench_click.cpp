@@ -76,8 +76,11 @@ void BM_Click100000Rows(benchmark::State& state) {
     FillTo(before);
     for (auto _ : state) {
         if (before == 0) {
+            // Only the list is emptied: the plot keeps the table before, as
+            // it does for a user who clicks again.
             state.PauseTiming();
-            Empty();
+            mainWindow->lb_wertetab->Clear();
+            QApplication::processEvents();
             state.ResumeTiming();
         }
         // A full list just grows by a few percent over the iterations.

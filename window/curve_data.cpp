@@ -11,13 +11,6 @@ namespace curve {
 
 namespace {
 
-void Widen(std::optional<Range>& range, double v) {
-    if (!range)
-        range = Range{v, v};
-    else
-        *range = Range{std::min(range->low, v), std::max(range->high, v)};
-}
-
 // The smallest of 1, 2, 5 times a power of ten that is at least raw.
 double RoundStep(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
@@ -38,8 +31,16 @@ void TableCurves::Add(const table::SlopeRow& row) {
     for (std::size_t s = 0; s < kSeriesCount; ++s) {
         if (!std::isfinite(values[s])) continue;
         points_[s].push_back(Point{row.x, values[s]});
-        Widen(x_, row.x);
-        Widen(values_, values[s]);
+        if (!x_) {
+            x_ = Range{row.x, row.x};
+            values_ = Range{values[s], values[s]};
+            continue;
+        }
+        // Plain comparisons: this runs for every row of every table.
+        if (row.x < x_->low) x_->low = row.x;
+        if (row.x > x_->high) x_->high = row.x;
+        if (values[s] < values_->low) values_->low = values[s];
+        if (values[s] > values_->high) values_->high = values[s];
     }
 }
 
@@ -81,22 +82,28 @@ std::vector<Point> Decimate(std::span<const Point> points, Range x, int columns)
         const double c = std::floor((v - x.low) * perUnit);
         return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns - 1)));
     };
-
-    std::size_t first = 0;
-    while (first < points.size()) {
-        const int column = columnOf(points[first].x);
-        std::size_t lowest = first, highest = first, last = first;
-        while (last + 1 < points.size() && columnOf(points[last + 1].x) == column) {
-            ++last;
-            if (points[last].y < points[lowest].y) lowest = last;
-            if (points[last].y > points[highest].y) highest = last;
-        }
+    const auto keepRun = [&](std::size_t first, std::size_t lowest, std::size_t highest, std::size_t last) {
         std::array<std::size_t, 4> run{first, lowest, highest, last};
         std::sort(run.begin(), run.end());
         const auto end = std::unique(run.begin(), run.end());
         for (auto i = run.begin(); i != end; ++i) kept.push_back(points[*i]);
-        first = last + 1;
+    };
+
+    // One pass, each point's column worked out once.
+    std::size_t first = 0, lowest = 0, highest = 0;
+    int column = columnOf(points[0].x);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int c = columnOf(points[i].x);
+        if (c != column) {
+            keepRun(first, lowest, highest, i - 1);
+            first = lowest = highest = i;
+            column = c;
+            continue;
+        }
+        if (points[i].y < points[lowest].y) lowest = i;
+        if (points[i].y > points[highest].y) highest = i;
     }
+    keepRun(first, lowest, highest, points.size() - 1);
     return kept;
 }
 
