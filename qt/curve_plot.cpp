@@ -7,25 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/plot_look.h"
+
 namespace {
 
-// How the plot looks. Sizes are fractions of the control's font height, so
-// they follow the window's scaling.
-namespace look {
-constexpr QRgb kBackground = qRgb(255, 255, 255);
-constexpr QRgb kBorder = qRgb(160, 160, 160);
-constexpr QRgb kGrid = qRgb(228, 228, 228);
-constexpr QRgb kAxis = qRgb(0, 0, 0);
-constexpr QRgb kSeriesColour[curve::kSeriesCount] = {qRgb(31, 95, 191), qRgb(214, 96, 0)};  // f(x) blue, m orange
-constexpr const char* kSeriesName[curve::kSeriesCount] = {"f(x)", "m"};
-constexpr double kSmallFont = 0.65;  // labels and legend
-constexpr double kMargin = 0.25;
-constexpr double kLineWidth = 0.1;
-constexpr double kDotRadius = 0.18;
-constexpr double kLegendSample = 1.2;  // the length of the line before a series' name
-constexpr QRgb kMark = qRgb(0, 120, 60);  // vertex and roots
-constexpr double kMarkRadius = 0.22;
-}  // namespace look
+namespace look = curve::look;
+
+QColor Colour(look::Rgb c) { return QColor(c.red, c.green, c.blue); }
 
 QPointF ToQt(const curve::Point& p) { return QPointF(p.x, p.y); }
 
@@ -63,13 +51,13 @@ curve::Area CurvePlot::PlotArea() const {
 
 void CurvePlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(look::kBackground));
+    painter.fillRect(rect(), Colour(look::kBackground));
     const curve::Area area = PlotArea();
     const QRectF box(area.left, area.top, area.width, area.height);
     const double em = QFontMetricsF(font()).height();
     const double lineWidth = std::max(1.0, std::round(em * look::kLineWidth));
 
-    painter.setPen(QPen(QColor(look::kBorder), 1));
+    painter.setPen(QPen(Colour(look::kBorder), 1));
     painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
     const curve::Frame& frame = plot_.FrameFor(area);
     painted_.clear();
@@ -82,10 +70,10 @@ void CurvePlot::paintEvent(QPaintEvent*) {
 
     // Grid and tick labels: y at the left inside the box, x in the strip below it.
     painter.setClipRect(box);
-    painter.setPen(QPen(QColor(look::kGrid), 1));
+    painter.setPen(QPen(Colour(look::kGrid), 1));
     for (const curve::Tick& t : frame.yTicks) painter.drawLine(QPointF(box.left(), t.at), QPointF(box.right(), t.at));
     for (const curve::Tick& t : frame.xTicks) painter.drawLine(QPointF(t.at, box.top()), QPointF(t.at, box.bottom()));
-    painter.setPen(QPen(QColor(look::kAxis), 1));
+    painter.setPen(QPen(Colour(look::kAxis), 1));
     if (frame.xAxisAt) painter.drawLine(QPointF(box.left(), *frame.xAxisAt), QPointF(box.right(), *frame.xAxisAt));
     if (frame.yAxisAt) painter.drawLine(QPointF(*frame.yAxisAt, box.top()), QPointF(*frame.yAxisAt, box.bottom()));
 
@@ -95,7 +83,7 @@ void CurvePlot::paintEvent(QPaintEvent*) {
         const QString label = QString::fromStdString(t.label);
         const QRectF place(box.left() + pad, t.at - metrics.height(), metrics.horizontalAdvance(label), metrics.height());
         if (place.top() < box.top()) continue;
-        painter.fillRect(place, QColor(look::kBackground));
+        painter.fillRect(place, Colour(look::kBackground));
         painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, label);
     }
     painter.setClipping(false);
@@ -114,7 +102,7 @@ void CurvePlot::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
         const std::vector<curve::Point>& line = frame.lines[s];
-        const QColor colour(look::kSeriesColour[s]);
+        const QColor colour = Colour(look::kSeriesColour[s]);
         if (line.size() == 1) {
             const double r = std::max(2.0, em * look::kDotRadius);
             painter.setPen(Qt::NoPen);
@@ -136,11 +124,11 @@ void CurvePlot::paintEvent(QPaintEvent*) {
     const double ring = std::max(3.0, em * look::kMarkRadius);
     for (const analysis::Mark& m : frame.marks) {
         const QPointF at = ToQt(curve::Point{m.x, m.y});
-        painter.setPen(QPen(QColor(look::kMark), lineWidth));
-        painter.setBrush(QColor(look::kBackground));
+        painter.setPen(QPen(Colour(look::kMark), lineWidth));
+        painter.setBrush(Colour(look::kBackground));
         painter.drawEllipse(at, ring, ring);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QColor(look::kMark));
+        painter.setPen(Colour(look::kMark));
         const QString label = QString::fromStdString(m.label);
         painter.drawText(QRectF(at.x() + ring, at.y() - ring - metrics.height(), metrics.horizontalAdvance(label) + 2, metrics.height()),
                          Qt::AlignLeft | Qt::AlignBottom, label);
@@ -154,12 +142,12 @@ void CurvePlot::paintEvent(QPaintEvent*) {
     for (const char* name : look::kSeriesName) legendWidth = std::max(legendWidth, metrics.horizontalAdvance(QLatin1String(name)));
     legendWidth += sample + 3 * pad;
     const QRectF legend(box.right() - legendWidth - pad, box.top() + pad, legendWidth, curve::kSeriesCount * metrics.height() + pad);
-    painter.fillRect(legend, QColor(look::kBackground));
-    painter.setPen(QPen(QColor(look::kBorder), 1));
+    painter.fillRect(legend, Colour(look::kBackground));
+    painter.setPen(QPen(Colour(look::kBorder), 1));
     painter.drawRect(legend);
     for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
         const double middle = legend.top() + pad / 2 + (s + 0.5) * metrics.height();
-        painter.setPen(QPen(QColor(look::kSeriesColour[s]), lineWidth));
+        painter.setPen(QPen(Colour(look::kSeriesColour[s]), lineWidth));
         painter.drawLine(QPointF(legend.left() + pad, middle), QPointF(legend.left() + pad + sample, middle));
         painter.setPen(text);
         painter.drawText(QRectF(legend.left() + 2 * pad + sample, middle - metrics.height() / 2, legendWidth, metrics.height()),
