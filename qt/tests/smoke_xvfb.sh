@@ -110,15 +110,21 @@ wait_gone() {
   return 1
 }
 
+# Waits for the error dialog (title kurvenblick) and for the focus on it;
+# $1 says which one in a failure.
+await_dialog() {
+  dialog=$(find_window kurvenblick)
+  if [[ -z $dialog ]]; then
+    fail "$1: no error dialog with the title kurvenblick within 20 s"
+    return 1
+  fi
+  kb_wait_for 20 "the focus on the error dialog" focus_is "$dialog" || { fail "$1: the dialog did not get the focus"; return 1; }
+}
+
 if start_app; then
   # From "Berechnungen": six steps to e_a, type there, four steps back, Enter.
   keys Tab Tab Tab Tab Tab Tab a b c Tab Tab Tab Tab Return
-  dialog=$(find_window kurvenblick)
-  if [[ -z $dialog ]]; then
-    fail "no error dialog with the title kurvenblick within 20 s"
-  elif ! kb_wait_for 20 "the focus on the error dialog" focus_is "$dialog"; then
-    fail "the error dialog did not get the focus"
-  else
+  if await_dialog "Enter on Berechnungen with abc in e_a"; then
     echo "ok: the error dialog appeared"
     # OK is preselected: Enter goes on, and the focus is back on "Berechnungen".
     keys Return
@@ -128,12 +134,7 @@ if start_app; then
       fail "the focus did not come back to the window after OK"
     else
       keys Return
-      dialog=$(find_window kurvenblick)
-      if [[ -z $dialog ]]; then
-        fail "Enter after OK brought no second dialog within 20 s"
-      elif ! kb_wait_for 20 "the focus on the second error dialog" focus_is "$dialog"; then
-        fail "the second error dialog did not get the focus"
-      else
+      if await_dialog "Enter after OK"; then
         echo "ok: OK goes on; Enter on Berechnungen reports the same field again"
         # The next button after OK is Abort.
         keys Tab space
