@@ -46,6 +46,17 @@ constexpr int kMaxBiasedExponent = 2046;
 constexpr int kSubnormalLimit = -52;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// 1 for a sign, else 0, and a magnitude with the sign of a flag, as values
+// rather than as conditions: compilers keep a condition on random data as a
+// branch, which texts of mixed shapes then mispredict half the time.
+constexpr std::size_t SignLength(char c) { return static_cast<std::size_t>(c == '+') | static_cast<std::size_t>(c == '-'); }
+constexpr int WithSign(int magnitude, bool negative) {
+    const int flip = -static_cast<int>(negative);  // all ones or all zeros
+    return (magnitude ^ flip) - flip;
+}
+static_assert(SignLength('+') == 1 && SignLength('-') == 1 && SignLength('1') == 0 && SignLength('\0') == 0);
+static_assert(WithSign(42, true) == -42 && WithSign(42, false) == 42 && WithSign(0, true) == 0);
+
 constexpr bool IsTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -319,7 +330,7 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
 [[gnu::always_inline]] inline bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
     if (length == 0) return false;
     out.negative = t[0] == '-';
-    std::size_t pos = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    std::size_t pos = SignLength(t[0]);
     std::uint64_t significand = 0;
     // Digits up to the first non-digit; the significand may wrap when there
     // are more than 19, which the count below then declines.
@@ -351,15 +362,18 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
         ++pos;
         if (pos == length) return false;
         const bool exponentNegative = t[pos] == '-';
-        pos += (t[pos] == '+' || t[pos] == '-') ? 1 : 0;
-        const std::size_t exponentStart = pos;
-        // A fifth digit is read only to decline; nothing longer is accumulated.
-        for (; pos < length && IsDigit(t[pos]) && pos - exponentStart < 5; ++pos) {
-            exponent = exponent * 10 + (t[pos] - '0');
-        }
-        const std::size_t exponentDigits = pos - exponentStart;
-        if (pos != length || exponentDigits == 0 || exponentDigits > 4) return false;
-        exponent = exponentNegative ? -exponent : exponent;
+        pos += SignLength(t[pos]);
+        // What is left must be the exponent's one to four digits, so their
+        // count is known; they are the top bytes of the text's last eight
+        // (it has more than kShortLength), tested and read there at once
+        // rather than by a loop whose end a random mix of lengths hides.
+        const std::size_t exponentDigits = length - pos;
+        if (exponentDigits == 0 || exponentDigits > 4) return false;
+        const std::uint64_t tail = LoadEight(t + length - 8);
+        const std::uint64_t exponentBytes = ShiftUpBytes(~std::uint64_t{0}, 8 - exponentDigits);
+        if ((DigitByteMarks(tail) & exponentBytes) != (kByteHighs & exponentBytes)) return false;
+        const int magnitude = static_cast<int>(DigitBytesValue(tail & 0x0F0F0F0F0F0F0F0Fu & exponentBytes));
+        exponent = exponentNegative ? -magnitude : magnitude;
     }
     out.significand = significand;
     out.scale = DecimalScale(adjustment, exponent);
@@ -392,11 +406,11 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
 
     const char first = byteAt(0);
     out.negative = first == '-';
-    const std::size_t integerStart = (first == '-' || first == '+') ? 1 : 0;
+    const std::size_t integerStart = SignLength(first);
     const std::size_t integerEnd = runEnd(integerStart);
     // Without a point the fraction is empty: it starts on the character that
     // ended the integer digits, which is no digit.
-    const std::size_t fractionStart = integerEnd + (byteAt(integerEnd) == point ? 1 : 0);
+    const std::size_t fractionStart = integerEnd + static_cast<std::size_t>(byteAt(integerEnd) == point);
     const std::size_t fractionEnd = runEnd(fractionStart);
     const int integerDigits = static_cast<int>(integerEnd - integerStart);
     const int fractionDigits = static_cast<int>(fractionEnd - fractionStart);
@@ -409,12 +423,12 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
         const char mark = byteAt(fractionEnd);
         if (mark != 'E' && mark != 'e') return false;
         const char sign = byteAt(fractionEnd + 1);
-        const std::size_t exponentStart = fractionEnd + 1 + ((sign == '+' || sign == '-') ? 1 : 0);
+        const std::size_t exponentStart = fractionEnd + 1 + SignLength(sign);
         const std::size_t exponentEnd = runEnd(exponentStart);
         const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
         if (exponentEnd != length || exponentDigits == 0 || exponentDigits > 4) return false;
         const int magnitude = static_cast<int>(LeadingDigitsValue(text.At(exponentStart), exponentDigits));
-        exponent = sign == '-' ? -magnitude : magnitude;
+        exponent = WithSign(magnitude, sign == '-');
     }
     out.significand = DigitRunValue(text, length, integerStart, integerDigits) * kDigitScale[fractionDigits] +
                       DigitRunValue(text, length, fractionStart, fractionDigits);
@@ -452,7 +466,7 @@ inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
 
     const char first = static_cast<char>(word & 0xFF);
     out.negative = first == '-';
-    const std::size_t integerStart = (first == '-' || first == '+') ? 1 : 0;
+    const std::size_t integerStart = SignLength(first);
     const std::size_t integerEnd = runEnd(integerStart);
     const std::size_t fractionStart = integerEnd + ((points >> (8 * integerEnd + 7)) & 1);
     const std::size_t fractionEnd = runEnd(fractionStart);
@@ -467,12 +481,12 @@ inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
         const char mark = static_cast<char>(rest & 0xFF);
         if (mark != 'E' && mark != 'e') return false;
         const char sign = static_cast<char>((rest >> 8) & 0xFF);
-        const std::size_t exponentStart = fractionEnd + 1 + ((sign == '+' || sign == '-') ? 1 : 0);
+        const std::size_t exponentStart = fractionEnd + 1 + SignLength(sign);
         const std::size_t exponentEnd = runEnd(exponentStart);
         const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
         if (exponentEnd != length || exponentDigits == 0 || exponentDigits > 4) return false;
         const int magnitude = static_cast<int>(LeadingDigitsValue(word >> (8 * exponentStart), exponentDigits));
-        exponent = sign == '-' ? -magnitude : magnitude;
+        exponent = WithSign(magnitude, sign == '-');
     }
     const std::uint64_t integer = FirstBytes(word >> (8 * integerStart), integerDigits);
     const std::uint64_t fraction = FirstBytes(word >> (8 * fractionStart), fractionDigits);
