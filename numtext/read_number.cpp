@@ -782,13 +782,15 @@ double ReadNumberByProcedure(std::string_view text) {
     return value;
 }
 
-bool TryReadNumber(std::string_view text, double& value) { return Read(text, value); }
+// Kept out of ReadNumber, so that ReadNumber's own frame, which a rejection
+// is raised from and unwound through, stays as small as a frame can be.
+[[gnu::noinline]] bool TryReadNumber(std::string_view text, double& value) { return Read(text, value); }
 
 }  // namespace detail
 
 double ReadNumber(std::string_view text) {
     double value;
-    if (Read(text, value)) [[likely]] return value;
+    if (detail::TryReadNumber(text, value)) [[likely]] return value;
     throw ConversionError(text);
 }
 
