@@ -129,8 +129,9 @@ std::string EntryLikeText(std::mt19937_64& rng) {
     std::string integer = std::to_string(rng() % 1000000);
     integer = integer.substr(0, static_cast<std::size_t>(integerDigits));
     const int decimals = static_cast<int>(rng() % 4);
-    std::string s = RandomSign(rng) + integer;
-    if (decimals > 0) s += "," + Digits(rng, decimals);
+    std::string s = RandomSign(rng);
+    s += integer;
+    if (decimals > 0) s.append(",").append(Digits(rng, decimals));
     return s;
 }
 
@@ -155,8 +156,9 @@ std::string GroupedText(std::mt19937_64& rng) {
         integer.insert(at, ".");
     }
     const int decimals = static_cast<int>(rng() % 3);
-    std::string s = RandomSign(rng) + integer;
-    if (decimals > 0) s += "," + Digits(rng, decimals);
+    std::string s = RandomSign(rng);
+    s += integer;
+    if (decimals > 0) s.append(",").append(Digits(rng, decimals));
     return s;
 }
 

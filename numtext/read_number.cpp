@@ -198,7 +198,9 @@ constexpr unsigned ByteMarksToBits(std::uint64_t marks) {
 }
 
 // The value of the first count (0 to 8) bytes of the word, which are digits.
-// Shifting them up to the top leaves zero digits in front of them.
+// Shifting them up to the top leaves zero digits in front of them; what the
+// subtraction borrows at a byte that is no digit only runs upwards, into the
+// bytes the shift drops.
 [[gnu::always_inline]] constexpr std::uint64_t LeadingDigitsValue(std::uint64_t word, int count) {
     if (count == 0) return 0;
     return DigitBytesValue((word - kAsciiZeros) << (64 - 8 * count));
@@ -263,28 +265,19 @@ constexpr bool DigitTricksHold() {
 }
 static_assert(DigitTricksHold());
 
-// A text of at most kShortLength bytes, held in a 128-bit integer,
-// zero-padded above, with the bit mask of its digit bytes.
+// A text of 8 to kShortLength bytes, held in a 128-bit integer, zero-padded
+// above, with the bit mask of its digit bytes.
 constexpr std::size_t kShortLength = 15;
 
 class ShortText {
 public:
     ShortText(const char* t, std::size_t length) {
-        // Overlapping loads instead of a loop over the bytes; where two loads
-        // overlap they hold the same bytes.
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        if (length >= 8) {
-            low = LoadEight(t);
-            // Bytes 8 and on come down from the text's last eight; the shift
-            // of 8 to 64 bits is done in two halves, each below 64.
-            const unsigned shift = 8 * static_cast<unsigned>(16 - length);
-            high = LoadEight(t + length - 8) >> (shift / 2) >> (shift - shift / 2);
-        } else if (length >= 4) {
-            low = LoadFour(t) | LoadFour(t + length - 4) << (8 * (length - 4));
-        } else if (length > 0) {
-            low = Byte(t[0]) | Byte(t[length / 2]) << (8 * (length / 2)) | Byte(t[length - 1]) << (8 * (length - 1));
-        }
+        // Two overlapping loads instead of a loop over the bytes: bytes 8 and
+        // on come down from the text's last eight, shifted by 8 to 64 bits in
+        // two halves, each below 64.
+        const std::uint64_t low = LoadEight(t);
+        const unsigned shift = 8 * static_cast<unsigned>(16 - length);
+        const std::uint64_t high = LoadEight(t + length - 8) >> (shift / 2) >> (shift - shift / 2);
         bytes_ = static_cast<unsigned __int128>(high) << 64 | low;
         digitBits_ = ByteMarksToBits(DigitByteMarks(low)) | std::uint64_t{ByteMarksToBits(DigitByteMarks(high))} << 8;
     }
@@ -294,21 +287,12 @@ public:
     std::uint64_t DigitBits() const { return digitBits_; }
 
 private:
-    static std::uint64_t Byte(char c) { return static_cast<unsigned char>(c); }
-    static std::uint64_t LoadFour(const char* p) {
-        std::uint32_t four;
-        std::memcpy(&four, p, sizeof four);
-        return four;
-    }
     unsigned __int128 bytes_;
     std::uint64_t digitBits_;
 };
 
-// Byte shifts of a word by 0 to 8 bytes, in two halves so that 8 bytes (64
-// bits, beyond what one shift may take) gives zero.
-constexpr std::uint64_t ShiftDownBytes(std::uint64_t word, std::size_t bytes) {
-    return word >> (4 * bytes) >> (4 * bytes);
-}
+// A word shifted up by 0 to 8 bytes, in two halves so that 8 bytes (64 bits,
+// beyond what one shift may take) gives zero.
 constexpr std::uint64_t ShiftUpBytes(std::uint64_t word, std::size_t bytes) { return word << (4 * bytes) << (4 * bytes); }
 // The word's first count (0 to 8) bytes, the others zero.
 constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
@@ -380,19 +364,14 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
     return true;
 }
 
-// The value of count (at most 19) digits from pos.
-[[gnu::always_inline]] inline std::uint64_t DigitRunValue(const ShortText& text, std::size_t length, std::size_t pos, int count) {
+// The value of count (at most kShortLength) digits from pos.
+[[gnu::always_inline]] inline std::uint64_t DigitRunValue(const ShortText& text, std::size_t pos, int count) {
     if (count <= 8) return LeadingDigitsValue(text.At(pos), count);
-    std::uint64_t value = EightDigitsValue(text.At(pos));
-    if (count <= 16) {
-        return value * kDigitScale[count - 8] + LeadingDigitsValue(text.At(pos + 8), count - 8);
-    }
-    value = value * kDigitScale[8] + EightDigitsValue(text.At(pos + 8));
-    return value * kDigitScale[count - 16] + LeadingDigitsValue(text.At(std::min(pos + 16, length)), count - 16);
+    return EightDigitsValue(text.At(pos)) * kDigitScale[count - 8] + LeadingDigitsValue(text.At(pos + 8), count - 8);
 }
 
-// ParseSimple for a text of at most kShortLength bytes, the usual length of
-// an entry, accepting the same texts with the same result.
+// ParseSimple for a text of 8 to kShortLength bytes, accepting the same texts
+// with the same result.
 //
 // Where each part of the text begins and ends comes from one bit mask of
 // its digit bytes, so texts of mixed shapes in a random order cost no
@@ -430,8 +409,8 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
         const int magnitude = static_cast<int>(LeadingDigitsValue(text.At(exponentStart), exponentDigits));
         exponent = WithSign(magnitude, sign == '-');
     }
-    out.significand = DigitRunValue(text, length, integerStart, integerDigits) * kDigitScale[fractionDigits] +
-                      DigitRunValue(text, length, fractionStart, fractionDigits);
+    out.significand = DigitRunValue(text, integerStart, integerDigits) * kDigitScale[fractionDigits] +
+                      DigitRunValue(text, fractionStart, fractionDigits);
     out.scale = DecimalScale(-fractionDigits, exponent);
     return true;
 }
