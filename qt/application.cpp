@@ -1,5 +1,7 @@
 #include "qt/application.h"
 
+#include <QTimer>
+
 #include <cstdlib>
 #include <exception>
 
@@ -28,7 +30,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 void Application::Initialise() {
     error_report::ErrorReport::Current().MarkInitialised();
-    setWindowIcon(pictures::MainIcon());
+    // Decoding the icon's six pictures and handing them to the window system
+    // takes about as long as building the whole window: done on the event
+    // loop's first turn, once the window's own requests have gone out, the
+    // window comes up that much sooner and gets its icon a moment later.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(pictures::MainIcon()); });
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -10,7 +10,7 @@ public:
     Application(int& argc, char** argv);
 
     // Marks the application initialised (errors are reported from here on)
-    // and gives it the icon MAINICON.
+    // and gives it the icon MAINICON on the event loop's first turn.
     void Initialise();
 
     // The backstop guard: an error that leaves the delivery of an event is
