@@ -72,11 +72,15 @@ struct Timeout : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the program under test looks like now, for a message on a timeout.
+std::function<std::string()> describeState;
+
 void WaitFor(const std::string& what, const std::function<bool()>& condition, double seconds = kWaitSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
-            throw Timeout("timed out after " + std::to_string(static_cast<int>(seconds)) + "s waiting for " + what);
+            throw Timeout("timed out after " + std::to_string(static_cast<int>(seconds)) + "s waiting for " + what +
+                          (describeState ? "; " + describeState() : std::string()));
         Sleep(10);
     }
 }
@@ -104,8 +108,19 @@ struct Program {
         std::wstring command = L"\"" + Wide(exe) + L"\"";
         if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
             throw std::runtime_error("cannot start " + exe);
+        describeState = [this] { return State(); };
+    }
+    std::string State() const {
+        if (main == nullptr) return "no main window yet";
+        std::string s = "focus " + FocusName() + ", " + std::to_string(RowCount()) + " list entries, fields";
+        for (const char* f : {"e_a", "e_b", "e_c", "e_x1", "e_x2", "e_sw"}) s += std::string(" ") + f + "=\"" + WindowText(Control(f)) + "\"";
+        for (HWND w : Windows())
+            if (w != main) s += ", another window \"" + WindowText(w) + "\" (" + ClassOf(w) + ")";
+        s += GetForegroundWindow() == main ? ", main window in front" : ", main window not in front";
+        return s;
     }
     ~Program() {
+        describeState = nullptr;
         if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
