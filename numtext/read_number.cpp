@@ -447,8 +447,17 @@ inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
     out.negative = first == '-';
     const std::size_t integerStart = SignLength(first);
     const std::size_t integerEnd = runEnd(integerStart);
-    const std::size_t fractionStart = integerEnd + ((points >> (8 * integerEnd + 7)) & 1);
-    const std::size_t fractionEnd = runEnd(fractionStart);
+    // The fraction's end is found from the first point, whose place does not
+    // wait for the integer digits' end; the point counts only where they end
+    // (before it stand only the sign and digits, neither of which it can be).
+    // Without a point the fraction is empty. (Its place is then 8, which the
+    // "& 7" keeps within the word for the unused run after it.)
+    const std::size_t firstPoint = static_cast<std::size_t>(std::countr_zero(points)) / 8;
+    const bool hasPoint = firstPoint == integerEnd;
+    const std::size_t afterPoint = (firstPoint & 7) + 1;
+    const std::size_t runAfterPoint = runEnd(afterPoint);
+    const std::size_t fractionStart = hasPoint ? afterPoint : integerEnd;
+    const std::size_t fractionEnd = hasPoint ? runAfterPoint : integerEnd;
     const std::size_t integerDigits = integerEnd - integerStart;
     const std::size_t fractionDigits = fractionEnd - fractionStart;
     const std::size_t digits = integerDigits + fractionDigits;  // at most 7
