@@ -72,6 +72,8 @@ struct Timeout : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+int pollMilliseconds = 10;  // finer for the start-up timing
+
 // What the program under test looks like now, for a message on a timeout.
 std::function<std::string()> describeState;
 
@@ -81,7 +83,7 @@ void WaitFor(const std::string& what, const std::function<bool()>& condition, do
         if (std::chrono::steady_clock::now() > deadline)
             throw Timeout("timed out after " + std::to_string(static_cast<int>(seconds)) + "s waiting for " + what +
                           (describeState ? "; " + describeState() : std::string()));
-        Sleep(10);
+        Sleep(pollMilliseconds);
     }
 }
 
@@ -243,6 +245,24 @@ void Type(std::string_view text) {
         }
     }
     Send(inputs);
+}
+
+// A left click in the middle of a window, by mouse input.
+void Click(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = static_cast<LONG>((x * 65535LL + w / 2) / (w - 1));
+        i.mi.dy = static_cast<LONG>((y * 65535LL + h / 2) / (h - 1));
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, in, sizeof(INPUT));
 }
 
 std::string ClipboardText() {
@@ -463,8 +483,15 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     CheckText(ClipboardText(), table, "Ctrl+C in the list");
     Tabs(p, {"btabloeschen", "bberechnungen"}, true);
 
-    // A field that is no number: the error dialog.
-    Tabs(p, {"BitBtn1", "e_c", "e_b", "e_a"}, true);
+    // A field that is no number: the error dialog. The field gets the focus
+    // by a mouse click, and its text is selected as the button comes up.
+    Click(p.Control("e_a"));
+    p.WaitForFocus("e_a");
+    WaitFor("e_a's whole text selected after the click", [&] {
+        const auto sel = static_cast<DWORD>(SendMessageW(p.Control("e_a"), EM_GETSEL, 0, 0));
+        return LOWORD(sel) == 0 && HIWORD(sel) == 1;
+    });
+    Check(true, "a click into e_a selects its text on release");
     Type("abc");
     WaitFor("e_a to read abc", [&] { return WindowText(p.Control("e_a")) == "abc"; });
     Tabs(p, {"e_b", "e_c", "BitBtn1", "bberechnungen"});
@@ -560,30 +587,38 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Two times per start: until the window is visible, and until the program
+// has painted it and waits for input (WaitForInputIdle: its message loop found
+// nothing more to do). The minimal program does its first text drawing in its
+// first paint, so the second time compares like with like.
 int StartupScenario(int n, const std::vector<std::pair<std::string, std::string>>& programs) {
-    std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> shown(programs.size()), idle(programs.size());
+    pollMilliseconds = 2;
     for (int round = 0; round < n; ++round) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
             const auto start = std::chrono::steady_clock::now();
             Program p(programs[i].first);
-            HWND shown = nullptr;
+            HWND window = nullptr;
             WaitFor("the window of " + programs[i].first, [&] {
                 const auto found = p.Windows(programs[i].second.c_str());
-                if (!found.empty()) shown = found.front();
-                return shown != nullptr;
+                if (!found.empty()) window = found.front();
+                return window != nullptr;
             });
-            times[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            PostMessageW(shown, WM_CLOSE, 0, 0);
+            shown[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            WaitForInputIdle(p.pi.hProcess, static_cast<DWORD>(kWaitSeconds * 1000));
+            idle[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            PostMessageW(window, WM_CLOSE, 0, 0);
             p.ExitCode();
         }
     }
-    for (std::size_t i = 0; i < programs.size(); ++i) {
-        std::printf("%-28s median %8.1f ms  min %8.1f ms  (%d runs)\n", programs[i].second.c_str(), Median(times[i]),
-                    *std::min_element(times[i].begin(), times[i].end()), n);
-    }
+    std::printf("%-20s %24s %24s\n", "", "to the window visible", "to painted and idle");
+    for (std::size_t i = 0; i < programs.size(); ++i)
+        std::printf("%-20s median %7.1f min %7.1f ms   median %7.1f min %7.1f ms  (%d runs)\n", programs[i].second.c_str(),
+                    Median(shown[i]), *std::min_element(shown[i].begin(), shown[i].end()), Median(idle[i]),
+                    *std::min_element(idle[i].begin(), idle[i].end()), n);
     if (programs.size() == 2)
-        std::printf("ratio %s / %s: %.2f\n", programs[0].second.c_str(), programs[1].second.c_str(),
-                    Median(times[0]) / Median(times[1]));
+        std::printf("ratio %s / %s (medians): visible %.2f, painted and idle %.2f\n", programs[0].second.c_str(),
+                    programs[1].second.c_str(), Median(shown[0]) / Median(shown[1]), Median(idle[0]) / Median(idle[1]));
     return 0;
 }
 
