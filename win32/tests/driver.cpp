@@ -547,6 +547,10 @@ int CloseScenario(const std::string& exe) {
     Program p(exe);
     p.WaitForMain();
     p.WaitForFocus("bberechnungen");
+    // A few keys first: right after the window is shown, Wine may still take
+    // the X keyboard focus and its key state, and could drop the Alt.
+    Tabs(p, {"btabloeschen", "lb_wertetab"});
+    Tabs(p, {"btabloeschen"}, true);
     Chord(VK_MENU, VK_F4);
     CheckEq(p.ExitCode(), 0, "the window's close command (Alt+F4) ends the program with exit code 0");
     return failures;
