@@ -60,12 +60,15 @@ fi
 "$WINESERVER" -p </dev/null
 "$WINE" wineboot </dev/null >/dev/null 2>&1
 
+# A test process that Wine fails to start (seen once: failed at 0.00 s with
+# no output at all) gets one more try; a test that fails runs twice and
+# still fails.
 echo "== tests under Wine, German user locale (all but the per-locale separator runs)"
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 -LE windows
+  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --repeat until-pass:2 -LE windows
 
 echo "== tests under Wine"
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --repeat until-pass:2
 
 echo "== end-to-end test of kurvenblick.exe under Wine"
 bash win32/tests/e2e_wine.sh "$BUILD"

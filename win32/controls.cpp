@@ -203,6 +203,8 @@ void ListView::Place(const scaling::Rect& r) {
 }
 
 LRESULT ListView::Notify(const NMHDR& header) {
+    if (header.code == NM_CUSTOMDRAW)
+        return CustomDraw(const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
     if (header.code != LVN_GETDISPINFOW) return 0;
     auto& info = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header));
     const auto entry = static_cast<std::size_t>(info.item.iItem);
@@ -214,6 +216,31 @@ LRESULT ListView::Notify(const NMHDR& header) {
         info.item.pszText[n] = L'\0';
     }
     return 0;
+}
+
+LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    // Each row drawn here: the list view would end a row too wide for the
+    // list with an ellipsis, where the row is to be cut at the right edge.
+    const auto entry = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+    if (entry >= rows_->Count()) return CDRF_DODEFAULT;
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageW(Handle(), LVM_GETITEMRECT, entry, reinterpret_cast<LPARAM>(&row));
+    const UINT state = static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, entry, LVIS_SELECTED | LVIS_FOCUSED));
+    const bool selected = (state & LVIS_SELECTED) != 0;
+    const bool focused = GetFocus() == Handle();
+    HDC dc = draw.nmcd.hdc;
+    FillRect(dc, &row, GetSysColorBrush(selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const std::wstring text = Wide(rows_->Text(entry));
+    RECT place = row;
+    place.left += 2 * GetSystemMetrics(SM_CXEDGE);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (focused && (state & LVIS_FOCUSED) != 0) DrawFocusRect(dc, &row);
+    return CDRF_SKIPDEFAULT;
 }
 
 std::optional<LRESULT> ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -264,12 +291,25 @@ PlotView::PlotView(const PlotArgs& args) {
     Create(kPlotClass, args.parent, args.id, "", 0);
 }
 
-void PlotView::Show(curve::TableCurves table) {
-    plot_.Show(std::move(table));
+void PlotView::Show(curve::TableCurves table, std::vector<analysis::Mark> marks) {
+    plot_.Show(std::move(table), std::move(marks));
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM, LPARAM) {
+void PlotView::Clear() {
+    plot_.Clear();
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A window class of our own: DefWindowProc keeps no font, so the plot
+    // keeps the one it is given, as the standard controls do.
+    if (msg == WM_SETFONT) {
+        font_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam) != 0) InvalidateRect(Handle(), nullptr, FALSE);
+        return 0;
+    }
+    if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
     if (msg == WM_ERASEBKGND) return 1;
     if (msg != WM_PAINT) return std::nullopt;
     PAINTSTRUCT ps;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "window/analysis.h"
 #include "window/curve_data.h"
 #include "window/rows_store.h"
 #include "window/scaling.h"
@@ -147,6 +148,7 @@ public:
 
 private:
     LRESULT Notify(const NMHDR& header) override;
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void ContextMenu(LPARAM where);
 
@@ -165,13 +167,17 @@ struct PlotArgs {
 class PlotView final : public Control {
 public:
     explicit PlotView(const PlotArgs& args);
-    void Show(curve::TableCurves table);
-    void Clear() { Show(curve::TableCurves()); }
+    // Shows the table with these marks on its f(x) curve.
+    void Show(curve::TableCurves table, std::vector<analysis::Mark> marks = {});
+    void Clear();
+    // An empty table with the buffers of the one shown before.
+    curve::TableCurves Recycled() { return plot_.Recycled(); }
 
 private:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client);
     curve::Plot plot_;
+    HFONT font_ = nullptr;
 };
 
 // --- Two lines of text the program writes, cut at the right edge.

@@ -265,13 +265,14 @@ void Tfkurvenblick::Show() {
 void Tfkurvenblick::bberechnungenClick() {
     const table::SlopeInputs texts{e_a->Text(), e_b->Text(), e_c->Text(), e_x1->Text(), e_x2->Text(), e_sw->Text()};
     window::Calculation result;
+    result.curves = pb_kurve->Recycled();
     // List, plot and info label show what the click did, also when an error ended it.
     const numtext::NumberSettingsRecord separators = numtext::NumberSettings;
     AtExit done{[&] {
         lb_wertetab->RowsChanged();
-        const analysis::KeyPoints points = analysis::Analyse(result.read, separators);
+        analysis::KeyPoints points = analysis::Analyse(result.read, separators);
         lb_analyse->SetLines(points.firstLine, points.secondLine);
-        pb_kurve->Show(std::move(result.curves));
+        pb_kurve->Show(std::move(result.curves), std::move(points.marks));
     }};
     window::Calculate(texts, rows_, result);
 }

@@ -5,26 +5,16 @@
 #include <vector>
 
 #include "win32/controls.h"
+#include "window/plot_look.h"
 #include "win32/text.h"
 
 namespace win32 {
 
 namespace {
 
-namespace look {
-constexpr COLORREF kBackground = RGB(255, 255, 255);
-constexpr COLORREF kBorder = RGB(160, 160, 160);
-constexpr COLORREF kGrid = RGB(228, 228, 228);
-constexpr COLORREF kAxis = RGB(0, 0, 0);
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kSeriesColour[curve::kSeriesCount] = {RGB(31, 95, 191), RGB(214, 96, 0)};  // f(x), m
-constexpr const wchar_t* kSeriesName[curve::kSeriesCount] = {L"f(x)", L"m"};
-constexpr double kSmallFont = 0.65;
-constexpr double kMargin = 0.25;
-constexpr double kLineWidth = 0.1;
-constexpr double kDotRadius = 0.18;
-constexpr double kLegendSample = 1.2;
-}  // namespace look
+namespace look = curve::look;
+
+COLORREF Colour(look::Rgb c) { return RGB(c.red, c.green, c.blue); }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -50,7 +40,7 @@ int TextWidth(HDC dc, const std::wstring& text) {
 }  // namespace
 
 void PlotView::Paint(HDC dc, const RECT& client) {
-    HBRUSH background = CreateSolidBrush(look::kBackground);
+    HBRUSH background = CreateSolidBrush(Colour(look::kBackground));
     FillRect(dc, &client, background);
     DeleteObject(background);
 
@@ -75,11 +65,11 @@ void PlotView::Paint(HDC dc, const RECT& client) {
     const int lineWidth = std::max(1, Round(em * look::kLineWidth));
 
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, look::kText);
+    SetTextColor(dc, Colour(look::kText));
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     {
-        Gdi border(CreatePen(PS_SOLID, 1, look::kBorder));
+        Gdi border(CreatePen(PS_SOLID, 1, Colour(look::kBorder)));
         SelectObject(dc, border.object);
         Rectangle(dc, box.left - 1, box.top - 1, box.right + 1, box.bottom + 1);
         SelectObject(dc, GetStockObject(NULL_PEN));
@@ -90,11 +80,11 @@ void PlotView::Paint(HDC dc, const RECT& client) {
         HRGN clip = CreateRectRgn(box.left, box.top, box.right, box.bottom);
         SelectClipRgn(dc, clip);
         {
-            Gdi grid(CreatePen(PS_SOLID, 1, look::kGrid));
+            Gdi grid(CreatePen(PS_SOLID, 1, Colour(look::kGrid)));
             SelectObject(dc, grid.object);
             for (const curve::Tick& t : frame.yTicks) Line(dc, box.left, t.at, box.right, t.at);
             for (const curve::Tick& t : frame.xTicks) Line(dc, t.at, box.top, t.at, box.bottom);
-            Gdi axis(CreatePen(PS_SOLID, 1, look::kAxis));
+            Gdi axis(CreatePen(PS_SOLID, 1, Colour(look::kAxis)));
             SelectObject(dc, axis.object);
             if (frame.xAxisAt) Line(dc, box.left, *frame.xAxisAt, box.right, *frame.xAxisAt);
             if (frame.yAxisAt) Line(dc, *frame.yAxisAt, box.top, *frame.yAxisAt, box.bottom);
@@ -124,7 +114,7 @@ void PlotView::Paint(HDC dc, const RECT& client) {
             if (line.empty()) continue;
             if (line.size() == 1) {
                 const int r = std::max(2, Round(em * look::kDotRadius));
-                Gdi brush(CreateSolidBrush(look::kSeriesColour[s]));
+                Gdi brush(CreateSolidBrush(Colour(look::kSeriesColour[s])));
                 SelectObject(dc, brush.object);
                 Ellipse(dc, Round(line[0].x) - r, Round(line[0].y) - r, Round(line[0].x) + r + 1, Round(line[0].y) + r + 1);
                 SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -133,11 +123,29 @@ void PlotView::Paint(HDC dc, const RECT& client) {
             std::vector<POINT> points;
             points.reserve(line.size());
             for (const curve::Point& p : line) points.push_back({Round(p.x), Round(p.y)});
-            LOGBRUSH lb{BS_SOLID, look::kSeriesColour[s], 0};
+            LOGBRUSH lb{BS_SOLID, Colour(look::kSeriesColour[s]), 0};
             Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, lineWidth, &lb, 0, nullptr));
             SelectObject(dc, pen.object);
             Polyline(dc, points.data(), static_cast<int>(points.size()));
             SelectObject(dc, GetStockObject(NULL_PEN));
+        }
+        // Vertex and roots: a ring on the f(x) curve with its label beside it.
+        const int ring = std::max(3, Round(em * look::kMarkRadius));
+        {
+            Gdi pen(CreatePen(PS_SOLID, lineWidth, Colour(look::kMark)));
+            Gdi fill(CreateSolidBrush(Colour(look::kBackground)));
+            SetTextColor(dc, Colour(look::kMark));
+            for (const analysis::Mark& m : frame.marks) {
+                const int x = Round(m.x), y = Round(m.y);
+                SelectObject(dc, pen.object);
+                SelectObject(dc, fill.object);
+                Ellipse(dc, x - ring, y - ring, x + ring + 1, y + ring + 1);
+                const std::wstring label = Wide(m.label);
+                TextOutW(dc, x + ring, y - ring - smallHeight, label.c_str(), static_cast<int>(label.size()));
+            }
+            SetTextColor(dc, Colour(look::kText));
+            SelectObject(dc, GetStockObject(NULL_PEN));
+            SelectObject(dc, GetStockObject(NULL_BRUSH));
         }
         SelectClipRgn(dc, nullptr);
         DeleteObject(clip);
@@ -145,15 +153,15 @@ void PlotView::Paint(HDC dc, const RECT& client) {
         // The legend in the top right corner.
         const int sample = Round(em * look::kLegendSample);
         int nameWidth = 0;
-        for (const wchar_t* name : look::kSeriesName) nameWidth = std::max(nameWidth, TextWidth(dc, name));
+        for (const char* name : look::kSeriesName) nameWidth = std::max(nameWidth, TextWidth(dc, Wide(name)));
         const int legendWidth = nameWidth + sample + 3 * pad;
         const RECT legend{box.right - legendWidth - pad, box.top + pad, box.right - pad,
                           box.top + pad + static_cast<int>(curve::kSeriesCount) * smallHeight + pad};
-        HBRUSH fill = CreateSolidBrush(look::kBackground);
+        HBRUSH fill = CreateSolidBrush(Colour(look::kBackground));
         FillRect(dc, &legend, fill);
         DeleteObject(fill);
         {
-            Gdi border(CreatePen(PS_SOLID, 1, look::kBorder));
+            Gdi border(CreatePen(PS_SOLID, 1, Colour(look::kBorder)));
             SelectObject(dc, border.object);
             Rectangle(dc, legend.left, legend.top, legend.right, legend.bottom);
             SelectObject(dc, GetStockObject(NULL_PEN));
@@ -161,12 +169,12 @@ void PlotView::Paint(HDC dc, const RECT& client) {
         for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
             const int top = legend.top + pad / 2 + static_cast<int>(s) * smallHeight;
             const int middle = top + smallHeight / 2;
-            Gdi pen(CreatePen(PS_SOLID, lineWidth, look::kSeriesColour[s]));
+            Gdi pen(CreatePen(PS_SOLID, lineWidth, Colour(look::kSeriesColour[s])));
             SelectObject(dc, pen.object);
             Line(dc, legend.left + pad, middle, legend.left + pad + sample, middle);
             SelectObject(dc, GetStockObject(NULL_PEN));
-            TextOutW(dc, legend.left + 2 * pad + sample, top, look::kSeriesName[s],
-                     static_cast<int>(wcslen(look::kSeriesName[s])));
+            const std::wstring name = Wide(look::kSeriesName[s]);
+            TextOutW(dc, legend.left + 2 * pad + sample, top, name.c_str(), static_cast<int>(name.size()));
         }
     }
     SelectObject(dc, oldBrush);
