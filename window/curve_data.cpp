@@ -77,10 +77,12 @@ std::vector<Point> Decimate(std::span<const Point> points, Range x, int columns)
     columns = std::max(columns, 1);
     const double span = x.Span();
     const double perUnit = span > 0 ? columns / span : 0;
+    const double last = columns - 1;
     const auto columnOf = [&](double v) {
-        if (!(span > 0)) return 0;
-        const double c = std::floor((v - x.low) * perUnit);
-        return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns - 1)));
+        // Clamped first, so that the conversion, which cuts toward zero and
+        // so floors what is not negative, never sees a value out of range.
+        const double c = std::clamp((v - x.low) * perUnit, 0.0, last);
+        return static_cast<int>(c);
     };
     const auto keepRun = [&](std::size_t first, std::size_t lowest, std::size_t highest, std::size_t last) {
         std::array<std::size_t, 4> run{first, lowest, highest, last};
