@@ -60,7 +60,6 @@ void CurvePlot::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Colour(look::kBorder), 1));
     painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
     const curve::Frame& frame = plot_.FrameFor(area);
-    painted_.clear();
     if (frame.Empty()) return;
 
     const QFont small = SmallFont();
@@ -132,7 +131,6 @@ void CurvePlot::paintEvent(QPaintEvent*) {
         const QString label = QString::fromStdString(m.label);
         painter.drawText(QRectF(at.x() + ring, at.y() - ring - metrics.height(), metrics.horizontalAdvance(label) + 2, metrics.height()),
                          Qt::AlignLeft | Qt::AlignBottom, label);
-        painted_.push_back(m);
     }
 
     // The legend in the top right corner.

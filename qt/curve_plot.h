@@ -23,8 +23,8 @@ public:
     curve::TableCurves Recycled() noexcept { return plot_.Recycled(); }
 
     const curve::TableCurves& Table() const { return plot_.Table(); }
-    // The marks as painted last, in pixels.
-    const std::vector<analysis::Mark>& PaintedMarks() const { return painted_; }
+    // The marks the plot shows at its present size, in pixels.
+    const std::vector<analysis::Mark>& MarksInView() { return plot_.FrameFor(PlotArea()).marks; }
     // Where the curves are drawn: the widget less its margins and the strip
     // for the labels of x.
     curve::Area PlotArea() const;
@@ -37,5 +37,4 @@ private:
     QFont SmallFont() const;
 
     curve::Plot plot_;
-    std::vector<analysis::Mark> painted_;
 };

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 
 #include <functional>
-#include <QPointer>
-#include <QPushButton>
 
 #include "qt/fkurvenblick.h"
 

@@ -198,10 +198,7 @@ void Tfkurvenblick::bberechnungenClick() {
     // The plot and the analysis show what this click did, also when an error ended it.
     const auto showResult = qScopeGuard([&] {
         analysis::KeyPoints points = analysis::Analyse(result.read, numtext::NumberSettings);
-        if (points.firstLine.empty() && points.secondLine.empty())
-            lb_analyse->clear();
-        else
-            lb_analyse->setText(FromUtf8(points.firstLine) + QLatin1Char('\n') + FromUtf8(points.secondLine));
+        lb_analyse->setText(FromUtf8(points.Text("\n")));
         pb_kurve->ShowTable(std::move(result.curves), std::move(points.marks));
     });
     lb_wertetab->Append([&](window::RowsStore& rows) { window::Calculate(texts, rows, result); });

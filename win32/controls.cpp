@@ -335,13 +335,6 @@ InfoLabel::InfoLabel(const InfoLabelArgs& args) {
     Create(L"STATIC", args.parent, args.id, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
 }
 
-void InfoLabel::SetLines(std::string_view first, std::string_view second) {
-    std::string text(first);
-    if (!second.empty()) {
-        text += "\r\n";
-        text += second;
-    }
-    SetWindowTextW(Handle(), Wide(text).c_str());
-}
+void InfoLabel::SetText(std::string_view utf8) { SetWindowTextW(Handle(), Wide(utf8).c_str()); }
 
 }  // namespace win32

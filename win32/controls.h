@@ -189,7 +189,7 @@ struct InfoLabelArgs {
 class InfoLabel final : public Control {
 public:
     explicit InfoLabel(const InfoLabelArgs& args);
-    void SetLines(std::string_view first, std::string_view second);
+    void SetText(std::string_view utf8);
 };
 
 }  // namespace win32

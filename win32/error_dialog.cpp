@@ -53,10 +53,6 @@ HWND OwnerWindow(HWND mainWindow) {
     return active != nullptr && process == GetCurrentProcessId() ? active : mainWindow;
 }
 
-std::wstring TitleOf(const error_report::DialogRequest& request) {
-    return request.title.empty() ? std::wstring(L"Error") : Wide(request.title);
-}
-
 }  // namespace
 
 int ShowErrorDialog(const error_report::DialogRequest& request, HWND mainWindow) {
@@ -69,7 +65,7 @@ int ShowErrorDialog(const error_report::DialogRequest& request, HWND mainWindow)
     DisabledWindows disabled;
     disabled.DisableAll();
 
-    const std::wstring title = TitleOf(request);
+    const std::wstring title = Wide(request.title);
     const std::wstring content = Wide(request.text);
     std::vector<std::wstring> captions;
     for (const auto& b : request.buttons) captions.push_back(Wide(b.caption));
@@ -186,7 +182,7 @@ int ShowPromptWindow(const error_report::DialogRequest& request, HWND owner) {
     disabled.DisableAll();
 
     Prompt prompt{&request};
-    const std::wstring title = TitleOf(request);
+    const std::wstring title = Wide(request.title);
     HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, kPromptClass, title.c_str(), style,
                                   (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h,
                                   owner, nullptr, GetModuleHandleW(nullptr), &prompt);

@@ -271,7 +271,7 @@ void Tfkurvenblick::bberechnungenClick() {
     AtExit done{[&] {
         lb_wertetab->RowsChanged();
         analysis::KeyPoints points = analysis::Analyse(result.read, separators);
-        lb_analyse->SetLines(points.firstLine, points.secondLine);
+        lb_analyse->SetText(points.Text("\r\n"));
         pb_kurve->Show(std::move(result.curves), std::move(points.marks));
     }};
     window::Calculate(texts, rows_, result);
@@ -281,7 +281,7 @@ void Tfkurvenblick::btabloeschenClick() {
     rows_.Clear();
     lb_wertetab->RowsChanged();
     pb_kurve->Clear();
-    lb_analyse->SetLines({}, {});
+    lb_analyse->SetText({});
 }
 
 void Tfkurvenblick::BitBtn1Click() {

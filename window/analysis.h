@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numtext/numtext.h"
@@ -21,6 +22,16 @@ struct Mark {
 struct KeyPoints {
     std::string firstLine, secondLine;  // UTF-8; both empty when nothing is known
     std::vector<Mark> marks;            // vertex first, then the roots from the smallest
+
+    // The label's whole text: both lines parted by lineBreak, or nothing
+    // when nothing is known.
+    std::string Text(std::string_view lineBreak) const {
+        if (firstLine.empty() && secondLine.empty()) return {};
+        std::string text = firstLine;
+        text += lineBreak;
+        text += secondLine;
+        return text;
+    }
 };
 
 // For the a, b and c of a click whose six fields were read; numbers written

@@ -77,11 +77,11 @@ std::vector<Point> Decimate(std::span<const Point> points, Range x, int columns)
     columns = std::max(columns, 1);
     const double span = x.Span();
     const double perUnit = span > 0 ? columns / span : 0;
-    const double last = columns - 1;
+    const double lastColumn = columns - 1;
     const auto columnOf = [&](double v) {
         // Clamped first, so that the conversion, which cuts toward zero and
         // so floors what is not negative, never sees a value out of range.
-        const double c = std::clamp((v - x.low) * perUnit, 0.0, last);
+        const double c = std::clamp((v - x.low) * perUnit, 0.0, lastColumn);
         return static_cast<int>(c);
     };
     const auto keepRun = [&](std::size_t first, std::size_t lowest, std::size_t highest, std::size_t last) {
@@ -184,7 +184,7 @@ TableCurves Plot::Recycled() noexcept {
 }
 
 const Frame& Plot::FrameFor(const Area& area) {
-    if (!laidOutFor_ || !(*laidOutFor_ == area)) {
+    if (laidOutFor_ != area) {
         frame_ = Layout(table_, area, marks_);
         laidOutFor_ = area;
     }

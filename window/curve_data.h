@@ -85,6 +85,7 @@ std::vector<Tick> Ticks(Range r);
 struct Area {
     double left, top;
     int width, height;
+    bool operator==(const Area&) const = default;
 };
 
 // Everything a painter draws, in the widget's pixel coordinates.
@@ -125,9 +126,5 @@ private:
     Frame frame_;
     std::optional<Area> laidOutFor_;
 };
-
-inline bool operator==(const Area& l, const Area& r) {
-    return l.left == r.left && l.top == r.top && l.width == r.width && l.height == r.height;
-}
 
 }  // namespace curve

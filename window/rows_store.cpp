@@ -16,7 +16,9 @@ void RowsStore::AppendRow(const table::SlopeRow& row) {
     const std::size_t block = rows_ / kBlockRows;
     if (block == blocks_.size()) {
         if (blocks_.size() >= blockLimit_) throw std::bad_alloc();
-        blocks_.reserve(blocks_.size() + 1);
+        // Room first, so that taking the new block's pointer cannot fail
+        // once the block is allocated.
+        if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 1);
         // Left uninitialised: a block's pages are only touched as rows arrive.
         blocks_.emplace_back(new table::SlopeRow[kBlockRows]);
     }
@@ -41,14 +43,13 @@ std::size_t RowsStore::TableOf(std::size_t entry) const {
     return static_cast<std::size_t>(after - tables_.begin()) - 1;
 }
 
-bool RowsStore::IsHeader(std::size_t entry) const { return tables_[TableOf(entry)].firstEntry == entry; }
-
-table::SlopeRow RowsStore::Numbers(std::size_t entry) const {
-    const std::size_t row = RowIndex(entry, TableOf(entry));
-    return blocks_[row / kBlockRows][row % kBlockRows];
+RowsStore::Entry RowsStore::At(std::size_t entry) const {
+    const std::size_t t = TableOf(entry);
+    const Table& table = tables_[t];
+    if (table.firstEntry == entry) return Entry{true, {}, table.separators};
+    const std::size_t row = RowIndex(entry, t);
+    return Entry{false, blocks_[row / kBlockRows][row % kBlockRows], table.separators};
 }
-
-numtext::NumberSettingsRecord RowsStore::Separators(std::size_t entry) const { return tables_[TableOf(entry)].separators; }
 
 std::string RowsStore::Text(std::size_t entry) const {
     std::string text;
@@ -57,23 +58,20 @@ std::string RowsStore::Text(std::size_t entry) const {
 }
 
 void RowsStore::AppendText(std::size_t entry, std::string& out) const {
-    const std::size_t t = TableOf(entry);
-    const Table& table = tables_[t];
-    if (table.firstEntry == entry) {
+    const Entry e = At(entry);
+    if (e.header) {
         out += table::kHeader;
         return;
     }
-    const std::size_t row = RowIndex(entry, t);
-    const table::SlopeRow& numbers = blocks_[row / kBlockRows][row % kBlockRows];
     char text[3 * numtext::kMaxNumberTextLength + 2 * table::kColumnSeparator.size()];
     std::size_t length = 0;
-    const float values[] = {numbers.x, numbers.y, numbers.m};
+    const float values[] = {e.numbers.x, e.numbers.y, e.numbers.m};
     for (std::size_t i = 0; i < 3; ++i) {
         if (i > 0) {
             table::kColumnSeparator.copy(text + length, table::kColumnSeparator.size());
             length += table::kColumnSeparator.size();
         }
-        length += numtext::WriteNumberTo(values[i], table.separators, text + length);
+        length += numtext::WriteNumberTo(values[i], e.separators, text + length);
     }
     out.append(text, length);
 }

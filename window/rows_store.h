@@ -41,11 +41,13 @@ public:
     void AppendRow(const table::SlopeRow& row);
     void Clear() noexcept;
 
-    bool IsHeader(std::size_t entry) const;
-    // The entry's numbers; entry must be a row.
-    table::SlopeRow Numbers(std::size_t entry) const;
-    // The separators of the table the entry belongs to.
-    numtext::NumberSettingsRecord Separators(std::size_t entry) const;
+    struct Entry {
+        bool header;
+        table::SlopeRow numbers;                   // a row's x, y and m; zeros for a header
+        numtext::NumberSettingsRecord separators;  // those of the entry's table
+    };
+    // Everything about one entry, from one lookup of its table.
+    Entry At(std::size_t entry) const;
 
     // The entry's text as the list shows it: the header, or
     // "x | y | m" with the numbers written in the table's separators.

@@ -34,14 +34,15 @@ std::string TabSeparated(const window::RowsStore& rows) {
     text.reserve(rows.Count() * 24);
     char number[numtext::kMaxNumberTextLength];
     for (std::size_t e = 0; e < rows.Count(); ++e) {
-        if (rows.IsHeader(e)) {
+        const window::RowsStore::Entry entry = rows.At(e);
+        if (entry.header) {
             text += header;
             continue;
         }
         // Written straight from the numbers: a number text holds no " | ",
         // so its cells are the three numbers.
-        const table::SlopeRow n = rows.Numbers(e);
-        const numtext::NumberSettingsRecord separators = rows.Separators(e);
+        const table::SlopeRow& n = entry.numbers;
+        const numtext::NumberSettingsRecord separators = entry.separators;
         text.append(number, numtext::WriteNumberTo(n.x, separators, number));
         text += '\t';
         text.append(number, numtext::WriteNumberTo(n.y, separators, number));

@@ -765,9 +765,8 @@ void WindowTest::analysisOfTheLastClick() {
     QCOMPARE(label->text(), workedExample);
     QCOMPARE(a->text(QAccessible::Name), workedExample);
     // The plot marks what lies in its range: the vertex and the root at 1, not the one at -3.
-    window_->pb_kurve->repaint();
     QStringList marked;
-    for (const analysis::Mark& m : window_->pb_kurve->PaintedMarks()) marked << QString::fromStdString(m.label);
+    for (const analysis::Mark& m : window_->pb_kurve->MarksInView()) marked << QString::fromStdString(m.label);
     QCOMPARE(marked, QStringList({"S", QString::fromUtf8("N₂")}));
 
     // Empty where the plot empties: a field that is no number, and "Tabelle löschen".
@@ -779,8 +778,7 @@ void WindowTest::analysisOfTheLastClick() {
     QCOMPARE(label->text(), workedExample);
     Click(window_->btabloeschen);
     QCOMPARE(label->text(), QString());
-    window_->pb_kurve->repaint();
-    QVERIFY(window_->pb_kurve->PaintedMarks().empty());
+    QVERIFY(window_->pb_kurve->MarksInView().empty());
 
     // An overflow in the table still shows the analysis of the fields read.
     Fill({"1", "0", "0", "20000000000000000000", "30000000000000000000", "10000000000000000000"});

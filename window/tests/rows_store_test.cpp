@@ -75,10 +75,10 @@ TEST_F(RowsStoreTest, OldTablesKeepTheSeparatorsOfTheirClick) {
     numtext::NumberSettings = {',', '\0'};
     EXPECT_EQ(Texts(store), (std::vector<std::string>{" x   | y    | m ", "1.234,50 | 1.523.990,25 | 2.469,00",
                                                       " x   | y    | m ", "1,234.50 | 1,523,990.25 | 2,469.00"}));
-    EXPECT_TRUE(store.IsHeader(2));
-    EXPECT_FALSE(store.IsHeader(3));
-    EXPECT_EQ(store.Separators(1).DecimalSeparator, ',');
-    EXPECT_EQ(store.Separators(3).DecimalSeparator, '.');
+    EXPECT_TRUE(store.At(2).header);
+    EXPECT_FALSE(store.At(3).header);
+    EXPECT_EQ(store.At(1).separators.DecimalSeparator, ',');
+    EXPECT_EQ(store.At(3).separators.DecimalSeparator, '.');
 }
 
 TEST_F(RowsStoreTest, RowsAcrossBlocksAndClear) {
@@ -100,9 +100,9 @@ TEST_F(RowsStoreTest, RowsAcrossBlocksAndClear) {
     std::size_t next = 0;
     for (std::size_t e = 0; e < store.Count(); ++e) {
         const bool header = std::find(headers.begin(), headers.end(), e) != headers.end();
-        ASSERT_EQ(store.IsHeader(e), header) << e;
+        ASSERT_EQ(store.At(e).header, header) << e;
         if (header) continue;
-        const table::SlopeRow got = store.Numbers(e);
+        const table::SlopeRow got = store.At(e).numbers;
         ASSERT_EQ(got.x, rows[next].x) << e;
         ASSERT_EQ(got.y, rows[next].y) << e;
         ASSERT_EQ(got.m, rows[next].m) << e;
