@@ -265,6 +265,41 @@ constexpr bool DigitTricksHold() {
 }
 static_assert(DigitTricksHold());
 
+// What the quick pass makes of a text: read, turned down for certain, or
+// left to the full procedure.
+enum class Verdict { Read, Rejected, Undecided };
+
+// The quick pass stopped, with digits read, on a byte that can neither go on
+// the number nor end it there: neither a digit nor an exponent mark after
+// the digits, nor a digit in the exponent. The full procedure turns the text
+// down as well wherever it keeps that byte in place: the thousands separator
+// (when it differs from the decimal one) is refused anywhere before the
+// first NUL, which no byte before the stop is; a byte above 0x20 is neither
+// a NUL nor trimmed; and in a text without NUL whose last byte is above 0x20
+// no trimming reaches any byte inside it. Only a blank, control byte or NUL
+// that may begin the text's trimmed or cut-off end is left to the procedure.
+[[gnu::always_inline]] constexpr Verdict StopVerdict(char stop, bool endsKept, char point, char thousand) {
+    const bool refusedSeparator = stop == thousand && thousand != point;
+    return refusedSeparator || static_cast<unsigned char>(stop) > 0x20 || endsKept ? Verdict::Rejected
+                                                                                  : Verdict::Undecided;
+}
+
+// The quick pass found no digit: first is the byte after the sign, if any,
+// and wordLength the number of bytes from there to the end. Only the words
+// "inf" and "nan", a text that the trimming or a NUL may shorten, and the
+// procedure's own readings of a bare point or exponent mark ("E5" is zero)
+// can still be taken; anything else after an optional sign is turned down by
+// the procedure too. A word must be three bytes long unless trimming or a NUL
+// shortens the text (endsKept false). After a sign, a blank or control byte
+// (not the point) is kept or trimmed away with all that follows: either way
+// no number is left behind the sign.
+[[gnu::always_inline]] constexpr Verdict NoDigitsVerdict(char first, bool signed_, std::size_t wordLength, bool endsKept, char point) {
+    const char lower = LowerAscii(first);
+    if (first == point || lower == 'e') return Verdict::Undecided;
+    if (lower == 'i' || lower == 'n') return endsKept && wordLength != 3 ? Verdict::Rejected : Verdict::Undecided;
+    return static_cast<unsigned char>(first) > 0x20 || signed_ ? Verdict::Rejected : Verdict::Undecided;
+}
+
 // A text of 8 to kShortLength bytes, held in a 128-bit integer, zero-padded
 // above, with the bit mask of its digit bytes.
 constexpr std::size_t kShortLength = 15;
@@ -285,6 +320,12 @@ public:
     std::uint64_t At(std::size_t pos) const { return static_cast<std::uint64_t>(bytes_ >> (8 * pos)); }
     // Bit i set when byte i is a digit; none from bit 16 on.
     std::uint64_t DigitBits() const { return digitBits_; }
+    // No NUL in the text and its last byte above 0x20: neither cutting at a
+    // NUL nor trimming takes anything off it.
+    [[gnu::always_inline]] bool EndsKept(std::size_t length) const {
+        const unsigned zeros = ByteMarksToBits(ExactZeroByteMarks(At(0))) | ByteMarksToBits(ExactZeroByteMarks(At(8))) << 8;
+        return (zeros & ((1u << length) - 1)) == 0 && static_cast<unsigned char>(At(length - 1) & 0xFF) > 0x20;
+    }
 
 private:
     unsigned __int128 bytes_;
@@ -371,13 +412,15 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
 }
 
 // ParseSimple for a text of 8 to kShortLength bytes, accepting the same texts
-// with the same result.
+// with the same result, and turning down for certain some that ParseSimple
+// leaves to the full procedure.
 //
 // Where each part of the text begins and ends comes from one bit mask of
 // its digit bytes, so texts of mixed shapes in a random order cost no
 // mispredicted branch per digit; the text lies in registers, so finding a
 // part waits on no load.
-[[gnu::always_inline]] inline bool ParseShort(const ShortText& text, std::size_t length, Decimal& out, char point) {
+[[gnu::always_inline]] inline Verdict ParseShort(const ShortText& text, std::size_t length, Decimal& out, char point,
+                                                 char thousand) {
     // Bits past the text are no digits, so every run ends.
     const std::uint64_t nonDigits = ~text.DigitBits();
     auto runEnd = [&](std::size_t from) { return from + static_cast<std::size_t>(std::countr_zero(nonDigits >> from)); };
@@ -394,25 +437,32 @@ constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
     const int integerDigits = static_cast<int>(integerEnd - integerStart);
     const int fractionDigits = static_cast<int>(fractionEnd - fractionStart);
     const int digits = integerDigits + fractionDigits;
-    // More digits would need rounding.
-    if (digits == 0 || digits > kMaxSignificandDigits) return false;
+    if (digits == 0) {
+        return NoDigitsVerdict(byteAt(integerStart), integerStart != 0, length - integerStart, text.EndsKept(length), point);
+    }
 
     int exponent = 0;
     if (fractionEnd != length) {
         const char mark = byteAt(fractionEnd);
-        if (mark != 'E' && mark != 'e') return false;
+        if (mark != 'E' && mark != 'e') return StopVerdict(mark, text.EndsKept(length), point, thousand);
         const char sign = byteAt(fractionEnd + 1);
         const std::size_t exponentStart = fractionEnd + 1 + SignLength(sign);
         const std::size_t exponentEnd = runEnd(exponentStart);
         const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
-        if (exponentEnd != length || exponentDigits == 0 || exponentDigits > 4) return false;
+        if (exponentEnd != length) return StopVerdict(byteAt(exponentEnd), text.EndsKept(length), point, thousand);
+        // A mark as the last byte has no exponent to read; a sign after it
+        // leaves an empty one, which the procedure reads as 0.
+        if (exponentDigits == 0) return exponentStart == fractionEnd + 1 ? Verdict::Rejected : Verdict::Undecided;
+        if (exponentDigits > 4) return Verdict::Undecided;
         const int magnitude = static_cast<int>(LeadingDigitsValue(text.At(exponentStart), exponentDigits));
         exponent = WithSign(magnitude, sign == '-');
     }
+    // More digits would need rounding.
+    if (digits > kMaxSignificandDigits) return Verdict::Undecided;
     out.significand = DigitRunValue(text, integerStart, integerDigits) * kDigitScale[fractionDigits] +
                       DigitRunValue(text, fractionStart, fractionDigits);
     out.scale = DecimalScale(-fractionDigits, exponent);
-    return true;
+    return Verdict::Read;
 }
 
 // A text of at most seven bytes in one word, zero-padded above, by two
@@ -435,7 +485,8 @@ inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
 // always past the text and so ends every run; and the digits before and
 // after the point are joined into one run of at most seven digit bytes (a
 // digit byte's low nibble is its value), which one DigitBytesValue reads.
-[[gnu::always_inline]] inline bool ParseTiny(std::uint64_t word, std::size_t length, Decimal& out, char point) {
+[[gnu::always_inline]] inline Verdict ParseTiny(std::uint64_t word, std::size_t length, Decimal& out, char point,
+                                                char thousand) {
     const std::uint64_t nonDigits = ~DigitByteMarks(word) & kByteHighs;
     // Zero bytes past the text never match: the point is no NUL.
     const std::uint64_t points = ExactZeroByteMarks(word ^ (kByteOnes * static_cast<unsigned char>(point)));
@@ -461,18 +512,25 @@ inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
     const std::size_t integerDigits = integerEnd - integerStart;
     const std::size_t fractionDigits = fractionEnd - fractionStart;
     const std::size_t digits = integerDigits + fractionDigits;  // at most 7
-    if (digits == 0) return false;
+    auto byteAt = [&](std::size_t pos) { return static_cast<char>((word >> (8 * pos)) & 0xFF); };
+    // As ShortText::EndsKept (false for the empty text).
+    auto endsKept = [&]() __attribute__((always_inline)) {
+        const unsigned zeros = ByteMarksToBits(ExactZeroByteMarks(word)) & ((1u << length) - 1);
+        return length != 0 && zeros == 0 && static_cast<unsigned char>(byteAt(length - 1)) > 0x20;
+    };
+    if (digits == 0) return NoDigitsVerdict(byteAt(integerStart), integerStart != 0, length - integerStart, endsKept(), point);
 
     int exponent = 0;
     if (fractionEnd != length) {
-        const std::uint64_t rest = word >> (8 * fractionEnd);
-        const char mark = static_cast<char>(rest & 0xFF);
-        if (mark != 'E' && mark != 'e') return false;
-        const char sign = static_cast<char>((rest >> 8) & 0xFF);
+        const char mark = byteAt(fractionEnd);
+        if (mark != 'E' && mark != 'e') return StopVerdict(mark, endsKept(), point, thousand);
+        const char sign = byteAt(fractionEnd + 1);
         const std::size_t exponentStart = fractionEnd + 1 + SignLength(sign);
         const std::size_t exponentEnd = runEnd(exponentStart);
         const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
-        if (exponentEnd != length || exponentDigits == 0 || exponentDigits > 4) return false;
+        if (exponentEnd != length) return StopVerdict(byteAt(exponentEnd), endsKept(), point, thousand);
+        if (exponentDigits == 0) return exponentStart == fractionEnd + 1 ? Verdict::Rejected : Verdict::Undecided;
+        if (exponentDigits > 4) return Verdict::Undecided;
         const int magnitude = static_cast<int>(LeadingDigitsValue(word >> (8 * exponentStart), exponentDigits));
         exponent = WithSign(magnitude, sign == '-');
     }
@@ -481,7 +539,7 @@ inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
     const std::uint64_t run = (integer | fraction << (8 * integerDigits)) & 0x0F0F0F0F0F0F0F0Fu;
     out.significand = DigitBytesValue(run << (8 * (8 - digits)));
     out.scale = DecimalScale(-static_cast<int>(fractionDigits), exponent);
-    return true;
+    return Verdict::Read;
 }
 
 // Parses a trimmed text whose decimal separator is already ".".
@@ -727,19 +785,24 @@ bool ReadByProcedure(std::string_view text, double& value) {
     // pass reads as it stands (the decimal separator taken for ".") holds no thousands
     // separator, no stray ".", no second decimal separator, no NUL and
     // nothing to trim, so the full procedure would give the same value.
-    // Anything else, the words included, takes the full procedure.
+    // A short text that it stops on, where the procedure would stop and turn
+    // it down as well, is turned down at once (see StopVerdict), which is
+    // most of what users get wrong; anything else, the words included, takes
+    // the full procedure.
     if (IsPlainSeparator(decimalSeparator) && IsPlainSeparator(thousandSeparator) &&
         text.size() <= kMaxTrimmedLength) {
         Decimal decimal;
         const std::size_t length = text.size();
-        const bool simple =
-            length < 8              ? ParseTiny(LoadTinyText(text.data(), length), length, decimal, decimalSeparator)
-            : length <= kShortLength ? ParseShort(ShortText(text.data(), length), length, decimal, decimalSeparator)
-                                     : ParseSimple(text.data(), length, decimal, decimalSeparator);
-        if (simple) {
+        const Verdict verdict =
+            length < 8 ? ParseTiny(LoadTinyText(text.data(), length), length, decimal, decimalSeparator, thousandSeparator)
+            : length <= kShortLength
+                ? ParseShort(ShortText(text.data(), length), length, decimal, decimalSeparator, thousandSeparator)
+                : (ParseSimple(text.data(), length, decimal, decimalSeparator) ? Verdict::Read : Verdict::Undecided);
+        if (verdict == Verdict::Read) [[likely]] {
             value = std::bit_cast<double>(DecimalToBits(decimal));
             return true;
         }
+        if (verdict == Verdict::Rejected) return false;
     }
     return ReadByProcedure(text, value);
 }

@@ -111,6 +111,15 @@ TEST(ReadNumber, AcceptsAndRejectsUnderBothSeparatorPairs) {
         {"1e99999999999", kPlusInfinity, kPlusInfinity},
         {"1e-99999999999", V(0), V(0)},
         {"1\xC2\xA0", kError, kError},  // a no-break space is no blank
+        // Near misses of texts turned down early: a blank, a NUL or a sign
+        // where the number stops can still end an accepted text.
+        {"12345678,5 \t", V(12345678.5), kError},
+        {"12,5E+ ", V(12.5), kError},
+        {std::string("7e2\0z", 5), V(700), V(700)},
+        {std::string("1234567,5\0,5", 12), V(1234567.5), kError},
+        {"1,5 kg", kError, kError},
+        {"12345,67 kg", kError, kError},
+        {"-\t", kError, kError},
     };
     for (const Case& c : cases) {
         {
@@ -291,6 +300,41 @@ TEST(ReadNumber, ShortcutAgreesWithTheFullProcedure) {
             ASSERT_EQ(viaShortcut, viaProcedure) << "text [" << text << "] separators [" << decimal << thousand << "]";
         }
     }
+}
+
+// Texts that users get wrong (units, grouping, stray signs and letters)
+// are mostly turned down before the full procedure runs: texts made of such
+// pieces, up to 20 bytes, must be turned down, and read, as it does.
+TEST(ReadNumber, EarlyRejectionAgreesWithTheFullProcedure) {
+    const std::string pieces[] = {"7",  "0",  "12", "345", "9876", ",", ".",  " ",  "\t", std::string(1, '\0'), "+", "-",
+                                  "e",  "E",  "x",  "kg",  "inf",  "NaN", "In", "/", "\xC3\xA9", "'"};
+    const std::pair<char, char> separators[] = {{',', '.'}, {'.', ','}, {',', ' '}, {',', ','}, {'\'', '.'}};
+    std::mt19937 rng(11);
+    int rejected = 0;
+    for (const auto& [decimal, thousand] : separators) {
+        WithSeparators s(decimal, thousand);
+        for (int i = 0; i < 40000; ++i) {
+            std::string text;
+            const std::size_t count = 1 + rng() % 7;
+            // Mostly digits, so that most texts get some way into a number.
+            for (std::size_t k = 0; k < count; ++k) text += pieces[rng() % 3 == 0 ? rng() % std::size(pieces) : rng() % 5];
+            if (text.size() > 20) text.resize(20);
+            std::optional<std::uint64_t> viaReader, viaProcedure;
+            try {
+                viaReader = Bits(ReadNumber(text));
+            } catch (const ConversionError&) {
+                ++rejected;
+            }
+            try {
+                viaProcedure = Bits(numtext::detail::ReadNumberByProcedure(text));
+            } catch (const ConversionError&) {
+            }
+            ASSERT_EQ(viaReader, viaProcedure) << "text [" << text << "] separators [" << decimal << thousand << "]";
+        }
+    }
+    // Both outcomes must be well represented for the comparison to mean much.
+    EXPECT_GT(rejected, 40000);
+    EXPECT_LT(rejected, 160000);
 }
 
 }  // namespace
