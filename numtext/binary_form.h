@@ -14,16 +14,15 @@ struct BinaryForm {
 // Product of two normalised forms, rounded to 64 bits by adding half a unit
 // of the kept part (2^63 of the 128-bit product) and truncating. The product
 // of two significands in [2^63, 2^64) lies in [2^126, 2^128), so at most one
-// left shift renormalises it; the shifted-in bit is zero.
+// left shift renormalises it; the shifted-in bit is zero. Whether it is
+// needed depends on the digits of both factors, so the shift is by a count
+// of 0 or 1 rather than behind a branch that would be mispredicted half the
+// time.
 constexpr BinaryForm RoundedProduct(BinaryForm x, BinaryForm y) {
     const unsigned __int128 full = static_cast<unsigned __int128>(x.significand) * y.significand;
-    std::uint64_t upper = static_cast<std::uint64_t>((full + (static_cast<unsigned __int128>(1) << 63)) >> 64);
-    int exponent = x.exponent + y.exponent + 64;
-    if ((upper >> 63) == 0) {
-        upper <<= 1;
-        exponent -= 1;
-    }
-    return {upper, exponent};
+    const std::uint64_t upper = static_cast<std::uint64_t>((full + (static_cast<unsigned __int128>(1) << 63)) >> 64);
+    const unsigned shift = static_cast<unsigned>(upper >> 63) ^ 1u;
+    return {upper << shift, x.exponent + y.exponent + 64 - static_cast<int>(shift)};
 }
 
 #include "numtext/pow10_tables.inc"
