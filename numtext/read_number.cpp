@@ -300,6 +300,17 @@ enum class Verdict { Read, Rejected, Undecided };
     return static_cast<unsigned char>(first) > 0x20 || signed_ ? Verdict::Rejected : Verdict::Undecided;
 }
 
+// For a text of at most 16 bytes in two words, zero-padded above: no NUL in
+// it and its last byte above 0x20, so that neither cutting at a NUL nor
+// trimming takes anything off it. False for the empty text.
+[[gnu::always_inline]] inline bool EndsKept(std::uint64_t low, std::uint64_t high, std::size_t length) {
+    if (length == 0) return false;
+    const unsigned zeros = ByteMarksToBits(ExactZeroByteMarks(low)) | ByteMarksToBits(ExactZeroByteMarks(high)) << 8;
+    const std::size_t last = length - 1;
+    const std::uint64_t lastWord = last < 8 ? low : high;
+    return (zeros & ((1u << length) - 1)) == 0 && static_cast<unsigned char>(lastWord >> (8 * (last & 7))) > 0x20;
+}
+
 // A text of 8 to kShortLength bytes, held in a 128-bit integer, zero-padded
 // above, with the bit mask of its digit bytes.
 constexpr std::size_t kShortLength = 15;
@@ -320,12 +331,7 @@ public:
     std::uint64_t At(std::size_t pos) const { return static_cast<std::uint64_t>(bytes_ >> (8 * pos)); }
     // Bit i set when byte i is a digit; none from bit 16 on.
     std::uint64_t DigitBits() const { return digitBits_; }
-    // No NUL in the text and its last byte above 0x20: neither cutting at a
-    // NUL nor trimming takes anything off it.
-    [[gnu::always_inline]] bool EndsKept(std::size_t length) const {
-        const unsigned zeros = ByteMarksToBits(ExactZeroByteMarks(At(0))) | ByteMarksToBits(ExactZeroByteMarks(At(8))) << 8;
-        return (zeros & ((1u << length) - 1)) == 0 && static_cast<unsigned char>(At(length - 1) & 0xFF) > 0x20;
-    }
+    [[gnu::always_inline]] bool EndsKept(std::size_t length) const { return numtext::EndsKept(At(0), At(8), length); }
 
 private:
     unsigned __int128 bytes_;
@@ -513,11 +519,7 @@ inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
     const std::size_t fractionDigits = fractionEnd - fractionStart;
     const std::size_t digits = integerDigits + fractionDigits;  // at most 7
     auto byteAt = [&](std::size_t pos) { return static_cast<char>((word >> (8 * pos)) & 0xFF); };
-    // As ShortText::EndsKept (false for the empty text).
-    auto endsKept = [&]() __attribute__((always_inline)) {
-        const unsigned zeros = ByteMarksToBits(ExactZeroByteMarks(word)) & ((1u << length) - 1);
-        return length != 0 && zeros == 0 && static_cast<unsigned char>(byteAt(length - 1)) > 0x20;
-    };
+    auto endsKept = [&]() __attribute__((always_inline)) { return EndsKept(word, 0, length); };
     if (digits == 0) return NoDigitsVerdict(byteAt(integerStart), integerStart != 0, length - integerStart, endsKept(), point);
 
     int exponent = 0;

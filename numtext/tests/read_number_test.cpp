@@ -43,6 +43,16 @@ std::optional<std::uint64_t> Read(const std::string& text) {
     }
 }
 
+// The bits that the full procedure alone reads, or nullopt when it rejects
+// the text.
+std::optional<std::uint64_t> ReadByProcedure(const std::string& text) {
+    try {
+        return Bits(numtext::detail::ReadNumberByProcedure(text));
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
 constexpr std::uint64_t kNegativeZero = 0x8000000000000000u;
 constexpr std::uint64_t kPlusInfinity = 0x7FF0000000000000u;
 constexpr std::uint64_t kMinusInfinity = 0xFFF0000000000000u;
@@ -288,16 +298,8 @@ TEST(ReadNumber, ShortcutAgreesWithTheFullProcedure) {
                 if (!text.empty() && rng() % 2 == 0) text[rng() % text.size()] = decimal;
                 if (rng() % 3 == 0) text += (rng() % 2 ? "e-" : "E") + std::to_string(rng() % 100000);
             }
-            std::optional<std::uint64_t> viaShortcut, viaProcedure;
-            try {
-                viaShortcut = Bits(ReadNumber(text));
-            } catch (const ConversionError&) {
-            }
-            try {
-                viaProcedure = Bits(numtext::detail::ReadNumberByProcedure(text));
-            } catch (const ConversionError&) {
-            }
-            ASSERT_EQ(viaShortcut, viaProcedure) << "text [" << text << "] separators [" << decimal << thousand << "]";
+            const std::optional<std::uint64_t> viaShortcut = Read(text);
+            ASSERT_EQ(viaShortcut, ReadByProcedure(text)) << "text [" << text << "] separators [" << decimal << thousand << "]";
         }
     }
 }
@@ -319,17 +321,9 @@ TEST(ReadNumber, EarlyRejectionAgreesWithTheFullProcedure) {
             // Mostly digits, so that most texts get some way into a number.
             for (std::size_t k = 0; k < count; ++k) text += pieces[rng() % 3 == 0 ? rng() % std::size(pieces) : rng() % 5];
             if (text.size() > 20) text.resize(20);
-            std::optional<std::uint64_t> viaReader, viaProcedure;
-            try {
-                viaReader = Bits(ReadNumber(text));
-            } catch (const ConversionError&) {
-                ++rejected;
-            }
-            try {
-                viaProcedure = Bits(numtext::detail::ReadNumberByProcedure(text));
-            } catch (const ConversionError&) {
-            }
-            ASSERT_EQ(viaReader, viaProcedure) << "text [" << text << "] separators [" << decimal << thousand << "]";
+            const std::optional<std::uint64_t> viaReader = Read(text);
+            rejected += viaReader ? 0 : 1;
+            ASSERT_EQ(viaReader, ReadByProcedure(text)) << "text [" << text << "] separators [" << decimal << thousand << "]";
         }
     }
     // Both outcomes must be well represented for the comparison to mean much.
@@ -372,16 +366,8 @@ TEST(ReadNumber, EveryByteAtEveryPositionOfShortTexts) {
                     for (int byte = 0; byte < 256; ++byte) {
                         std::string text = base;
                         text[at] = static_cast<char>(byte);
-                        std::optional<std::uint64_t> viaReader, viaProcedure;
-                        try {
-                            viaReader = Bits(ReadNumber(text));
-                        } catch (const ConversionError&) {
-                        }
-                        try {
-                            viaProcedure = Bits(numtext::detail::ReadNumberByProcedure(text));
-                        } catch (const ConversionError&) {
-                        }
-                        ASSERT_EQ(viaReader, viaProcedure) << "text [" << text << "] separators [" << decimal << thousand << "]";
+                        const std::optional<std::uint64_t> viaReader = Read(text);
+                        ASSERT_EQ(viaReader, ReadByProcedure(text)) << "text [" << text << "] separators [" << decimal << thousand << "]";
                         ++compared;
                     }
                 }
