@@ -2,10 +2,12 @@
 #include <cfenv>
 
 #include "qt/application.h"
+#include "qt/command_line.h"
 #include "qt/fkurvenblick.h"
 #include "numtext/numtext.h"
 
 int main(int argc, char** argv) {
+    if (const auto code = command_line::EndBeforeStart(argc, argv)) return *code;
     std::fesetround(FE_TONEAREST);
     numtext::LoadNumberSettings();
 

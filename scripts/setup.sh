@@ -10,10 +10,11 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-liberation2 locales
   xvfb xauth xdotool x11-utils
-  dpkg-dev fakeroot file lintian
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream
+  libxcb1-dev
 )
 if [[ "${KB_WITH_WINDOWS:-0}" == 1 ]]; then
-  PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest imagemagick)
+  PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest imagemagick wixl msitools zip unzip)
 fi
 
 missing=()
