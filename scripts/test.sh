@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # first the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the Debian package (built, installed, smoke-tested, lintian, removed),
-# then the regular build, whose ctest summary is the last thing printed.
+# then the fuzz targets (scripts/fuzz.sh), the Windows build under Wine
+# (scripts/test-windows.sh), the Windows installer and zip under Wine in a
+# fresh prefix (scripts/test-package-windows.sh: install, upgrade, uninstall),
+# then the Debian package (scripts/test-package.sh: built, installed,
+# smoke-tested, metadata validated, lintian, removed), then the regular
+# build, whose ctest summary is the last thing printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -25,6 +29,11 @@ fi
 if [[ -x scripts/test-windows.sh ]]; then
   echo "== Windows build under Wine"
   bash scripts/test-windows.sh
+fi
+
+if [[ -x scripts/test-package-windows.sh ]]; then
+  echo "== Windows installer and zip under Wine"
+  bash scripts/test-package-windows.sh
 fi
 
 if [[ -x scripts/test-package.sh ]]; then
