@@ -5,11 +5,12 @@
 #
 # (scripts/package.sh does both from a build directory of its own.) The
 # package holds only the install component "kurvenblick" (the binary, the
-# .desktop entry and the hicolor icons, see qt/CMakeLists.txt) and the
-# component "kurvenblick_deb" below (the Debian documents and the manual
-# page); no test, benchmark or header is part of either. The version is the
-# one of project(). Only the Linux program is packaged (a Windows build may
-# have a program of the same name).
+# .desktop entry and the hicolor icons, see qt/CMakeLists.txt, and the
+# AppStream metadata below) and the component "kurvenblick_deb" below (the
+# Debian documents and the manual page); no test, benchmark or header is part
+# of either. The version is the one of project(), as for the Windows
+# installer and the exe's version information. Only the Linux program is
+# packaged here (a Windows build has a program of the same name).
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT TARGET kurvenblick)
   return()
 endif()
@@ -25,7 +26,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "value table and slope of a quadratic func
 set(CPACK_PACKAGE_DESCRIPTION
     "Kurvenblick is a small, exact desktop tool for studying a quadratic
 y = a*x^2 + b*x + c. For an interval x1..x2 and a step width it appends a
-value table (x, y and the slope m as a forward difference) to a list, every
+value table (x, y and the slope m at x) to a list, every
 number read and written in the regional number format of the numeric locale.
 
 The table of the last calculation is drawn as two curves, f(x) and m, and the
@@ -52,7 +53,12 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # package and a manual page (lintian asks for all three). They are excluded
 # from a plain "cmake --install"; only the package asks for their component.
 set(KB_DEB_VERSION ${PROJECT_VERSION})
-string(TIMESTAMP KB_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+# One time stamp (SOURCE_DATE_EPOCH where set) for the changelog's entry and
+# the AppStream release of the same version.
+string(TIMESTAMP KB_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000|%Y-%m-%d" UTC)
+string(REPLACE "|" ";" KB_DEB_DATE "${KB_DEB_DATE}")
+list(GET KB_DEB_DATE 1 KB_RELEASE_DATE)
+list(GET KB_DEB_DATE 0 KB_DEB_DATE)
 set(KB_DEB_DIR ${CMAKE_BINARY_DIR}/packaging)
 find_program(KB_GZIP gzip REQUIRED)
 # Fills in the @-variables of packaging/NAME.in (or NAME) and writes it
@@ -73,5 +79,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${KB_DEB_DIR}/changelog.
 install(FILES ${KB_DEB_DIR}/kurvenblick.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT kurvenblick_deb EXCLUDE_FROM_ALL)
+
+# The AppStream metadata that software centres read: the program's id, its
+# texts, its desktop entry and its release. Part of the program's own
+# component, so a plain "cmake --install" places it too.
+set(KB_APPSTREAM_ID example.c_seed_920caf39.kurvenblick)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/kurvenblick.metainfo.xml.in
+               ${KB_DEB_DIR}/${KB_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${KB_DEB_DIR}/${KB_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT kurvenblick)
 
 include(CPack)

@@ -6,11 +6,12 @@
 #
 #   bash scripts/package.sh          # JOBS=N sets the build's parallelism
 #   KB_PKG_FRESH=0 bash scripts/package.sh   # reuse build-pkg instead of starting afresh
+#   KB_PKG_BUILD=DIR bash scripts/package.sh # build in DIR instead of build-pkg
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-2}
-BUILD=$ROOT/build-pkg
+BUILD=$(realpath -m "${KB_PKG_BUILD:-$ROOT/build-pkg}")
 OUT=$BUILD/out
 
 # Files and directories in the package get their modes from this.

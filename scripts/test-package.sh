@@ -2,9 +2,10 @@
 # The Debian package end to end (run as root, on a machine without the
 # package): builds it with scripts/package.sh, checks its control fields and
 # that it holds only the program's files, installs it with apt-get, runs the
-# Xvfb smoke test against /usr/bin/kurvenblick, runs lintian (any error fails,
-# warnings are shown), removes it with apt-get and checks that none of its
-# files is left. The package is removed again on every way out.
+# Xvfb smoke test against /usr/bin/kurvenblick, validates the installed
+# desktop entry (desktop-file-validate) and AppStream metadata (appstreamcli
+# validate --no-net), runs lintian (any error or warning fails), removes it
+# with apt-get and checks that none of its files is left. The package is removed again on every way out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -73,7 +74,7 @@ awk '$1 != "d" { print $2 }' "$work/entries" >"$work/files"
 awk '$1 == "d" { print $2 }' "$work/entries" >"$work/dirs"
 echo "files in the package:"
 sed 's/^/  /' "$work/files"
-allowed='^/usr/bin/kurvenblick$|^/usr/share/applications/kurvenblick\.desktop$|^/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/kurvenblick\.png$|^/usr/share/doc/kurvenblick/(copyright|changelog\.gz)$|^/usr/share/man/man1/kurvenblick\.1\.gz$'
+allowed='^/usr/bin/kurvenblick$|^/usr/share/applications/kurvenblick\.desktop$|^/usr/share/metainfo/[a-z0-9_.]+\.metainfo\.xml$|^/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/kurvenblick\.png$|^/usr/share/doc/kurvenblick/(copyright|changelog\.gz)$|^/usr/share/man/man1/kurvenblick\.1\.gz$'
 stray=$(grep -Ev "$allowed" "$work/files" || true)
 [[ -z $stray ]] && ok "nothing but the program's files" || fail "files that do not belong in the package: $stray"
 for size in 16 32 48 64 128 256; do
@@ -111,17 +112,58 @@ else
   fail "the smoke test fails against /usr/bin/kurvenblick"
 fi
 
-# --- lintian: errors fail, warnings are reported.
+# --- The desktop entry and the AppStream metadata, as installed.
+echo "== desktop-file-validate and appstreamcli validate --no-net"
+desktop=/usr/share/applications/kurvenblick.desktop
+if out=$(desktop-file-validate "$desktop" 2>&1) && [[ -z $out ]]; then
+  ok "desktop-file-validate $desktop: no error, warning or hint"
+else
+  fail "desktop-file-validate $desktop: $out"
+fi
+grep -q '^Keywords=.*;' "$desktop" && ok "the desktop entry has $(grep '^Keywords=' "$desktop")" || fail "the desktop entry has no Keywords"
+mapfile -t metainfo < <(grep '^/usr/share/metainfo/' "$work/files")
+if ((${#metainfo[@]} == 1)); then
+  mi=${metainfo[0]}
+  as_code=0
+  appstreamcli validate --no-net --no-color "$mi" >"$work/appstream" 2>&1 || as_code=$?
+  sed 's/^/  /' "$work/appstream"
+  if ((as_code == 0)) && ! grep -qE '^(E|W):' "$work/appstream"; then
+    ok "appstreamcli validate --no-net $mi: no error or warning"
+  else
+    fail "appstreamcli validate --no-net $mi: exit code $as_code"
+  fi
+  id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$mi")
+  [[ $mi == "/usr/share/metainfo/$id.metainfo.xml" ]] && ok "the metainfo file is named after its id $id" || fail "$mi holds the id '$id'"
+  grep -qF '<launchable type="desktop-id">kurvenblick.desktop</launchable>' "$mi" && ok "its launchable is kurvenblick.desktop" \
+    || fail "$mi does not launch kurvenblick.desktop"
+  grep -qF "<release version=\"$version\"" "$mi" && ok "its release is $version, the changelog's" || fail "$mi has no release $version"
+  zcat /usr/share/doc/kurvenblick/changelog.gz | head -n 1 | grep -qF "kurvenblick ($version)" || fail "the changelog's entry is not $version"
+else
+  fail "metainfo files in the package: ${metainfo[*]:-none}"
+fi
+
+# --- The licence: the machine-readable copyright file with the MIT licence.
+copyright=/usr/share/doc/kurvenblick/copyright
+if grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" \
+   && grep -q '^License: Expat$' "$copyright" \
+   && cmp -s <(awk '/^License: Expat$/ { n++; next } n == 2' "$copyright" | sed 's/^ //; s/^\.$//') \
+             <(sed -n '/^Permission is hereby granted/,$p' LICENSE); then
+  ok "the copyright file is machine-readable, with the MIT (Expat) licence of LICENSE"
+else
+  fail "the copyright file is not the machine-readable form of LICENSE"
+fi
+
+# --- lintian: any error or warning fails.
 echo "== lintian"
 lintian_code=0
-lintian --display-info --pedantic --fail-on error "$deb" >"$work/lintian" 2>&1 || lintian_code=$?
+lintian --display-info --pedantic --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || lintian_code=$?
 if [[ -s $work/lintian ]]; then cat "$work/lintian"; else echo "(lintian printed nothing)"; fi
-if grep -q '^E:' "$work/lintian"; then
-  fail "lintian reports errors"
+if grep -qE '^(E|W):' "$work/lintian"; then
+  fail "lintian reports errors or warnings"
 elif ((lintian_code)); then
   fail "lintian exited with $lintian_code"
 else
-  ok "lintian reports no error ($(grep -c '^W:' "$work/lintian" || true) warnings)"
+  ok "lintian reports no error and no warning"
 fi
 
 # --- Remove, and nothing of the package may stay.
