@@ -76,17 +76,17 @@ void BM_Click100000Rows(benchmark::State& state) {
     FillTo(before);
     for (auto _ : state) {
         if (before == 0) {
-            // Only the list is emptied: the plot keeps the table before, as
-            // it does for a user who clicks again.
+            // The list emptied, then one table in it: the timed click finds
+            // a table on the plot, as it does for a user who clicks again.
             state.PauseTiming();
-            mainWindow->lb_wertetab->Clear();
-            QApplication::processEvents();
+            Empty();
+            Click();
             state.ResumeTiming();
         }
         // A full list just grows by a few percent over the iterations.
         Click();
     }
-    state.counters["entries before"] = before;
+    state.counters["entries before"] = before == 0 ? kClickRows + 1 : before;
 }
 
 void BM_QListWidgetAddItems100000Rows(benchmark::State& state) {

@@ -24,6 +24,12 @@ extern NumberSettingsRecord NumberSettings;
 // Fills NumberSettings from the user's numeric locale.
 void LoadNumberSettings();
 
+// Makes the calling thread use the user's default locale, which
+// LoadNumberSettings then reads: on Windows the thread locale, which the
+// program chooses at start-up; elsewhere the C library resolves the
+// environment's locale at every load, and there is nothing to choose.
+void UseUsersDefaultLocale();
+
 // Reduces a locale's separator string (UTF-16) to one ASCII character, or
 // returns fallback when the string is empty, longer than three characters or
 // holds a character with no ASCII stand-in.

@@ -85,4 +85,6 @@ void LoadNumberSettings() {
     NumberSettings.DecimalSeparator = ReadLocaleSeparator(decimal, defaults.DecimalSeparator);
 }
 
+void UseUsersDefaultLocale() {}
+
 }  // namespace numtext

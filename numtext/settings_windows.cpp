@@ -26,17 +26,9 @@ char ReadWindowsSeparator(LCID locale, LCTYPE item, char fallback) {
     return ReadLocaleSeparator(std::u16string_view(value, length), fallback);
 }
 
-// Before any of the program's own code runs, the thread takes the user's
-// default locale and the separators are captured from it.
-struct StartUpLocale {
-    StartUpLocale() {
-        SetThreadLocale(GetUserDefaultLCID());
-        LoadNumberSettings();
-    }
-};
-const StartUpLocale startUpLocale;
-
 }  // namespace
+
+void UseUsersDefaultLocale() { SetThreadLocale(GetUserDefaultLCID()); }
 
 void LoadNumberSettings() {
     const LCID locale = GetThreadLocale();

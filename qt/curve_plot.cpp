@@ -4,18 +4,72 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include <algorithm>
-#include <cmath>
-
-#include "window/plot_look.h"
+#include <type_traits>
 
 namespace {
 
-namespace look = curve::look;
-
-QColor Colour(look::Rgb c) { return QColor(c.red, c.green, c.blue); }
+QColor Colour(curve::look::Rgb c) { return QColor(c.red, c.green, c.blue); }
 
 QPointF ToQt(const curve::Point& p) { return QPointF(p.x, p.y); }
+
+QRectF ToQt(const curve::Box& b) { return QRectF(b.left, b.top, b.width, b.height); }
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// One primitive of the layer's drawing. Curves and circles are smoothed;
+// lines, boxes and texts sit on whole pixels as laid out.
+class Walker {
+public:
+    explicit Walker(QPainter& painter) : painter_(painter) {}
+
+    void operator()(const curve::Rectangle& r) {
+        Smooth(false);
+        if (r.fill) painter_.fillRect(ToQt(r.box), Colour(*r.fill));
+        if (r.stroke) {
+            painter_.setPen(QPen(Colour(*r.stroke), 1));
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawRect(ToQt(r.box));
+        }
+    }
+    void operator()(const curve::Line& l) {
+        Smooth(false);
+        painter_.setPen(QPen(Colour(l.colour), l.width));
+        painter_.drawLine(ToQt(l.from), ToQt(l.to));
+    }
+    void operator()(const curve::Polyline& l) {
+        Smooth(true);
+        polyline_.clear();
+        polyline_.reserve(static_cast<qsizetype>(l.points.size()));
+        for (const curve::Point& p : l.points) polyline_ << ToQt(p);
+        // Bevel joins: round ones cost several times as much to stroke on
+        // a line of a thousand points and look the same at this width.
+        painter_.setPen(QPen(Colour(l.colour), l.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        painter_.drawPolyline(polyline_);
+    }
+    void operator()(const curve::Circle& c) {
+        Smooth(true);
+        painter_.setPen(c.stroke ? QPen(Colour(*c.stroke), c.strokeWidth) : QPen(Qt::NoPen));
+        painter_.setBrush(c.fill ? QBrush(Colour(*c.fill)) : QBrush(Qt::NoBrush));
+        painter_.drawEllipse(ToQt(c.centre), c.radius, c.radius);
+        painter_.setBrush(Qt::NoBrush);
+    }
+    void operator()(const curve::Text& t) {
+        painter_.setPen(Colour(t.colour));
+        // A little wider than measured, so that rounding never wraps or cuts the last glyph.
+        painter_.drawText(QRectF(t.topLeft.x, t.topLeft.y, t.width + 2, t.height), Qt::AlignLeft | Qt::AlignVCenter,
+                          FromUtf8(t.text));
+    }
+    void operator()(const curve::Clip& c) {
+        if (c.box) painter_.setClipRect(ToQt(*c.box));
+        else painter_.setClipping(false);
+    }
+
+private:
+    void Smooth(bool on) { painter_.setRenderHint(QPainter::Antialiasing, on); }
+
+    QPainter& painter_;
+    QPolygonF polyline_;
+};
 
 }  // namespace
 
@@ -24,131 +78,44 @@ CurvePlot::CurvePlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CurvePlot::ShowTable(curve::TableCurves table, std::vector<analysis::Mark> marks) noexcept {
-    plot_.Show(std::move(table), std::move(marks));
+void CurvePlot::SetModel(window::MainWindow* model) {
+    model_ = model;
     update();
 }
 
-void CurvePlot::Clear() noexcept {
-    plot_.Clear();
-    update();
+const curve::TableCurves& CurvePlot::Table() const {
+    static const curve::TableCurves kNothing;
+    return model_ != nullptr ? model_->PlotTable() : kNothing;
+}
+
+const std::vector<analysis::Mark>& CurvePlot::MarksInView() {
+    static const std::vector<analysis::Mark> kNone;
+    return model_ != nullptr ? model_->PlotFrame(Canvas()).marks : kNone;
 }
 
 QFont CurvePlot::SmallFont() const {
     QFont small = font();
-    const int height = font().pixelSize() > 0 ? font().pixelSize() : QFontMetrics(font()).height();
-    small.setPixelSize(std::max(1, static_cast<int>(std::lround(height * look::kSmallFont))));
+    const int pixels = font().pixelSize() > 0 ? font().pixelSize() : QFontMetrics(font()).height();
+    small.setPixelSize(curve::SmallFontPixels(pixels));
     return small;
 }
 
-curve::Area CurvePlot::PlotArea() const {
-    const double em = QFontMetricsF(font()).height();
-    const int margin = static_cast<int>(std::lround(em * look::kMargin));
-    const int labels = static_cast<int>(std::ceil(QFontMetricsF(SmallFont()).height()));
-    return curve::Area{static_cast<double>(margin), static_cast<double>(margin), std::max(0, width() - 2 * margin),
-                       std::max(0, height() - 2 * margin - labels)};
+curve::Canvas CurvePlot::Canvas() const {
+    const QFontMetricsF small(SmallFont());
+    return curve::Canvas{width(), height(),
+                         curve::FontMetrics{QFontMetricsF(font()).height(), small.height(), [small](std::string_view text) {
+                                                return small.horizontalAdvance(QString::fromUtf8(
+                                                    text.data(), static_cast<qsizetype>(text.size())));
+                                            }}};
 }
 
 void CurvePlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Colour(look::kBackground));
-    const curve::Area area = PlotArea();
-    const QRectF box(area.left, area.top, area.width, area.height);
-    const double em = QFontMetricsF(font()).height();
-    const double lineWidth = std::max(1.0, std::round(em * look::kLineWidth));
-
-    painter.setPen(QPen(Colour(look::kBorder), 1));
-    painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
-    const curve::Frame& frame = plot_.FrameFor(area);
-    if (frame.Empty()) return;
-
-    const QFont small = SmallFont();
-    const QFontMetricsF metrics(small);
-    painter.setFont(small);
-    const QColor text = palette().color(QPalette::WindowText);
-
-    // Grid and tick labels: y at the left inside the box, x in the strip below it.
-    painter.setClipRect(box);
-    painter.setPen(QPen(Colour(look::kGrid), 1));
-    for (const curve::Tick& t : frame.yTicks) painter.drawLine(QPointF(box.left(), t.at), QPointF(box.right(), t.at));
-    for (const curve::Tick& t : frame.xTicks) painter.drawLine(QPointF(t.at, box.top()), QPointF(t.at, box.bottom()));
-    painter.setPen(QPen(Colour(look::kAxis), 1));
-    if (frame.xAxisAt) painter.drawLine(QPointF(box.left(), *frame.xAxisAt), QPointF(box.right(), *frame.xAxisAt));
-    if (frame.yAxisAt) painter.drawLine(QPointF(*frame.yAxisAt, box.top()), QPointF(*frame.yAxisAt, box.bottom()));
-
-    painter.setPen(text);
-    const double pad = metrics.height() / 6;
-    for (const curve::Tick& t : frame.yTicks) {
-        const QString label = QString::fromStdString(t.label);
-        const QRectF place(box.left() + pad, t.at - metrics.height(), metrics.horizontalAdvance(label), metrics.height());
-        if (place.top() < box.top()) continue;
-        painter.fillRect(place, Colour(look::kBackground));
-        painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, label);
+    if (model_ == nullptr) {
+        painter.fillRect(rect(), Colour(curve::look::kBackground));
+        return;
     }
-    painter.setClipping(false);
-    double freeFrom = 0;  // x labels that would overlap the one before are left out
-    for (const curve::Tick& t : frame.xTicks) {
-        const QString label = QString::fromStdString(t.label);
-        const double w = metrics.horizontalAdvance(label);
-        const double left = std::clamp(t.at - w / 2, 0.0, std::max(0.0, width() - w));
-        if (left < freeFrom) continue;
-        painter.drawText(QRectF(left, box.bottom() + pad / 2, w, metrics.height()), Qt::AlignCenter, label);
-        freeFrom = left + w + metrics.horizontalAdvance(QLatin1Char(' '));
-    }
-
-    // The curves, drawn in the order of the series, each a line or a single dot.
-    painter.setClipRect(box);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
-        const std::vector<curve::Point>& line = frame.lines[s];
-        const QColor colour = Colour(look::kSeriesColour[s]);
-        if (line.size() == 1) {
-            const double r = std::max(2.0, em * look::kDotRadius);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawEllipse(ToQt(line.front()), r, r);
-            painter.setBrush(Qt::NoBrush);
-            continue;
-        }
-        QPolygonF polyline;
-        polyline.reserve(static_cast<qsizetype>(line.size()));
-        for (const curve::Point& p : line) polyline << ToQt(p);
-        // Bevel joins: round ones cost several times as much to stroke on
-        // a line of a thousand points and look the same at this width.
-        painter.setPen(QPen(colour, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
-        painter.drawPolyline(polyline);
-    }
-
-    // Vertex and roots: a ring on the f(x) curve with its label beside it.
-    const double ring = std::max(3.0, em * look::kMarkRadius);
-    for (const analysis::Mark& m : frame.marks) {
-        const QPointF at = ToQt(curve::Point{m.x, m.y});
-        painter.setPen(QPen(Colour(look::kMark), lineWidth));
-        painter.setBrush(Colour(look::kBackground));
-        painter.drawEllipse(at, ring, ring);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(Colour(look::kMark));
-        const QString label = QString::fromStdString(m.label);
-        painter.drawText(QRectF(at.x() + ring, at.y() - ring - metrics.height(), metrics.horizontalAdvance(label) + 2, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignBottom, label);
-    }
-
-    // The legend in the top right corner.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const double sample = em * look::kLegendSample;
-    double legendWidth = 0;
-    for (const char* name : look::kSeriesName) legendWidth = std::max(legendWidth, metrics.horizontalAdvance(QLatin1String(name)));
-    legendWidth += sample + 3 * pad;
-    const QRectF legend(box.right() - legendWidth - pad, box.top() + pad, legendWidth, curve::kSeriesCount * metrics.height() + pad);
-    painter.fillRect(legend, Colour(look::kBackground));
-    painter.setPen(QPen(Colour(look::kBorder), 1));
-    painter.drawRect(legend);
-    for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
-        const double middle = legend.top() + pad / 2 + (s + 0.5) * metrics.height();
-        painter.setPen(QPen(Colour(look::kSeriesColour[s]), lineWidth));
-        painter.drawLine(QPointF(legend.left() + pad, middle), QPointF(legend.left() + pad + sample, middle));
-        painter.setPen(text);
-        painter.drawText(QRectF(legend.left() + 2 * pad + sample, middle - metrics.height() / 2, legendWidth, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, QLatin1String(look::kSeriesName[s]));
-    }
+    painter.setFont(SmallFont());
+    Walker walk(painter);
+    for (const curve::Primitive& p : model_->PlotDrawing(Canvas())) std::visit(walk, p);
 }

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -17,25 +16,12 @@
 #endif
 
 #include "window/error_report.h"
-#include "window/scaling.h"
-#include "window/table_text.h"
-#include "numtext/numtext.h"
-#include "table/slope_table.h"
-#include "window/analysis.h"
-#include "window/calculation.h"
 
 Tfkurvenblick* fkurvenblick = nullptr;
 
 namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::size_t IndexOf(std::string_view name) {
-    for (std::size_t i = 0; i < layout::kControls.size(); ++i)
-        if (layout::kControls[i].name == name) return i;
-    // A control without a stored description cannot be built.
-    throw std::runtime_error("No stored layout for the control " + std::string(name));
-}
 
 void SetText(QWidget* w, layout::Kind kind, const QString& text) {
     switch (kind) {
@@ -91,6 +77,9 @@ Tfkurvenblick::Tfkurvenblick(QWidget* parent) : QWidget(parent) {
     lb_analyse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lb_analyse->setWordWrap(false);
 
+    lb_wertetab->SetStore(&model_.Rows());
+    pb_kurve->SetModel(&model_);
+
     ApplyLayout(layout::kDesignDpi);
     move(layout::kMainWindow.left, layout::kMainWindow.top);
     SetTabOrder();
@@ -104,7 +93,7 @@ Tfkurvenblick::~Tfkurvenblick() {
 
 template <class T>
 T* Tfkurvenblick::Create(std::string_view name) {
-    const std::size_t index = IndexOf(name);
+    const std::size_t index = layout::IndexOf(name);
     const layout::Control& stored = layout::kControls[index];
     T* control = new T(this);
     control->setObjectName(FromUtf8(stored.name));
@@ -116,56 +105,46 @@ T* Tfkurvenblick::Create(std::string_view name) {
 
 void Tfkurvenblick::ApplyLayout(int dpi) {
     using scaling::ScaleHalfEven;
-    QFont font(FromUtf8(layout::kMainWindow.fontFamily));
-    font.setPixelSize(std::abs(scaling::ScaleHalfAway(layout::kMainWindow.fontHeight, dpi)));
+    const auto fontOf = [dpi](layout::Font kind) {
+        QFont font(FromUtf8(layout::kMainWindow.fontFamily));
+        font.setPixelSize(std::abs(scaling::ScaledFontHeight(kind, dpi)));
+        return font;
+    };
+    const QFont controls = fontOf(layout::Font::Controls);
 
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& stored = layout::kControls[i];
         QWidget* w = controls_[i];
-        const int left = ScaleHalfEven(stored.left, dpi);
-        const int top = ScaleHalfEven(stored.top, dpi);
-        const int width = ScaleHalfEven(stored.width, dpi);
-        const int height = ScaleHalfEven(stored.height, dpi);
+        const scaling::Rect place = scaling::ScaledPlace(stored, dpi);
+        // The close button keeps the window's font.
+        if (layout::FontOf(stored.kind) != layout::Font::System) w->setFont(fontOf(layout::FontOf(stored.kind)));
         switch (stored.kind) {
         case layout::Kind::Label:
-            w->setFont(font);
             w->adjustSize();
-            w->move(left, top);
+            w->move(place.left, place.top);
             break;
         case layout::Kind::EntryField:
-            w->setFont(font);
-            w->setGeometry(left, top, width, EntryField::HeightFor(font));
+            w->setGeometry(place.left, place.top, place.width, EntryField::HeightFor(controls));
             break;
         case layout::Kind::PushButton:
         case layout::Kind::ListBox:
         case layout::Kind::Plot:
-            w->setFont(font);
-            w->setGeometry(left, top, width, height);
+        case layout::Kind::InfoLabel:
+            w->setGeometry(place.left, place.top, place.width, place.height);
             break;
-        case layout::Kind::InfoLabel: {
-            QFont small = font;
-            small.setPixelSize(std::abs(scaling::ScaleHalfAway(layout::kInfoFontHeight, dpi)));
-            w->setFont(small);
-            w->setGeometry(left, top, width, height);
-            break;
-        }
         case layout::Kind::CloseButton:
-            // Keeps the window's font.
-            w->setGeometry(left, top, width, height);
+            w->setGeometry(place.left, place.top, place.width, place.height);
             static_cast<CloseButton*>(w)->SetGlyphSize(ScaleHalfEven(layout::kMainWindow.closeGlyphSize, dpi));
             break;
         }
     }
-    resize(ScaleHalfEven(layout::kMainWindow.clientWidth, dpi), ScaleHalfEven(layout::kMainWindow.clientHeight, dpi));
+    const scaling::Rect client = scaling::ScaledClientArea(dpi);
+    resize(client.width, client.height);
 }
 
 void Tfkurvenblick::SetTabOrder() {
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < layout::kControls.size(); ++i)
-        if (layout::kControls[i].tabOrder >= 0) order.push_back(i);
-    std::sort(order.begin(), order.end(),
-              [](std::size_t l, std::size_t r) { return layout::kControls[l].tabOrder < layout::kControls[r].tabOrder; });
-    for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(controls_[order[k - 1]], controls_[order[k]]);
+    for (std::size_t k = 1; k < layout::kTabOrder.size(); ++k)
+        QWidget::setTabOrder(controls_[layout::kTabOrder[k - 1]], controls_[layout::kTabOrder[k]]);
 }
 
 void Tfkurvenblick::AddCopyAction() {
@@ -182,42 +161,33 @@ void Tfkurvenblick::WireSignals() {
     connect(bberechnungen, &QAbstractButton::clicked, this, Guarded([this] { bberechnungenClick(); }));
     connect(btabloeschen, &QAbstractButton::clicked, this, Guarded([this] { btabloeschenClick(); }));
     connect(copyTable_, &QAction::triggered, this, Guarded([this] { lb_wertetabCopy(); }));
+    model_.SetChangeHandler([this](const window::Changes& changes) { ShowChanges(changes); });
+}
+
+void Tfkurvenblick::ShowChanges(const window::Changes& changes) {
+    if (changes.list) lb_wertetab->RowsChanged();
+    if (changes.plot) pb_kurve->update();
+    if (changes.info) lb_analyse->setText(FromUtf8(model_.InfoText("\n")));
 }
 
 void Tfkurvenblick::ScaleToDensity(int dpi) {
-    if (scaled_) return;
-    scaled_ = true;
-    if (dpi != layout::kDesignDpi) ApplyLayout(dpi);
+    if (const std::optional<int> to = scaleOnce_.WhenShown(dpi)) ApplyLayout(*to);
 }
 
 void Tfkurvenblick::bberechnungenClick() {
-    const table::SlopeInputs texts{e_a->Utf8Text(), e_b->Utf8Text(), e_c->Utf8Text(),
-                                   e_x1->Utf8Text(), e_x2->Utf8Text(), e_sw->Utf8Text()};
-    window::Calculation result;
-    result.curves = pb_kurve->Recycled();
-    // The plot and the analysis show what this click did, also when an error ended it.
-    const auto showResult = qScopeGuard([&] {
-        analysis::KeyPoints points = analysis::Analyse(result.read, numtext::NumberSettings);
-        lb_analyse->setText(FromUtf8(points.Text("\n")));
-        pb_kurve->ShowTable(std::move(result.curves), std::move(points.marks));
-    });
-    lb_wertetab->Append([&](window::RowsStore& rows) { window::Calculate(texts, rows, result); });
+    model_.Click(window::FieldTexts{e_a->Utf8Text(), e_b->Utf8Text(), e_c->Utf8Text(), e_x1->Utf8Text(),
+                                    e_x2->Utf8Text(), e_sw->Utf8Text()});
 }
 
-void Tfkurvenblick::btabloeschenClick() {
-    lb_wertetab->Clear();
-    pb_kurve->Clear();
-    lb_analyse->clear();
-}
+void Tfkurvenblick::btabloeschenClick() { model_.Clear(); }
 
 void Tfkurvenblick::lb_wertetabCopy() {
     // An empty list leaves the clipboard as it is.
-    if (lb_wertetab->count() == 0) return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(table_text::TabSeparated(lb_wertetab->Store())));
+    if (const std::optional<std::string> text = model_.CopyText()) QGuiApplication::clipboard()->setText(FromUtf8(*text));
 }
 
 void Tfkurvenblick::showEvent(QShowEvent* event) {
-    if (!scaled_) {
+    if (!scaleOnce_.Done()) {
         const QScreen* display = screen();
         ScaleToDensity(display != nullptr ? qRound(display->logicalDotsPerInch()) : layout::kDesignDpi);
     }
@@ -225,14 +195,14 @@ void Tfkurvenblick::showEvent(QShowEvent* event) {
 }
 
 void Tfkurvenblick::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) numtext::LoadNumberSettings();
+    if (event->type() == QEvent::LocaleChange) model_.RegionalSettingsChanged();
     QWidget::changeEvent(event);
 }
 
 #ifdef Q_OS_WIN
 bool Tfkurvenblick::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (eventType == "windows_generic_MSG" && static_cast<MSG*>(message)->message == WM_SETTINGCHANGE)
-        numtext::LoadNumberSettings();
+        model_.RegionalSettingsChanged();
     return QWidget::nativeEvent(eventType, message, result);
 }
 #endif

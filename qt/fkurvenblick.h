@@ -12,6 +12,8 @@
 #include "qt/curve_plot.h"
 #include "qt/list_box.h"
 #include "window/layout.h"
+#include "window/main_window.h"
+#include "window/scaling.h"
 
 class Tfkurvenblick : public QWidget {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     void btabloeschenClick();
     // Puts the whole of lb_wertetab on the clipboard, tab-separated.
     void lb_wertetabCopy();
+
+    // The window's state and rules, apart from the widgets.
+    window::MainWindow& Model() { return model_; }
 
     // The controls, each named as its objectName.
     PushButton* bberechnungen;
@@ -63,11 +68,14 @@ private:
     void SetTabOrder();
     void AddCopyAction();
     void WireSignals();
+    // Shows again what the layer says an action changed.
+    void ShowChanges(const window::Changes& changes);
 
     // The widget built for each entry of layout::kControls, at the same index.
     std::array<QWidget*, layout::kControls.size()> controls_{};
     QAction* copyTable_ = nullptr;  // lb_wertetab's context menu and copy keys
-    bool scaled_ = false;
+    scaling::ScaleOnce scaleOnce_;
+    window::MainWindow model_;
 };
 
 // The one main window.

@@ -129,9 +129,22 @@ ListBox::ListBox(QWidget* parent) : QAbstractScrollArea(parent) {
 
 ListBox::~ListBox() = default;
 
-void ListBox::Clear() {
+const window::RowsStore ListBox::kNoRows;
+
+void ListBox::SetStore(const window::RowsStore* rows) {
+    rows_ = rows != nullptr ? rows : &kNoRows;
+    shown_ = 0;
+    RowsChanged();
+}
+
+void ListBox::RowsChanged() {
+    if (count() < shown_) RowsRemoved();
+    else RowsAppended();
+    shown_ = count();
+}
+
+void ListBox::RowsRemoved() {
     if (auto* a = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(this))) a->Forget();
-    rows_.Clear();
     current_ = -1;
     verticalScrollBar()->setValue(0);
     UpdateScrollRange();
@@ -139,7 +152,7 @@ void ListBox::Clear() {
     Notify(this, QAccessible::ObjectReorder);
 }
 
-QString ListBox::RowText(int row) const { return Utf8(rows_.Text(static_cast<std::size_t>(row))); }
+QString ListBox::RowText(int row) const { return Utf8(rows_->Text(static_cast<std::size_t>(row))); }
 
 QStringList ListBox::Rows() const {
     QStringList rows;

@@ -19,19 +19,14 @@ public:
     explicit ListBox(QWidget* parent = nullptr);
     ~ListBox() override;
 
-    const window::RowsStore& Store() const { return rows_; }
+    // The rows shown: the window's store, which outlives the list.
+    void SetStore(const window::RowsStore* rows);
+    const window::RowsStore& Store() const { return *rows_; }
+    // The store's rows changed: rows appended leave the rows in sight and
+    // the selection as they were; rows removed take the selection with them.
+    void RowsChanged();
 
-    // Lets fill add rows to the store; the view takes them in afterwards,
-    // also when fill leaves by an error.
-    template <class F>
-    void Append(F&& fill) {
-        const Appended taken(*this);
-        fill(rows_);
-    }
-    // Removes every row.
-    void Clear();
-
-    int count() const { return static_cast<int>(rows_.Count()); }
+    int count() const { return static_cast<int>(rows_->Count()); }
     QString RowText(int row) const;
     // Every row's text, in order.
     QStringList Rows() const;
@@ -62,22 +57,14 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    class Appended {
-    public:
-        explicit Appended(ListBox& list) : list_(list) {}
-        ~Appended() { list_.RowsAppended(); }
-        Appended(const Appended&) = delete;
-        Appended& operator=(const Appended&) = delete;
-
-    private:
-        ListBox& list_;
-    };
-
     void RowsAppended();
+    void RowsRemoved();
     void UpdateScrollRange();
     int VisibleRows() const;
     void Select(int row);
 
-    window::RowsStore rows_;
+    static const window::RowsStore kNoRows;
+    const window::RowsStore* rows_ = &kNoRows;
+    int shown_ = 0;  // the rows the view last took in
     int current_ = -1;
 };

@@ -4,12 +4,12 @@
 #include "qt/application.h"
 #include "qt/command_line.h"
 #include "qt/fkurvenblick.h"
-#include "numtext/numtext.h"
+#include "window/main_window.h"
 
 int main(int argc, char** argv) {
     if (const auto code = command_line::EndBeforeStart(argc, argv)) return *code;
     std::fesetround(FE_TONEAREST);
-    numtext::LoadNumberSettings();
+    window::LoadSeparators();
 
     Application::SwitchOffQtScaling();
     Application application(argc, argv);

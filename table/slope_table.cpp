@@ -79,23 +79,18 @@ long RowsOfTable(float x1, float x2, float sw) {
     return 0;
 }
 
-// Builds the row into a buffer that keeps its capacity from row to row.
-void WriteRow(std::string& row, float x, float y, float m) {
-    row.clear();
-    row += numtext::WriteNumber(x);
-    row += kColumnSeparator;
-    row += numtext::WriteNumber(y);
-    row += kColumnSeparator;
-    row += numtext::WriteNumber(m);
-}
-
 // Makes each row's text as it comes, for the callers that want text.
 class TextSink final : public TableSink {
 public:
     TextSink(const AppendRow& append, const RowValues& values) : append_(append), values_(values) { row_.reserve(64); }
-    void Header() override { append_(std::string(kHeader)); }
+    void Header() override {
+        // The rows keep the separators in force when their table began.
+        separators_ = numtext::NumberSettings;
+        append_(std::string(kHeader));
+    }
     void Row(const SlopeRow& r) override {
-        WriteRow(row_, r.x, r.y, r.m);
+        row_.clear();
+        AppendRowText(r, separators_, kColumnSeparator, row_);
         append_(row_);
         if (values_) values_(r);
     }
@@ -103,10 +98,27 @@ public:
 private:
     const AppendRow& append_;
     const RowValues& values_;
+    numtext::NumberSettingsRecord separators_;
     std::string row_;  // keeps its capacity from row to row
 };
 
 }  // namespace
+
+void AppendRowText(const SlopeRow& row, numtext::NumberSettingsRecord separators, std::string_view columnSeparator,
+                   std::string& out) {
+    // Written into a buffer on the stack and appended once: the list makes
+    // the text of every row it paints, the copy the text of every row.
+    constexpr std::size_t kLongestSeparator = 8;
+    char text[3 * numtext::kMaxNumberTextLength + 2 * kLongestSeparator];
+    if (columnSeparator.size() > kLongestSeparator) columnSeparator = columnSeparator.substr(0, kLongestSeparator);
+    std::size_t length = numtext::WriteNumberTo(row.x, separators, text);
+    for (const float value : {row.y, row.m}) {
+        columnSeparator.copy(text + length, columnSeparator.size());
+        length += columnSeparator.size();
+        length += numtext::WriteNumberTo(value, separators, text + length);
+    }
+    out.append(text, length);
+}
 
 void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append) { AppendSlopeTable(texts, append, nullptr); }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/numtext.h"
+
 namespace table {
 
 // The six entry texts, as the fields show them.
@@ -39,6 +41,12 @@ public:
 struct SlopeRow {
     float x, y, m;
 };
+
+// The one writer of a row's text: x, y and m written in these separators,
+// parted by columnSeparator (the list's " | ", a tab for other programs),
+// added to the end of out.
+void AppendRowText(const SlopeRow& row, numtext::NumberSettingsRecord separators, std::string_view columnSeparator,
+                   std::string& out);
 
 // The six numbers a click read from its fields, narrowed to 32 bits.
 struct SlopeValues {

@@ -78,7 +78,7 @@ std::optional<LRESULT> Control::ReflectCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 std::optional<LRESULT> Control::ReflectNotify(LPARAM lParam) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
     Control* control = FromHandle(header->hwndFrom);
     if (control == nullptr) return std::nullopt;
     LRESULT result = 0;
@@ -156,7 +156,7 @@ void PushButton::Command(WORD code) {
 // --- CloseButton
 
 CloseButton::CloseButton(const CloseButtonArgs& args)
-    : PushButton(ButtonArgs{args.parent, args.id, args.text, args.onClick}) {}
+    : PushButton(ButtonArgs{.parent = args.parent, .id = args.id, .text = args.text, .onClick = args.onClick}) {}
 
 CloseButton::~CloseButton() {
     if (glyph_ != nullptr) DestroyIcon(glyph_);
@@ -202,11 +202,10 @@ void ListView::Place(const scaling::Rect& r) {
     SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, width);
 }
 
-LRESULT ListView::Notify(const NMHDR& header) {
-    if (header.code == NM_CUSTOMDRAW)
-        return CustomDraw(const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
+LRESULT ListView::Notify(NMHDR& header) {
+    if (header.code == NM_CUSTOMDRAW) return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
     if (header.code != LVN_GETDISPINFOW) return 0;
-    auto& info = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header));
+    auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
     const auto entry = static_cast<std::size_t>(info.item.iItem);
     if ((info.item.mask & LVIF_TEXT) != 0 && info.item.pszText != nullptr && info.item.cchTextMax > 0 &&
         entry < rows_->Count()) {
@@ -276,7 +275,7 @@ void ListView::ContextMenu(LPARAM where) {
 
 // --- PlotView
 
-PlotView::PlotView(const PlotArgs& args) {
+PlotView::PlotView(const PlotArgs& args) : model_(args.model) {
     static const ATOM registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -289,16 +288,6 @@ PlotView::PlotView(const PlotArgs& args) {
     }();
     (void)registered;
     Create(kPlotClass, args.parent, args.id, "", 0);
-}
-
-void PlotView::Show(curve::TableCurves table, std::vector<analysis::Mark> marks) {
-    plot_.Show(std::move(table), std::move(marks));
-    InvalidateRect(Handle(), nullptr, FALSE);
-}
-
-void PlotView::Clear() {
-    plot_.Clear();
-    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {

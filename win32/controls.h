@@ -12,8 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/analysis.h"
-#include "window/curve_data.h"
+#include "window/main_window.h"
 #include "window/rows_store.h"
 #include "window/scaling.h"
 
@@ -46,7 +45,9 @@ protected:
     void Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle = 0);
 
     virtual void Command(WORD /*code*/) {}
-    virtual LRESULT Notify(const NMHDR& /*header*/) { return 0; }
+    // header is the first member of the notification's own structure,
+    // which the control may fill in (as LVN_GETDISPINFO asks).
+    virtual LRESULT Notify(NMHDR& /*header*/) { return 0; }
     // A message to the control itself; nullopt leaves it to the control's own procedure.
     virtual std::optional<LRESULT> Message(UINT /*msg*/, WPARAM, LPARAM) { return std::nullopt; }
     LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) { return DefSubclassProc(hwnd_, msg, wParam, lParam); }
@@ -58,9 +59,9 @@ private:
 
 // --- Labels: one line of text; the size follows the text in its font.
 struct LabelArgs {
-    HWND parent;
-    int id;
-    std::string_view text;
+    HWND parent = nullptr;
+    int id = 0;
+    std::string_view text = {};
 };
 
 class Label final : public Control {
@@ -72,9 +73,9 @@ public:
 
 // --- Single-line entry fields without a length limit.
 struct EditArgs {
-    HWND parent;
-    int id;
-    std::string_view text;
+    HWND parent = nullptr;
+    int id = 0;
+    std::string_view text = {};
 };
 
 class EditField final : public Control {
@@ -91,10 +92,10 @@ private:
 
 // --- Push buttons.
 struct ButtonArgs {
-    HWND parent;
-    int id;
-    std::string_view text;
-    Handler onClick;
+    HWND parent = nullptr;
+    int id = 0;
+    std::string_view text = {};
+    Handler onClick = {};
 };
 
 class PushButton : public Control {
@@ -111,10 +112,10 @@ private:
 
 // --- The close button: a push button with the stock close glyph left of its caption.
 struct CloseButtonArgs {
-    HWND parent;
-    int id;
-    std::string_view text;  // "&Close"
-    Handler onClick;
+    HWND parent = nullptr;
+    int id = 0;
+    std::string_view text = {};  // "&Close"
+    Handler onClick = {};
 };
 
 class CloseButton final : public PushButton {
@@ -132,11 +133,11 @@ private:
 // store. It holds only the count; each visible row's text is asked for when
 // it is drawn (or read by a screen reader), so a row costs the list nothing.
 struct ListArgs {
-    HWND parent;
-    int id;
-    const window::RowsStore* rows;
-    std::string_view copyText;  // the context menu's one entry
-    Handler onCopy;             // Ctrl+C and the context menu
+    HWND parent = nullptr;
+    int id = 0;
+    const window::RowsStore* rows = nullptr;  // the window's store, which outlives the list
+    std::string_view copyText = {};           // the context menu's one entry
+    Handler onCopy = {};                      // Ctrl+C and the context menu
 };
 
 class ListView final : public Control {
@@ -147,7 +148,7 @@ public:
     void Place(const scaling::Rect& r) override;
 
 private:
-    LRESULT Notify(const NMHDR& header) override;
+    LRESULT Notify(NMHDR& header) override;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void ContextMenu(LPARAM where);
@@ -158,32 +159,30 @@ private:
     std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
 };
 
-// --- The curves of the last click, painted with GDI from the layer's frame.
+// --- The plot: walks the drawing the window layer makes for it, with GDI.
 struct PlotArgs {
-    HWND parent;
-    int id;
+    HWND parent = nullptr;
+    int id = 0;
+    window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
 };
 
 class PlotView final : public Control {
 public:
     explicit PlotView(const PlotArgs& args);
-    // Shows the table with these marks on its f(x) curve.
-    void Show(curve::TableCurves table, std::vector<analysis::Mark> marks = {});
-    void Clear();
-    // An empty table with the buffers of the one shown before.
-    curve::TableCurves Recycled() { return plot_.Recycled(); }
+    // The layer's drawing changed: painted again.
+    void Changed() { InvalidateRect(Handle(), nullptr, FALSE); }
 
 private:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client);
-    curve::Plot plot_;
+    window::MainWindow* model_;
     HFONT font_ = nullptr;
 };
 
 // --- Two lines of text the program writes, cut at the right edge.
 struct InfoLabelArgs {
-    HWND parent;
-    int id;
+    HWND parent = nullptr;
+    int id = 0;
 };
 
 class InfoLabel final : public Control {

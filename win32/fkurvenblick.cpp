@@ -4,14 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "numtext/numtext.h"
 #include "win32/text.h"
-#include "window/analysis.h"
-#include "window/calculation.h"
 #include "window/error_report.h"
 #include "window/layout.h"
-#include "window/scaling.h"
-#include "window/table_text.h"
 
 Tfkurvenblick* fkurvenblick = nullptr;
 
@@ -79,7 +74,7 @@ Tfkurvenblick::Tfkurvenblick() {
     messages_[WM_NOTIFY] = [](WPARAM, LPARAM lp) { return win32::Control::ReflectNotify(lp).value_or(0); };
     messages_[WM_SETTINGCHANGE] = [this](WPARAM wp, LPARAM lp) {
         // Whatever changed: the separators are read again from the thread locale.
-        numtext::LoadNumberSettings();
+        model_.RegionalSettingsChanged();
         return DefWindowProcW(hwnd_, WM_SETTINGCHANGE, wp, lp);
     };
     messages_[WM_ACTIVATE] = [this](WPARAM wp, LPARAM) -> LRESULT {
@@ -100,6 +95,7 @@ Tfkurvenblick::Tfkurvenblick() {
     };
 
     CreateControls();
+    model_.SetChangeHandler([this](const window::Changes& changes) { ShowChanges(changes); });
 }
 
 Tfkurvenblick::~Tfkurvenblick() {
@@ -128,6 +124,14 @@ LRESULT CALLBACK Tfkurvenblick::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, L
 }
 
 void Tfkurvenblick::CreateControls() {
+    // The controls the window keeps by name, found in the layout.
+    const auto named = [](std::string_view name) { return layout::IndexOf(name); };
+    const std::size_t compute = named("bberechnungen");
+    const std::pair<std::size_t, win32::Label**> labels[] = {
+        {named("Label1"), &Label1}, {named("Label2"), &Label2}, {named("Label3"), &Label3}, {named("Label4"), &Label4}};
+    const std::pair<std::size_t, win32::EditField**> fields[] = {{named("e_x1"), &e_x1}, {named("e_x2"), &e_x2},
+                                                                 {named("e_sw"), &e_sw}, {named("e_a"), &e_a},
+                                                                 {named("e_b"), &e_b},   {named("e_c"), &e_c}};
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& c = layout::kControls[i];
         const int id = kFirstControlId + static_cast<int>(i);
@@ -135,18 +139,17 @@ void Tfkurvenblick::CreateControls() {
         switch (c.kind) {
         case layout::Kind::Label: {
             auto label = std::make_unique<win32::Label>(win32::LabelArgs{.parent = hwnd_, .id = id, .text = c.text});
-            for (auto [name, field] : {std::pair{"Label1", &Label1}, {"Label2", &Label2}, {"Label3", &Label3}, {"Label4", &Label4}})
-                if (c.name == name) *field = label.get();
+            for (const auto& [index, member] : labels)
+                if (index == i) *member = label.get();
             made = std::move(label);
             break;
         }
         case layout::Kind::PushButton: {
-            const bool compute = c.name == "bberechnungen";
             auto button = std::make_unique<win32::PushButton>(win32::ButtonArgs{
                 .parent = hwnd_, .id = id, .text = c.text,
-                .onClick = compute ? win32::Handler([this] { bberechnungenClick(); })
-                                   : win32::Handler([this] { btabloeschenClick(); })});
-            (compute ? bberechnungen : btabloeschen) = button.get();
+                .onClick = i == compute ? win32::Handler([this] { bberechnungenClick(); })
+                                        : win32::Handler([this] { btabloeschenClick(); })});
+            (i == compute ? bberechnungen : btabloeschen) = button.get();
             made = std::move(button);
             break;
         }
@@ -159,22 +162,21 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::EntryField: {
             auto field = std::make_unique<win32::EditField>(win32::EditArgs{.parent = hwnd_, .id = id, .text = c.text});
-            for (auto [name, member] : {std::pair{"e_x1", &e_x1}, {"e_x2", &e_x2}, {"e_sw", &e_sw},
-                                        {"e_a", &e_a}, {"e_b", &e_b}, {"e_c", &e_c}})
-                if (c.name == name) *member = field.get();
+            for (const auto& [index, member] : fields)
+                if (index == i) *member = field.get();
             made = std::move(field);
             break;
         }
         case layout::Kind::ListBox: {
             auto list = std::make_unique<win32::ListView>(win32::ListArgs{
-                .parent = hwnd_, .id = id, .rows = &rows_, .copyText = layout::kCopyTableText,
+                .parent = hwnd_, .id = id, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
                 .onCopy = [this] { lb_wertetabCopy(); }});
             lb_wertetab = list.get();
             made = std::move(list);
             break;
         }
         case layout::Kind::Plot: {
-            auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{.parent = hwnd_, .id = id});
+            auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{.parent = hwnd_, .id = id, .model = &model_});
             pb_kurve = plot.get();
             made = std::move(plot);
             break;
@@ -195,11 +197,7 @@ void Tfkurvenblick::CreateControls() {
     // The tab order and the buttons' keys, from the layout's tab positions.
     win32::KeyboardArgs keys{.window = hwnd_, .tabOrder = {}, .buttons = {bberechnungen, btabloeschen, BitBtn1},
                              .accessKeyButton = BitBtn1, .accessKey = L'C'};
-    std::vector<std::pair<int, const win32::Control*>> ordered;
-    for (std::size_t i = 0; i < layout::kControls.size(); ++i)
-        if (layout::kControls[i].tabOrder >= 0) ordered.emplace_back(layout::kControls[i].tabOrder, controls_[i].get());
-    std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    for (const auto& [order, control] : ordered) keys.tabOrder.push_back(control);
+    for (const std::size_t i : layout::kTabOrder) keys.tabOrder.push_back(controls_[i].get());
     keyboard_.emplace(std::move(keys));
 
     ApplyLayout(layout::kDesignDpi);
@@ -221,8 +219,8 @@ int Tfkurvenblick::Density() const {
 }
 
 void Tfkurvenblick::ApplyLayout(int dpi) {
-    HFONT controlFont = ControlsFont(scaling::ScaledFontHeight(dpi));
-    HFONT infoFont = ControlsFont(scaling::ScaleHalfAway(layout::kInfoFontHeight, dpi));
+    HFONT controlFont = ControlsFont(scaling::ScaledFontHeight(layout::Font::Controls, dpi));
+    HFONT infoFont = ControlsFont(scaling::ScaledFontHeight(layout::Font::Info, dpi));
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
@@ -231,9 +229,11 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& c = layout::kControls[i];
         win32::Control& control = *controls_[i];
-        control.SetFont(c.kind == layout::Kind::CloseButton ? windowFont
-                        : c.kind == layout::Kind::InfoLabel ? infoFont
-                                                            : controlFont);
+        switch (layout::FontOf(c.kind)) {
+        case layout::Font::Controls: control.SetFont(controlFont); break;
+        case layout::Font::Info: control.SetFont(infoFont); break;
+        case layout::Font::System: control.SetFont(windowFont); break;
+        }
         control.Place(scaling::ScaledPlace(c, dpi));
     }
     BitBtn1->SetGlyphFor(dpi);
@@ -252,37 +252,25 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
 }
 
 void Tfkurvenblick::Show() {
-    if (!scaled_) {
-        scaled_ = true;
-        const int dpi = Density();
-        if (dpi != layout::kDesignDpi) ApplyLayout(dpi);
+    if (!scaleOnce_.Done()) {
+        if (const std::optional<int> dpi = scaleOnce_.WhenShown(Density())) ApplyLayout(*dpi);
     }
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     UpdateWindow(hwnd_);
 }
 
-void Tfkurvenblick::bberechnungenClick() {
-    const table::SlopeInputs texts{e_a->Text(), e_b->Text(), e_c->Text(), e_x1->Text(), e_x2->Text(), e_sw->Text()};
-    window::Calculation result;
-    result.curves = pb_kurve->Recycled();
-    // List, plot and info label show what the click did, also when an error ended it.
-    const numtext::NumberSettingsRecord separators = numtext::NumberSettings;
-    AtExit done{[&] {
-        lb_wertetab->RowsChanged();
-        analysis::KeyPoints points = analysis::Analyse(result.read, separators);
-        lb_analyse->SetText(points.Text("\r\n"));
-        pb_kurve->Show(std::move(result.curves), std::move(points.marks));
-    }};
-    window::Calculate(texts, rows_, result);
+void Tfkurvenblick::ShowChanges(const window::Changes& changes) {
+    if (changes.list) lb_wertetab->RowsChanged();
+    if (changes.plot) pb_kurve->Changed();
+    if (changes.info) lb_analyse->SetText(model_.InfoText("\r\n"));
 }
 
-void Tfkurvenblick::btabloeschenClick() {
-    rows_.Clear();
-    lb_wertetab->RowsChanged();
-    pb_kurve->Clear();
-    lb_analyse->SetText({});
+void Tfkurvenblick::bberechnungenClick() {
+    model_.Click(window::FieldTexts{e_a->Text(), e_b->Text(), e_c->Text(), e_x1->Text(), e_x2->Text(), e_sw->Text()});
 }
+
+void Tfkurvenblick::btabloeschenClick() { model_.Clear(); }
 
 void Tfkurvenblick::BitBtn1Click() {
     // The close kind: closes the window that holds it, which ends the program.
@@ -290,8 +278,9 @@ void Tfkurvenblick::BitBtn1Click() {
 }
 
 void Tfkurvenblick::lb_wertetabCopy() {
-    if (rows_.Empty()) return;  // an empty list leaves the clipboard as it is
-    const std::wstring text = win32::Wide(table_text::TabSeparated(rows_));
+    const std::optional<std::string> copy = model_.CopyText();
+    if (!copy) return;  // an empty list leaves the clipboard as it is
+    const std::wstring text = win32::Wide(*copy);
     if (!OpenClipboard(hwnd_)) throw std::runtime_error("Cannot open the clipboard");
     AtExit close{[] { CloseClipboard(); }};
     EmptyClipboard();

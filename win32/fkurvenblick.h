@@ -12,7 +12,8 @@
 
 #include "win32/controls.h"
 #include "win32/keyboard.h"
-#include "window/rows_store.h"
+#include "window/main_window.h"
+#include "window/scaling.h"
 
 class Tfkurvenblick {
 public:
@@ -43,6 +44,9 @@ public:
     void BitBtn1Click();
     void lb_wertetabCopy();
 
+    // The window's state and rules, apart from the controls.
+    window::MainWindow& Model() { return model_; }
+
 private:
     using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
@@ -50,15 +54,17 @@ private:
     void CreateControls();
     void ApplyLayout(int dpi);
     int Density() const;
+    // Shows again what the layer says an action changed.
+    void ShowChanges(const window::Changes& changes);
 
     HWND hwnd_ = nullptr;
     std::unordered_map<UINT, MessageHandler> messages_;
     std::vector<std::unique_ptr<win32::Control>> controls_;  // in the layout's order
     std::optional<win32::Keyboard> keyboard_;
-    window::RowsStore rows_;
+    window::MainWindow model_;
     HFONT controlFont_ = nullptr, infoFont_ = nullptr, windowFont_ = nullptr;
     HWND lastFocus_ = nullptr;
-    bool scaled_ = false;
+    scaling::ScaleOnce scaleOnce_;
 };
 
 extern Tfkurvenblick* fkurvenblick;

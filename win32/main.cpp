@@ -9,6 +9,7 @@
 #include "win32/fkurvenblick.h"
 #include "win32/text.h"
 #include "window/error_report.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ std::function<void()> LowerStayOnTop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // The thread locale and the separators were set before this ran (numtext).
+    // The user's default locale for this thread, and its separators.
+    window::LoadSeparators();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
 

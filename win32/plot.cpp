@@ -1,20 +1,18 @@
-// Painting the curve frame with GDI. The layer lays out the frame (lines,
-// axes, ticks and labels in pixels); this only draws it.
+// Painting the plot with GDI: a walk over the drawing the window layer
+// makes for the control's size and fonts.
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "win32/controls.h"
-#include "window/plot_look.h"
 #include "win32/text.h"
 
 namespace win32 {
 
 namespace {
 
-namespace look = curve::look;
-
-COLORREF Colour(look::Rgb c) { return RGB(c.red, c.green, c.blue); }
+COLORREF Colour(curve::look::Rgb c) { return RGB(c.red, c.green, c.blue); }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -26,160 +24,150 @@ struct Gdi {
     Gdi& operator=(const Gdi&) = delete;
 };
 
-void Line(HDC dc, double x1, double y1, double x2, double y2) {
-    MoveToEx(dc, Round(x1), Round(y1), nullptr);
-    LineTo(dc, Round(x2), Round(y2));
+// A pixel box from the layer's box: a stroke's path lies on pixel
+// centres, so the pixels it covers start half a pixel before it.
+RECT Pixels(const curve::Box& b) {
+    return RECT{static_cast<LONG>(std::floor(b.left)), static_cast<LONG>(std::floor(b.top)),
+                static_cast<LONG>(std::floor(b.left + b.width)) + 1, static_cast<LONG>(std::floor(b.top + b.height)) + 1};
 }
 
-int TextWidth(HDC dc, const std::wstring& text) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
+// One primitive of the layer's drawing at a time, on a device context that
+// has the small font selected.
+class Walker {
+public:
+    explicit Walker(HDC dc) : dc_(dc) {
+        SetBkMode(dc_, TRANSPARENT);
+        oldPen_ = SelectObject(dc_, GetStockObject(NULL_PEN));
+        oldBrush_ = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    }
+    ~Walker() {
+        SelectClipRgn(dc_, nullptr);
+        SelectObject(dc_, oldBrush_);
+        SelectObject(dc_, oldPen_);
+    }
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
+
+    void operator()(const curve::Rectangle& r) {
+        if (r.fill) {
+            const RECT fill{Round(r.box.left), Round(r.box.top), Round(r.box.left + r.box.width), Round(r.box.top + r.box.height)};
+            Gdi brush(CreateSolidBrush(Colour(*r.fill)));
+            FillRect(dc_, &fill, static_cast<HBRUSH>(brush.object));
+        }
+        if (r.stroke) {
+            const RECT edge = Pixels(r.box);
+            Gdi pen(CreatePen(PS_SOLID, 1, Colour(*r.stroke)));
+            SelectObject(dc_, pen.object);
+            SelectObject(dc_, GetStockObject(NULL_BRUSH));
+            ::Rectangle(dc_, edge.left, edge.top, edge.right, edge.bottom);
+            SelectObject(dc_, GetStockObject(NULL_PEN));
+        }
+    }
+    void operator()(const curve::Line& l) {
+        Gdi pen(CreatePen(PS_SOLID, Round(l.width), Colour(l.colour)));
+        SelectObject(dc_, pen.object);
+        MoveToEx(dc_, Round(l.from.x), Round(l.from.y), nullptr);
+        LineTo(dc_, Round(l.to.x), Round(l.to.y));
+        SelectObject(dc_, GetStockObject(NULL_PEN));
+    }
+    void operator()(const curve::Polyline& l) {
+        points_.clear();
+        points_.reserve(l.points.size());
+        for (const curve::Point& p : l.points) points_.push_back({Round(p.x), Round(p.y)});
+        LOGBRUSH brush{BS_SOLID, Colour(l.colour), 0};
+        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, Round(l.width), &brush, 0, nullptr));
+        SelectObject(dc_, pen.object);
+        Polyline(dc_, points_.data(), static_cast<int>(points_.size()));
+        SelectObject(dc_, GetStockObject(NULL_PEN));
+    }
+    void operator()(const curve::Circle& c) {
+        const int x = Round(c.centre.x), y = Round(c.centre.y), r = Round(c.radius);
+        Gdi pen(c.stroke ? CreatePen(PS_SOLID, Round(c.strokeWidth), Colour(*c.stroke)) : GetStockObject(NULL_PEN));
+        Gdi brush(c.fill ? CreateSolidBrush(Colour(*c.fill)) : GetStockObject(NULL_BRUSH));
+        SelectObject(dc_, pen.object);
+        SelectObject(dc_, brush.object);
+        Ellipse(dc_, x - r, y - r, x + r + 1, y + r + 1);
+        SelectObject(dc_, GetStockObject(NULL_PEN));
+        SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    }
+    void operator()(const curve::Text& t) {
+        SetTextColor(dc_, Colour(t.colour));
+        const std::wstring text = Wide(t.text);
+        TextOutW(dc_, Round(t.topLeft.x), Round(t.topLeft.y), text.c_str(), static_cast<int>(text.size()));
+    }
+    void operator()(const curve::Clip& c) {
+        if (!c.box) {
+            SelectClipRgn(dc_, nullptr);
+            return;
+        }
+        const curve::Box& b = *c.box;
+        HRGN region = CreateRectRgn(Round(b.left), Round(b.top), Round(b.left + b.width), Round(b.top + b.height));
+        SelectClipRgn(dc_, region);  // the context keeps a copy
+        DeleteObject(region);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ oldPen_, oldBrush_;
+    std::vector<POINT> points_;
+};
+
+// The control's font and the small one derived from it, with their metrics.
+class PlotFonts {
+public:
+    PlotFonts(HDC dc, HFONT controls) : dc_(dc) {
+        HFONT own = controls != nullptr ? controls : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        LOGFONTW log{};
+        GetObjectW(own, sizeof log, &log);
+        old_ = SelectObject(dc_, own);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc_, &metrics);
+        em_ = metrics.tmHeight;
+        // lfHeight is the character height when negative, the cell height otherwise.
+        const int characters = log.lfHeight < 0 ? -log.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+        log.lfHeight = -curve::SmallFontPixels(characters);
+        small_ = CreateFontIndirectW(&log);
+        SelectObject(dc_, small_);
+        GetTextMetricsW(dc_, &metrics);
+        smallHeight_ = metrics.tmHeight;
+    }
+    ~PlotFonts() {
+        SelectObject(dc_, old_);
+        DeleteObject(small_);
+    }
+    PlotFonts(const PlotFonts&) = delete;
+    PlotFonts& operator=(const PlotFonts&) = delete;
+
+    // Measures in the small font, which stays selected.
+    curve::FontMetrics Metrics() const {
+        HDC dc = dc_;
+        return curve::FontMetrics{em_, smallHeight_, [dc](std::string_view text) {
+                                      const std::wstring wide = Wide(text);
+                                      SIZE size{};
+                                      GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+                                      return static_cast<double>(size.cx);
+                                  }};
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+    HFONT small_;
+    double em_ = 0, smallHeight_ = 0;
+};
 
 }  // namespace
 
 void PlotView::Paint(HDC dc, const RECT& client) {
-    HBRUSH background = CreateSolidBrush(Colour(look::kBackground));
-    FillRect(dc, &client, background);
-    DeleteObject(background);
-
-    LOGFONTW controlFont{};
-    GetObjectW(Font() != nullptr ? Font() : GetStockObject(DEFAULT_GUI_FONT), sizeof controlFont, &controlFont);
-    HGDIOBJ oldFont = SelectObject(dc, Font() != nullptr ? Font() : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const double em = metrics.tmHeight;
-    LOGFONTW smallLog = controlFont;
-    smallLog.lfHeight = -std::max(1, Round(em * look::kSmallFont));
-    Gdi small(CreateFontIndirectW(&smallLog));
-    SelectObject(dc, small.object);
-    GetTextMetricsW(dc, &metrics);
-    const int smallHeight = metrics.tmHeight;
-
-    const int margin = Round(em * look::kMargin);
-    const curve::Area area{static_cast<double>(margin), static_cast<double>(margin),
-                           std::max<int>(0, client.right - 2 * margin),
-                           std::max<int>(0, client.bottom - 2 * margin - smallHeight)};
-    const RECT box{margin, margin, margin + area.width, margin + area.height};
-    const int lineWidth = std::max(1, Round(em * look::kLineWidth));
-
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, Colour(look::kText));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    {
-        Gdi border(CreatePen(PS_SOLID, 1, Colour(look::kBorder)));
-        SelectObject(dc, border.object);
-        Rectangle(dc, box.left - 1, box.top - 1, box.right + 1, box.bottom + 1);
-        SelectObject(dc, GetStockObject(NULL_PEN));
+    if (model_ == nullptr) {
+        Gdi background(CreateSolidBrush(Colour(curve::look::kBackground)));
+        FillRect(dc, &client, static_cast<HBRUSH>(background.object));
+        return;
     }
-
-    const curve::Frame& frame = plot_.FrameFor(area);
-    if (!frame.Empty()) {
-        HRGN clip = CreateRectRgn(box.left, box.top, box.right, box.bottom);
-        SelectClipRgn(dc, clip);
-        {
-            Gdi grid(CreatePen(PS_SOLID, 1, Colour(look::kGrid)));
-            SelectObject(dc, grid.object);
-            for (const curve::Tick& t : frame.yTicks) Line(dc, box.left, t.at, box.right, t.at);
-            for (const curve::Tick& t : frame.xTicks) Line(dc, t.at, box.top, t.at, box.bottom);
-            Gdi axis(CreatePen(PS_SOLID, 1, Colour(look::kAxis)));
-            SelectObject(dc, axis.object);
-            if (frame.xAxisAt) Line(dc, box.left, *frame.xAxisAt, box.right, *frame.xAxisAt);
-            if (frame.yAxisAt) Line(dc, *frame.yAxisAt, box.top, *frame.yAxisAt, box.bottom);
-            SelectObject(dc, GetStockObject(NULL_PEN));
-        }
-        const int pad = std::max(1, smallHeight / 6);
-        for (const curve::Tick& t : frame.yTicks) {
-            const std::wstring label = Wide(t.label);
-            const int top = Round(t.at) - smallHeight;
-            if (top < box.top) continue;
-            TextOutW(dc, box.left + pad, top, label.c_str(), static_cast<int>(label.size()));
-        }
-        SelectClipRgn(dc, nullptr);
-        int freeFrom = 0;  // an x label that would overlap the one before is left out
-        for (const curve::Tick& t : frame.xTicks) {
-            const std::wstring label = Wide(t.label);
-            const int w = TextWidth(dc, label);
-            const int left = std::clamp(Round(t.at) - w / 2, 0, std::max<int>(0, client.right - w));
-            if (left < freeFrom) continue;
-            TextOutW(dc, left, box.bottom + pad / 2, label.c_str(), static_cast<int>(label.size()));
-            freeFrom = left + w + TextWidth(dc, L" ");
-        }
-
-        SelectClipRgn(dc, clip);
-        for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
-            const std::vector<curve::Point>& line = frame.lines[s];
-            if (line.empty()) continue;
-            if (line.size() == 1) {
-                const int r = std::max(2, Round(em * look::kDotRadius));
-                Gdi brush(CreateSolidBrush(Colour(look::kSeriesColour[s])));
-                SelectObject(dc, brush.object);
-                Ellipse(dc, Round(line[0].x) - r, Round(line[0].y) - r, Round(line[0].x) + r + 1, Round(line[0].y) + r + 1);
-                SelectObject(dc, GetStockObject(NULL_BRUSH));
-                continue;
-            }
-            std::vector<POINT> points;
-            points.reserve(line.size());
-            for (const curve::Point& p : line) points.push_back({Round(p.x), Round(p.y)});
-            LOGBRUSH lb{BS_SOLID, Colour(look::kSeriesColour[s]), 0};
-            Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, lineWidth, &lb, 0, nullptr));
-            SelectObject(dc, pen.object);
-            Polyline(dc, points.data(), static_cast<int>(points.size()));
-            SelectObject(dc, GetStockObject(NULL_PEN));
-        }
-        // Vertex and roots: a ring on the f(x) curve with its label beside it.
-        const int ring = std::max(3, Round(em * look::kMarkRadius));
-        {
-            Gdi pen(CreatePen(PS_SOLID, lineWidth, Colour(look::kMark)));
-            Gdi fill(CreateSolidBrush(Colour(look::kBackground)));
-            SetTextColor(dc, Colour(look::kMark));
-            for (const analysis::Mark& m : frame.marks) {
-                const int x = Round(m.x), y = Round(m.y);
-                SelectObject(dc, pen.object);
-                SelectObject(dc, fill.object);
-                Ellipse(dc, x - ring, y - ring, x + ring + 1, y + ring + 1);
-                const std::wstring label = Wide(m.label);
-                TextOutW(dc, x + ring, y - ring - smallHeight, label.c_str(), static_cast<int>(label.size()));
-            }
-            SetTextColor(dc, Colour(look::kText));
-            SelectObject(dc, GetStockObject(NULL_PEN));
-            SelectObject(dc, GetStockObject(NULL_BRUSH));
-        }
-        SelectClipRgn(dc, nullptr);
-        DeleteObject(clip);
-
-        // The legend in the top right corner.
-        const int sample = Round(em * look::kLegendSample);
-        int nameWidth = 0;
-        for (const char* name : look::kSeriesName) nameWidth = std::max(nameWidth, TextWidth(dc, Wide(name)));
-        const int legendWidth = nameWidth + sample + 3 * pad;
-        const RECT legend{box.right - legendWidth - pad, box.top + pad, box.right - pad,
-                          box.top + pad + static_cast<int>(curve::kSeriesCount) * smallHeight + pad};
-        HBRUSH fill = CreateSolidBrush(Colour(look::kBackground));
-        FillRect(dc, &legend, fill);
-        DeleteObject(fill);
-        {
-            Gdi border(CreatePen(PS_SOLID, 1, Colour(look::kBorder)));
-            SelectObject(dc, border.object);
-            Rectangle(dc, legend.left, legend.top, legend.right, legend.bottom);
-            SelectObject(dc, GetStockObject(NULL_PEN));
-        }
-        for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
-            const int top = legend.top + pad / 2 + static_cast<int>(s) * smallHeight;
-            const int middle = top + smallHeight / 2;
-            Gdi pen(CreatePen(PS_SOLID, lineWidth, Colour(look::kSeriesColour[s])));
-            SelectObject(dc, pen.object);
-            Line(dc, legend.left + pad, middle, legend.left + pad + sample, middle);
-            SelectObject(dc, GetStockObject(NULL_PEN));
-            const std::wstring name = Wide(look::kSeriesName[s]);
-            TextOutW(dc, legend.left + 2 * pad + sample, top, name.c_str(), static_cast<int>(name.size()));
-        }
-    }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldFont);
+    const PlotFonts fonts(dc, Font());
+    const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics()};
+    Walker walk(dc);
+    for (const curve::Primitive& p : model_->PlotDrawing(canvas)) std::visit(walk, p);
 }
 
 }  // namespace win32

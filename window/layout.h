@@ -4,6 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace layout {
@@ -63,6 +67,48 @@ inline constexpr std::array kControls{
 // lb_analyse's font: the controls' family at a smaller height, so that two
 // lines fit; scaled like every other font.
 inline constexpr int kInfoFontHeight = -13;
+
+// The font a control of this kind carries: the window's own (the close
+// button keeps the system's user-interface font), the small one of the
+// info label, or the one every other control shares.
+enum class Font { Controls, Info, System };
+constexpr Font FontOf(Kind kind) {
+    return kind == Kind::CloseButton ? Font::System : kind == Kind::InfoLabel ? Font::Info : Font::Controls;
+}
+
+// The place in kControls of the control of this name, or nothing.
+constexpr std::optional<std::size_t> Find(std::string_view name) {
+    for (std::size_t i = 0; i < kControls.size(); ++i)
+        if (kControls[i].name == name) return i;
+    return std::nullopt;
+}
+
+// The same for a control the window builds: one without a stored
+// description cannot be built.
+inline std::size_t IndexOf(std::string_view name) {
+    if (const std::optional<std::size_t> index = Find(name)) return *index;
+    throw std::runtime_error("No stored layout for the control " + std::string(name));
+}
+
+// The controls that take the focus, as places in kControls, in the order
+// Tab visits them.
+inline constexpr std::size_t kTabStopCount = [] {
+    std::size_t n = 0;
+    for (const Control& c : kControls) n += c.tabOrder >= 0 ? 1 : 0;
+    return n;
+}();
+inline constexpr std::array<std::size_t, kTabStopCount> kTabOrder = [] {
+    std::array<std::size_t, kTabStopCount> order{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].tabOrder < 0) continue;
+        // Insertion by tab position: a dozen controls, sorted once, at compile time.
+        std::size_t at = n++;
+        for (; at > 0 && kControls[order[at - 1]].tabOrder > kControls[i].tabOrder; --at) order[at] = order[at - 1];
+        order[at] = i;
+    }
+    return order;
+}();
 
 // The one entry of lb_wertetab's context menu, also reached by the copy keys
 // while the list has the focus. No access key: Alt+C belongs to BitBtn1.

@@ -63,17 +63,7 @@ void RowsStore::AppendText(std::size_t entry, std::string& out) const {
         out += table::kHeader;
         return;
     }
-    char text[3 * numtext::kMaxNumberTextLength + 2 * table::kColumnSeparator.size()];
-    std::size_t length = 0;
-    const float values[] = {e.numbers.x, e.numbers.y, e.numbers.m};
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (i > 0) {
-            table::kColumnSeparator.copy(text + length, table::kColumnSeparator.size());
-            length += table::kColumnSeparator.size();
-        }
-        length += numtext::WriteNumberTo(values[i], e.separators, text + length);
-    }
-    out.append(text, length);
+    table::AppendRowText(e.numbers, e.separators, table::kColumnSeparator, out);
 }
 
 std::size_t RowsStore::MemoryBytes() const {

@@ -1,6 +1,5 @@
 #include "window/scaling.h"
 
-
 namespace scaling {
 
 namespace {
@@ -47,6 +46,15 @@ Rect ScaledPlace(const layout::Control& control, int dpi) {
 }
 
 int ScaledFontHeight(int dpi) { return ScaleHalfAway(layout::kMainWindow.fontHeight, dpi); }
+
+int ScaledFontHeight(layout::Font font, int dpi) {
+    switch (font) {
+    case layout::Font::Controls: return ScaledFontHeight(dpi);
+    case layout::Font::Info: return ScaleHalfAway(layout::kInfoFontHeight, dpi);
+    case layout::Font::System: break;
+    }
+    return 0;
+}
 
 Rect ScaledClientArea(int dpi) {
     return Rect{0, 0, ScaleHalfEven(layout::kMainWindow.clientWidth, dpi), ScaleHalfEven(layout::kMainWindow.clientHeight, dpi)};

@@ -1,6 +1,8 @@
 // Converting layout values from the design density to a display's density.
 #pragma once
 
+#include <optional>
+
 #include "window/layout.h"
 
 namespace scaling {
@@ -30,5 +32,28 @@ int ScaledFontHeight(int dpi);
 
 // The window's client width and height at dpi.
 Rect ScaledClientArea(int dpi);
+
+// The character height (negative) of a font of the layout at dpi; the
+// system's font (Font::System) is the front end's own and gives 0.
+int ScaledFontHeight(layout::Font font, int dpi);
+
+// A window is scaled once, when it is first shown, and not at all at the
+// design density.
+class ScaleOnce {
+public:
+    // The density to lay the window out for now, or nothing: at the first
+    // call the display's density unless it is the design one, afterwards
+    // never.
+    std::optional<int> WhenShown(int displayDpi) {
+        if (done_) return std::nullopt;
+        done_ = true;
+        if (displayDpi == layout::kDesignDpi) return std::nullopt;
+        return displayDpi;
+    }
+    bool Done() const { return done_; }
+
+private:
+    bool done_ = false;
+};
 
 }  // namespace scaling

@@ -32,22 +32,14 @@ std::string TabSeparated(const window::RowsStore& rows) {
     std::string text;
     // A row is at most three numbers and two tabs; most are far shorter.
     text.reserve(rows.Count() * 24);
-    char number[numtext::kMaxNumberTextLength];
     for (std::size_t e = 0; e < rows.Count(); ++e) {
         const window::RowsStore::Entry entry = rows.At(e);
         if (entry.header) {
             text += header;
             continue;
         }
-        // Written straight from the numbers: a number text holds no " | ",
-        // so its cells are the three numbers.
-        const table::SlopeRow& n = entry.numbers;
-        const numtext::NumberSettingsRecord separators = entry.separators;
-        text.append(number, numtext::WriteNumberTo(n.x, separators, number));
-        text += '\t';
-        text.append(number, numtext::WriteNumberTo(n.y, separators, number));
-        text += '\t';
-        text.append(number, numtext::WriteNumberTo(n.m, separators, number));
+        // A number text holds no " | ", so the cells are the three numbers.
+        table::AppendRowText(entry.numbers, entry.separators, "\t", text);
         text += '\n';
     }
     return text;

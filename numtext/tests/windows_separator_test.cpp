@@ -26,10 +26,8 @@ struct Expected {
 };
 Expected expected;
 
-// The record as the start-up load left it, taken in main before any test.
-// (Wine starts every thread in the user's default locale already, so the
-// start-up's SetThreadLocale leaves nothing to check here; the load after
-// it does.)
+// The record as it is when main starts: nothing loads it before the
+// program's own start-up does.
 numtext::NumberSettingsRecord atStartUp;
 
 std::optional<unsigned> ParseCodePoint(const char* text) {
@@ -76,9 +74,22 @@ protected:
     numtext::NumberSettingsRecord savedRecord_;
 };
 
-TEST(WindowsStartUp, TheRecordHoldsTheUsersSeparatorsBeforeMain) {
-    EXPECT_EQ(atStartUp.DecimalSeparator, expected.decimal);
-    EXPECT_EQ(atStartUp.ThousandSeparator, expected.thousand);
+TEST(WindowsStartUp, NothingIsLoadedBeforeMain) {
+    EXPECT_EQ(atStartUp.DecimalSeparator, '.');
+    EXPECT_EQ(atStartUp.ThousandSeparator, ',');
+}
+
+TEST_F(ThreadLocale, StartUpTakesTheUsersDefaultLocaleFromAnyThreadLocale) {
+    // A thread locale other than the user's: the start-up's choice puts the
+    // user's back, and the load reads the user's separators.
+    const LCID other = GetUserDefaultLCID() == 0x0411 ? 0x0409 : 0x0411;  // ja-JP, or en-US
+    ASSERT_TRUE(SetThreadLocale(other));
+    numtext::UseUsersDefaultLocale();
+    EXPECT_EQ(GetThreadLocale(), GetUserDefaultLCID());
+    numtext::NumberSettings = {'?', '?'};
+    numtext::LoadNumberSettings();
+    EXPECT_EQ(numtext::NumberSettings.DecimalSeparator, expected.decimal);
+    EXPECT_EQ(numtext::NumberSettings.ThousandSeparator, expected.thousand);
 }
 
 TEST_F(ThreadLocale, LoadNumberSettingsGivesTheUsersSeparators) {

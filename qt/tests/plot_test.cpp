@@ -1,14 +1,13 @@
-// The curve beside the list and the copy of the list: what pb_kurve holds
-// and lays out after each click, its reduction to a few points per pixel
-// column, its ticks, that it never takes the focus, and the clipboard text.
+// The curve beside the list and the copy of the list, as the Qt front end
+// shows them: where pb_kurve sits, that it never takes the focus, what it
+// paints after a click and after "Tabelle löschen", and the clipboard text.
+// The plot's data and drawing are the window layer's, tested there.
 #include <QClipboard>
 #include <QImage>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,35 +18,11 @@
 #include "qt/tests/test_main.h"
 #include "numtext/numtext.h"
 
-using Points = std::vector<curve::Point>;
-Q_DECLARE_METATYPE(Points)
-Q_DECLARE_METATYPE(std::vector<double>)
-
 namespace {
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 QString FocusName() {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
-}
-
-// Within the last of the two decimals the list shows, or a millionth of the value.
-bool Near(double actual, double expected) {
-    return std::abs(actual - expected) <= std::max(1e-3, std::abs(expected) * 1e-6);
-}
-
-QString Describe(const Points& points) {
-    QStringList parts;
-    for (const curve::Point& p : points) parts << QStringLiteral("(%1, %2)").arg(p.x).arg(p.y);
-    return parts.join(QLatin1Char(' '));
-}
-
-bool SamePoints(const Points& actual, const Points& expected) {
-    if (actual.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        if (!Near(actual[i].x, expected[i].x) || !Near(actual[i].y, expected[i].y)) return false;
-    return true;
 }
 
 // Pixels of about this colour: antialiased lines have few of exactly it.
@@ -74,13 +49,7 @@ private slots:
     void plotSitsRightOfTheList();
     void plotNeverTakesTheFocus();
 
-    void plotAfterAClick_data();
-    void plotAfterAClick();
     void emptyAtStartAndAfterTabelleLoeschen();
-    void eachSeriesLeavesOutItsOwnNonFiniteRows();
-    void ticksAreRoundAndWrittenWithTheSeparators_data();
-    void ticksAreRoundAndWrittenWithTheSeparators();
-    void decimationKeepsEachColumnsExtremes();
     void paintingATableOf100000Rows();
 
     void copyPutsTheWholeListOnTheClipboard_data();
@@ -151,84 +120,6 @@ void PlotTest::plotNeverTakesTheFocus() {
 // ---------------------------------------------------------------------------
 // The plot's data
 
-void PlotTest::plotAfterAClick_data() {
-    QTest::addColumn<QStringList>("inputs");  // a, b, c, x1, x2, sw
-    QTest::addColumn<int>("entries");         // appended to the list by this click, header included
-    QTest::addColumn<int>("rows");            // rows of the table, header not counted
-    QTest::addColumn<Points>("function");     // y = f(x)
-    QTest::addColumn<Points>("slope");        // m
-    QTest::addColumn<bool>("xAxis");          // y = 0 in view
-    QTest::addColumn<bool>("yAxis");          // x = 0 in view
-    QTest::addColumn<QString>("message");     // the report's first line; empty: no report
-
-    QTest::newRow("x^2 on 0..3") << QStringList{"1", "0", "0", "0", "3", "1"} << 4 << 3
-                                 << Points{{0, 0}, {1, 1}, {2, 4}} << Points{{0, 0.00001}, {1, 2.00001}, {2, 4.00001}}
-                                 << true << true << QString();
-    QTest::newRow("away from the origin") << QStringList{"0", "1", "5", "10", "12", "1"} << 3 << 2
-                                          << Points{{10, 15}, {11, 16}} << Points{{10, 1}, {11, 1}} << false << false
-                                          << QString();
-    QTest::newRow("one row is a dot") << QStringList{"1", "0", "0", "2", "2", "1"} << 2 << 1 << Points{{2, 4}}
-                                      << Points{{2, 4.00001}} << false << false << QString();
-    QTest::newRow("NaN values: rows listed, none plotted") << QStringList{"Nan", "0", "0", "0", "3", "1"} << 4 << 3 << Points{}
-                                                           << Points{} << false << false << QString();
-    QTest::newRow("overflow after two rows shows those")
-        << QStringList{"1", "0", "0", "1000000000000000000", "30000000000000000000", "10000000000000000000"} << 3 << 2
-        << Points{{1e18, 1e36}, {1.1e19, 1.21e38}} << Points{{1e18, 0}, {1.1e19, 0}} << true << false
-        << "Floating point overflow.";
-    QTest::newRow("NaN end after the first row") << QStringList{"1", "0", "0", "0", "Nan", "1"} << 2 << 1 << Points{{0, 0}}
-                                                 << Points{{0, 0.00001}} << true << true
-                                                 << "Invalid floating point operation.";
-    QTest::newRow("error before the first row: empty") << QStringList{"Inf", "0", "0", "0", "1", "1"} << 1 << 0 << Points{}
-                                                       << Points{} << false << false << "Invalid floating point operation.";
-    QTest::newRow("conversion error: empty") << QStringList{"abc", "0", "0", "0", "1", "1"} << 0 << 0 << Points{} << Points{}
-                                             << false << false << "\"abc\" is an invalid float.";
-    QTest::newRow("step width refused: empty") << QStringList{"1", "0", "0", "0", "1", "0"} << 0 << 0 << Points{} << Points{}
-                                               << false << false
-                                               << "The step width does not reach the end of the interval within 100000 rows.";
-}
-
-void PlotTest::plotAfterAClick() {
-    QFETCH(QStringList, inputs);
-    QFETCH(int, entries);
-    QFETCH(int, rows);
-    QFETCH(Points, function);
-    QFETCH(Points, slope);
-    QFETCH(bool, xAxis);
-    QFETCH(bool, yAxis);
-    QFETCH(QString, message);
-    QVERIFY(ShowAndActivate());
-    // A table shown before: each click shows its own rows only.
-    Calculate({"1", "0", "0", "-5", "5", "0,5"});
-    QCOMPARE(window_->pb_kurve->Table().RowCount(), std::size_t(20));
-    const int listed = window_->lb_wertetab->count();
-
-    Calculate(inputs);
-    QCOMPARE(recorder_->LastMessage(), message);
-    QCOMPARE(window_->lb_wertetab->count() - listed, entries);
-    const curve::TableCurves& table = window_->pb_kurve->Table();
-    QCOMPARE(table.RowCount(), std::size_t(rows));
-    const Points& f = table.Points(curve::Series::Function);
-    const Points& m = table.Points(curve::Series::Slope);
-    QVERIFY2(SamePoints(f, function), qPrintable(Describe(f)));
-    QVERIFY2(SamePoints(m, slope), qPrintable(Describe(m)));
-
-    // Laid out: small tables keep every point (one point: a dot), the axes
-    // only where the origin's lines are in view.
-    const curve::Area area = window_->pb_kurve->PlotArea();
-    const curve::Frame frame = curve::Layout(table, area);
-    QCOMPARE(frame.lines[0].size(), function.size());
-    QCOMPARE(frame.lines[1].size(), slope.size());
-    QCOMPARE(frame.xAxisAt.has_value(), xAxis);
-    QCOMPARE(frame.yAxisAt.has_value(), yAxis);
-    QCOMPARE(frame.xTicks.empty(), function.empty());
-    for (const auto& line : frame.lines)
-        for (const curve::Point& p : line) {
-            QVERIFY(p.x > area.left && p.x < area.left + area.width);
-            QVERIFY(p.y > area.top && p.y < area.top + area.height);
-        }
-    if (function.size() >= 2) QVERIFY(frame.lines[0].front().x < frame.lines[0].back().x);
-}
-
 void PlotTest::emptyAtStartAndAfterTabelleLoeschen() {
     QVERIFY(ShowAndActivate());
     const auto empty = [this] {
@@ -241,81 +132,6 @@ void PlotTest::emptyAtStartAndAfterTabelleLoeschen() {
     QTest::mouseClick(window_->btabloeschen, Qt::LeftButton);
     QVERIFY(empty());
     QCOMPARE(window_->lb_wertetab->count(), 0);
-}
-
-void PlotTest::eachSeriesLeavesOutItsOwnNonFiniteRows() {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    curve::TableCurves table;
-    for (const table::SlopeRow& row : {table::SlopeRow{0, 0, 0}, {1, nan, 2}, {2, 4, kInf}, {nan, 9, 6}, {kInf, 1, 1},
-                                       {-kInf, 1, 1}, {3, -kInf, 6}, {4, 16, 8}})
-        table.Add(row);
-    QCOMPARE(table.RowCount(), std::size_t(8));
-    QCOMPARE(table.Points(curve::Series::Function), (Points{{0, 0}, {2, 4}, {4, 16}}));
-    QCOMPARE(table.Points(curve::Series::Slope), (Points{{0, 0}, {1, 2}, {3, 6}, {4, 8}}));
-    QCOMPARE(table.XRange(), std::optional(curve::Range{0, 4}));
-    QCOMPARE(table.ValueRange(), std::optional(curve::Range{0, 16}));
-}
-
-void PlotTest::ticksAreRoundAndWrittenWithTheSeparators_data() {
-    QTest::addColumn<double>("low");
-    QTest::addColumn<double>("high");
-    QTest::addColumn<std::vector<double>>("values");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("step 1") << -0.1 << 2.1 << std::vector<double>{0, 1, 2} << QStringList{"0,00", "1,00", "2,00"};
-    QTest::newRow("step 0,2") << 0.05 << 0.75 << std::vector<double>{0.2, 0.4, 0.6} << QStringList{"0,20", "0,40", "0,60"};
-    QTest::newRow("thousands") << -600.0 << 12600.0 << std::vector<double>{0, 5000, 10000}
-                               << QStringList{"0,00", "5.000,00", "10.000,00"};
-    QTest::newRow("below zero") << -7.0 << -1.0 << std::vector<double>{-6, -4, -2} << QStringList{"-6,00", "-4,00", "-2,00"};
-    QTest::newRow("never finer than 0,01") << -0.004 << 0.013 << std::vector<double>{0, 0.01} << QStringList{"0,00", "0,01"};
-    QTest::newRow("beyond 32-bit floats left out") << 1.1e38 << 4e38 << std::vector<double>{2e38, 3e38}
-                                                   << QStringList{QString::fromStdString(numtext::WriteNumber(2e38f)),
-                                                                  QString::fromStdString(numtext::WriteNumber(3e38f))};
-}
-
-void PlotTest::ticksAreRoundAndWrittenWithTheSeparators() {
-    QFETCH(double, low);
-    QFETCH(double, high);
-    QFETCH(std::vector<double>, values);
-    QFETCH(QStringList, labels);
-    const std::vector<curve::Tick> ticks = curve::Ticks(curve::Range{low, high});
-    QStringList written;
-    for (const curve::Tick& t : ticks) written << QString::fromStdString(t.label);
-    QCOMPARE(written, labels);
-    for (std::size_t i = 0; i < ticks.size(); ++i)
-        QVERIFY2(std::abs(ticks[i].at - (values[i] - low) / (high - low)) < 1e-9, qPrintable(written[int(i)]));
-}
-
-void PlotTest::decimationKeepsEachColumnsExtremes() {
-    // A jagged series: every column holds many points with their own extremes.
-    Points points;
-    unsigned state = 12345;
-    for (int i = 0; i < 100000; ++i) {
-        state = state * 1103515245u + 12345u;
-        points.push_back({double(i), double((state >> 8) % 20001) - 10000 + i * 0.5});
-    }
-    constexpr int kColumns = 317;
-    const curve::Range x{0, 99999};
-    const auto columnOf = [&](double v) { return std::clamp(int(std::floor((v - x.low) / x.Span() * kColumns)), 0, kColumns - 1); };
-    const Points kept = curve::Decimate(points, x, kColumns);
-
-    QVERIFY(kept.size() <= std::size_t(4 * kColumns));
-    QCOMPARE(kept.front(), points.front());
-    QCOMPARE(kept.back(), points.back());
-    std::map<int, int> perColumn;
-    std::map<int, std::pair<double, double>> keptExtremes, allExtremes;
-    const auto widen = [](std::map<int, std::pair<double, double>>& extremes, int c, double y) {
-        auto [at, fresh] = extremes.try_emplace(c, y, y);
-        if (!fresh) at->second = {std::min(at->second.first, y), std::max(at->second.second, y)};
-    };
-    for (const curve::Point& p : points) widen(allExtremes, columnOf(p.x), p.y);
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0) QVERIFY(kept[i - 1].x < kept[i].x);  // a subsequence, in order
-        ++perColumn[columnOf(kept[i].x)];
-        widen(keptExtremes, columnOf(kept[i].x), kept[i].y);
-    }
-    for (const auto& [column, count] : perColumn) QVERIFY2(count <= 4, qPrintable(QString::number(column)));
-    QCOMPARE(keptExtremes, allExtremes);
-    QCOMPARE(allExtremes.size(), std::size_t(kColumns));  // the points fill every column
 }
 
 // Also a benchmark: run with -iterations N for the time of one repaint.

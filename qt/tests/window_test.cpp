@@ -53,8 +53,6 @@ private slots:
     void controlsSitWhereDesigned_data();
     void controlsSitWhereDesigned();
     void controlsCarryTheirOwnFont();
-    void scalingRounds_data();
-    void scalingRounds();
     void scalesOnceTo144Dpi();
 
     void tabVisitsTheControlsInOrder();
@@ -226,34 +224,6 @@ void WindowTest::controlsCarryTheirOwnFont() {
         QCOMPARE(w->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(w->palette().color(QPalette::Text), QColor(Qt::black));
     }
-}
-
-void WindowTest::scalingRounds_data() {
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("dpi");
-    QTest::addColumn<int>("halfEven");
-    QTest::addColumn<int>("halfAway");
-    QTest::newRow("52.5") << 35 << 144 << 52 << 53;
-    QTest::newRow("274.5") << 183 << 144 << 274 << 275;
-    QTest::newRow("595.5") << 397 << 144 << 596 << 596;
-    QTest::newRow("-28.5") << -19 << 144 << -28 << -29;
-    QTest::newRow("28.5") << 19 << 144 << 28 << 29;
-    QTest::newRow("0.5") << 1 << 48 << 0 << 1;
-    QTest::newRow("-0.5") << -1 << 48 << 0 << -1;
-    QTest::newRow("1.5") << 3 << 48 << 2 << 2;
-    QTest::newRow("exact") << 688 << 120 << 860 << 860;
-    QTest::newRow("below half") << 10 << 100 << 10 << 10;   // 10.4166...
-    QTest::newRow("above half") << 14 << 100 << 15 << 15;   // 14.5833...
-    QTest::newRow("design") << 452 << 96 << 452 << 452;
-}
-
-void WindowTest::scalingRounds() {
-    QFETCH(int, value);
-    QFETCH(int, dpi);
-    QFETCH(int, halfEven);
-    QFETCH(int, halfAway);
-    QCOMPARE(scaling::ScaleHalfEven(value, dpi), halfEven);
-    QCOMPARE(scaling::ScaleHalfAway(value, dpi), halfAway);
 }
 
 void WindowTest::scalesOnceTo144Dpi() {

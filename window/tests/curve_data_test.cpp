@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "numtext/numtext.h"
 #include "window/curve_data.h"
 
 namespace {
@@ -70,6 +78,98 @@ TEST(CurvePlotTest, MarksInsideThePlottedRangeOnly) {
     plot.Clear();
     EXPECT_TRUE(plot.Marks().empty());
     EXPECT_TRUE(plot.FrameFor(area).marks.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using Points = std::vector<curve::Point>;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(CurveDataTest, EachSeriesLeavesOutItsOwnNonFiniteRows) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    curve::TableCurves table;
+    for (const table::SlopeRow& row : {table::SlopeRow{0, 0, 0}, {1, nan, 2}, {2, 4, kInf}, {nan, 9, 6}, {kInf, 1, 1},
+                                       {-kInf, 1, 1}, {3, -kInf, 6}, {4, 16, 8}})
+        table.Add(row);
+    EXPECT_EQ(table.RowCount(), 8u);
+    EXPECT_EQ(table.Points(curve::Series::Function), (Points{{0, 0}, {2, 4}, {4, 16}}));
+    EXPECT_EQ(table.Points(curve::Series::Slope), (Points{{0, 0}, {1, 2}, {3, 6}, {4, 8}}));
+    EXPECT_EQ(table.XRange(), std::optional(curve::Range{0, 4}));
+    EXPECT_EQ(table.ValueRange(), std::optional(curve::Range{0, 16}));
+}
+
+class CurveTicksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = numtext::NumberSettings;
+        numtext::NumberSettings = {',', '.'};
+    }
+    void TearDown() override { numtext::NumberSettings = saved_; }
+    numtext::NumberSettingsRecord saved_;
+};
+
+TEST_F(CurveTicksTest, TicksAreRoundAndWrittenWithTheSeparators) {
+    struct Case {
+        const char* name;
+        double low, high;
+        std::vector<double> values;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"step 1", -0.1, 2.1, {0, 1, 2}, {"0,00", "1,00", "2,00"}},
+        {"step 0,2", 0.05, 0.75, {0.2, 0.4, 0.6}, {"0,20", "0,40", "0,60"}},
+        {"thousands", -600.0, 12600.0, {0, 5000, 10000}, {"0,00", "5.000,00", "10.000,00"}},
+        {"below zero", -7.0, -1.0, {-6, -4, -2}, {"-6,00", "-4,00", "-2,00"}},
+        {"never finer than 0,01", -0.004, 0.013, {0, 0.01}, {"0,00", "0,01"}},
+        {"beyond 32-bit floats left out", 1.1e38, 4e38, {2e38, 3e38}, {numtext::WriteNumber(2e38f), numtext::WriteNumber(3e38f)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<curve::Tick> ticks = curve::Ticks(curve::Range{c.low, c.high});
+        std::vector<std::string> written;
+        for (const curve::Tick& t : ticks) written.push_back(t.label);
+        EXPECT_EQ(written, c.labels);
+        ASSERT_EQ(ticks.size(), c.values.size());
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            EXPECT_NEAR(ticks[i].at, (c.values[i] - c.low) / (c.high - c.low), 1e-9) << written[i];
+    }
+}
+
+TEST(CurveDataTest, DecimationKeepsEachColumnsExtremes) {
+    // A jagged series: every column holds many points with their own extremes.
+    Points points;
+    unsigned state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 1103515245u + 12345u;
+        points.push_back({double(i), double((state >> 8) % 20001) - 10000 + i * 0.5});
+    }
+    constexpr int kColumns = 317;
+    const curve::Range x{0, 99999};
+    const auto columnOf = [&](double v) { return std::clamp(int(std::floor((v - x.low) / x.Span() * kColumns)), 0, kColumns - 1); };
+    const Points kept = curve::Decimate(points, x, kColumns);
+
+    EXPECT_LE(kept.size(), std::size_t(4 * kColumns));
+    EXPECT_EQ(kept.front(), points.front());
+    EXPECT_EQ(kept.back(), points.back());
+    std::map<int, int> perColumn;
+    std::map<int, std::pair<double, double>> keptExtremes, allExtremes;
+    const auto widen = [](std::map<int, std::pair<double, double>>& extremes, int c, double y) {
+        auto [at, fresh] = extremes.try_emplace(c, y, y);
+        if (!fresh) at->second = {std::min(at->second.first, y), std::max(at->second.second, y)};
+    };
+    for (const curve::Point& p : points) widen(allExtremes, columnOf(p.x), p.y);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LT(kept[i - 1].x, kept[i].x);  // a subsequence, in order
+        }
+        ++perColumn[columnOf(kept[i].x)];
+        widen(keptExtremes, columnOf(kept[i].x), kept[i].y);
+    }
+    for (const auto& [column, count] : perColumn) EXPECT_LE(count, 4) << column;
+    EXPECT_EQ(keptExtremes, allExtremes);
+    EXPECT_EQ(allExtremes.size(), std::size_t(kColumns));  // the points fill every column
 }
 
 }  // namespace

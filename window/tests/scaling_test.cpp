@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,25 @@ const layout::Control& Named(std::string_view name) {
     for (const layout::Control& c : layout::kControls)
         if (c.name == name) return c;
     throw std::out_of_range(std::string(name));
+}
+
+TEST(ScalingTest, RoundingAtHalvesAndBetween) {
+    struct Case {
+        const char* name;
+        int value, dpi, halfEven, halfAway;
+    };
+    const Case cases[] = {
+        {"52.5", 35, 144, 52, 53},     {"274.5", 183, 144, 274, 275}, {"595.5", 397, 144, 596, 596},
+        {"-28.5", -19, 144, -28, -29}, {"28.5", 19, 144, 28, 29},     {"0.5", 1, 48, 0, 1},
+        {"-0.5", -1, 48, 0, -1},       {"1.5", 3, 48, 2, 2},          {"exact", 688, 120, 860, 860},
+        {"below half", 10, 100, 10, 10},  // 10.4166...
+        {"above half", 14, 100, 15, 15},  // 14.5833...
+        {"design", 452, 96, 452, 452},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scaling::ScaleHalfEven(c.value, c.dpi), c.halfEven) << c.name;
+        EXPECT_EQ(scaling::ScaleHalfAway(c.value, c.dpi), c.halfAway) << c.name;
+    }
 }
 
 TEST(ScalingTest, RoundingRules) {
@@ -47,6 +67,36 @@ TEST(ScalingTest, TabOrderIsOneRunFromZero) {
     std::sort(order.begin(), order.end());
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i));
     EXPECT_EQ(order.size(), 10u);
+}
+
+TEST(LayoutTest, TabOrderAndNamesFromTheStoredLayout) {
+    std::vector<std::string_view> visited;
+    for (const std::size_t i : layout::kTabOrder) visited.push_back(layout::kControls[i].name);
+    EXPECT_EQ(visited, (std::vector<std::string_view>{"bberechnungen", "btabloeschen", "lb_wertetab", "e_x1", "e_x2", "e_sw",
+                                                      "e_a", "e_b", "e_c", "BitBtn1"}));
+    EXPECT_EQ(layout::Find("e_sw"), std::optional<std::size_t>(9));
+    EXPECT_EQ(layout::Find("e_SW"), std::nullopt);
+    EXPECT_EQ(layout::IndexOf("pb_kurve"), 14u);
+    EXPECT_THROW(layout::IndexOf("Label5"), std::runtime_error);
+    EXPECT_EQ(layout::FontOf(layout::Kind::CloseButton), layout::Font::System);
+    EXPECT_EQ(layout::FontOf(layout::Kind::InfoLabel), layout::Font::Info);
+    EXPECT_EQ(layout::FontOf(layout::Kind::EntryField), layout::Font::Controls);
+    EXPECT_EQ(scaling::ScaledFontHeight(layout::Font::Info, 144), -20);  // -19.5, away from zero
+    EXPECT_EQ(scaling::ScaledFontHeight(layout::Font::Controls, 144), -29);
+}
+
+TEST(LayoutTest, TheWindowIsScaledOnceAndNotAtTheDesignDensity) {
+    struct Case {
+        int first, second;
+        std::optional<int> applied;
+    };
+    for (const Case& c : {Case{144, 192, 144}, Case{96, 144, std::nullopt}, Case{120, 120, 120}}) {
+        scaling::ScaleOnce once;
+        EXPECT_FALSE(once.Done());
+        EXPECT_EQ(once.WhenShown(c.first), c.applied) << c.first;
+        EXPECT_TRUE(once.Done());
+        EXPECT_EQ(once.WhenShown(c.second), std::nullopt) << c.first;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// The main window apart from any GUI toolkit: the program's state (the
+// list's rows, the table the plot shows with its key points, the separators
+// in force) and what each of the user's actions does to it. A front end
+// creates the controls, hands the user's actions to this class and shows
+// what it says has changed; every rule of the window is decided here once.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "numtext/numtext.h"
+#include "table/slope_table.h"
+#include "window/analysis.h"
+#include "window/curve_data.h"
+#include "window/plot_drawing.h"
+#include "window/rows_store.h"
+
+namespace window {
+
+// The six entry texts of a click, as the fields show them: e_a, e_b, e_c,
+// e_x1, e_x2 and e_sw.
+using FieldTexts = table::SlopeInputs;
+
+// The separators in force, process-wide.
+using Separators = numtext::NumberSettingsRecord;
+
+// The thread takes the user's default locale, and the separators are read
+// from it. The front end calls this first thing at start-up, before the
+// window is made; a change of the regional settings while the program runs
+// goes through MainWindow::RegionalSettingsChanged.
+void LoadSeparators();
+Separators SeparatorsInForce();
+
+// What an action changed, for the front end to show again.
+struct Changes {
+    bool list = false;  // rows were appended or removed
+    bool plot = false;  // the plot shows another table, or nothing
+    bool info = false;  // lb_analyse's text
+    bool operator==(const Changes&) const = default;
+};
+
+class MainWindow {
+public:
+    using ChangeHandler = std::function<void(const Changes&)>;
+
+    // Told of the changes at the end of every action, also of one that an
+    // error ends: the error leaves the action after the handler showed what
+    // it did.
+    void SetChangeHandler(ChangeHandler handler) { onChange_ = std::move(handler); }
+
+    // "Berechnungen": appends the value table of the six texts to the list
+    // and shows the rows it appended on the plot, with the vertex and roots
+    // of its a, b and c in the info label. An error (a field that is no
+    // number, an overflow, an invalid operation, a step width that does not
+    // reach x2) leaves the action with the rows appended before it in the
+    // list, and those rows on the plot.
+    void Click(const FieldTexts& texts);
+    // "Tabelle löschen": no rows, nothing on the plot, no info.
+    void Clear();
+    // The whole list for the clipboard, tab-separated; nothing for an empty list.
+    std::optional<std::string> CopyText() const;
+    // The regional settings changed: the next click reads and writes in the
+    // separators of now, the rows already listed keep theirs.
+    void RegionalSettingsChanged();
+
+    const RowsStore& Rows() const { return rows_; }
+    // The table the plot shows (the last click's), and its frame laid out
+    // in the canvas's plot area.
+    const curve::TableCurves& PlotTable() const { return plot_.Table(); }
+    const curve::Frame& PlotFrame(const curve::Canvas& canvas) { return plot_.FrameFor(curve::PlotArea(canvas)); }
+    const analysis::KeyPoints& KeyPoints() const { return keyPoints_; }
+    // lb_analyse's text, its two lines parted by lineBreak.
+    std::string InfoText(std::string_view lineBreak) const { return keyPoints_.Text(lineBreak); }
+
+    // What the plot paints on this canvas: worked out again only when the
+    // table shown, the canvas's size or its font changed.
+    const curve::Drawing& PlotDrawing(const curve::Canvas& canvas);
+
+private:
+    void Show(analysis::KeyPoints keyPoints, curve::TableCurves curves);
+    void Tell(const Changes& changes) const {
+        if (onChange_) onChange_(changes);
+    }
+
+    RowsStore rows_;
+    curve::Plot plot_;
+    analysis::KeyPoints keyPoints_;
+    ChangeHandler onChange_;
+
+    // The drawing of the last canvas, and what it was made for.
+    struct DrawnFor {
+        int width, height;
+        double em, smallHeight;
+        std::size_t plotShown;
+        bool operator==(const DrawnFor&) const = default;
+    };
+    curve::Drawing drawing_;
+    std::optional<DrawnFor> drawnFor_;
+    std::size_t plotShown_ = 0;  // counts the tables shown
+};
+
+}  // namespace window

@@ -1,0 +1,99 @@
+// The plot as a list of things to paint, in the widget's pixels: worked out
+// here once, from the frame, the widget's size and the front end's font
+// metrics, so that every painter (QPainter, GDI) only walks the list and the
+// plots of the front ends cannot differ.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "window/curve_data.h"
+#include "window/plot_look.h"
+
+namespace curve {
+
+// What the layer needs to know of the front end's fonts.
+struct FontMetrics {
+    double em = 0;           // the line height of the plot's own font (the controls' font)
+    double smallHeight = 0;  // the line height of the small font, in which every text is drawn
+    // The advance of a UTF-8 text in the small font.
+    std::function<double(std::string_view)> smallWidth;
+};
+
+// The small font's character height in pixels, for a plot font whose
+// characters are fontPixels high.
+int SmallFontPixels(double fontPixels);
+
+// The widget a plot is painted on.
+struct Canvas {
+    int width = 0, height = 0;
+    FontMetrics metrics;
+};
+
+// Where the curves are drawn: the widget less its margins and the strip for
+// the labels of x below.
+Area PlotArea(const Canvas& canvas);
+
+// Axis-parallel rectangle; a stroked one is the path of a pen's middle.
+struct Box {
+    double left, top, width, height;
+    bool operator==(const Box&) const = default;
+};
+
+struct Line {
+    Point from, to;
+    look::Rgb colour;
+    double width;
+};
+struct Polyline {
+    std::vector<Point> points;
+    look::Rgb colour;
+    double width;
+};
+// A circle, smoothed: a filled dot, or a ring over a fill.
+struct Circle {
+    Point centre;
+    double radius;
+    std::optional<look::Rgb> fill;
+    std::optional<look::Rgb> stroke;
+    double strokeWidth = 0;
+};
+struct Rectangle {
+    Box box;
+    std::optional<look::Rgb> fill;
+    std::optional<look::Rgb> stroke;  // one pixel wide
+};
+// One line of text in the small font, its box's top left corner at topLeft
+// (the box is as wide and high as the metrics said).
+struct Text {
+    std::string text;  // UTF-8
+    Point topLeft;
+    double width, height;
+    look::Rgb colour;
+};
+// What follows is cut to box; nothing cuts it with no box.
+struct Clip {
+    std::optional<Box> box;
+};
+
+using Primitive = std::variant<Rectangle, Line, Polyline, Circle, Text, Clip>;
+using Drawing = std::vector<Primitive>;
+
+// The pen width of curves and marks, and the radius of a single point's dot
+// and of a mark's ring, for a plot font of line height em.
+double LineWidth(double em);
+double DotRadius(double em);
+double RingRadius(double em);
+
+// Everything painted for the frame laid out in the canvas's plot area: the
+// background, the area's border and, when the frame shows anything, grid,
+// axes, tick labels (an x label that would overlap the one before it and a
+// y label that would reach above the area are left out), curves, marks and
+// their labels, and the legend in the top right corner.
+Drawing Draw(const Frame& frame, const Canvas& canvas);
+
+}  // namespace curve

@@ -1,0 +1,198 @@
+// The plot's drawing with fake font metrics: what is painted where, which
+// labels are left out so that none overlaps, the legend's place, and marks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "window/plot_drawing.h"
+
+namespace {
+
+namespace look = curve::look;
+
+// Every character 6 pixels wide, the small font's lines 10 high, the plot's
+// own font 20: margin 5, a strip of 10 for the x labels.
+constexpr double kCharWidth = 6, kLine = 10, kEm = 20;
+
+curve::Canvas Fake(int width = 300, int height = 200) {
+    return curve::Canvas{width, height,
+                         curve::FontMetrics{kEm, kLine, [](std::string_view text) { return kCharWidth * text.size(); }}};
+}
+
+bool Same(look::Rgb a, look::Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+template <class T>
+std::vector<T> All(const curve::Drawing& d) {
+    std::vector<T> found;
+    for (const curve::Primitive& p : d)
+        if (const T* t = std::get_if<T>(&p)) found.push_back(*t);
+    return found;
+}
+
+// The texts drawn in the strip below the area, and those inside it.
+std::vector<curve::Text> TextsBelow(const curve::Drawing& d, const curve::Area& area) {
+    std::vector<curve::Text> below;
+    for (const curve::Text& t : All<curve::Text>(d))
+        if (t.topLeft.y >= area.top + area.height) below.push_back(t);
+    return below;
+}
+
+// A frame of two short series with ticks placed by hand.
+curve::Frame Frame(const curve::Area& area) {
+    curve::Frame f;
+    f.lines[0] = {{20, 150}, {100, 60}, {200, 30}};
+    f.lines[1] = {{150, 100}};
+    f.xTicks = {{10, "0,00"}, {30, "1,00"}, {50, "2,00"}, {200, "3,00"}, {295, "4,00"}};
+    f.yTicks = {{area.top + 5, "9,00"}, {100, "5,00"}, {150, "2,00"}};
+    f.xAxisAt = 150;
+    return f;
+}
+
+TEST(PlotDrawingTest, TheAreaLeavesMarginsAndAStripForTheLabels) {
+    EXPECT_EQ(curve::PlotArea(Fake(300, 200)), (curve::Area{5, 5, 290, 180}));
+    EXPECT_EQ(curve::PlotArea(Fake(6, 12)), (curve::Area{5, 5, 0, 0}));  // never below nothing
+    EXPECT_EQ(curve::SmallFontPixels(19), 12);
+    EXPECT_EQ(curve::SmallFontPixels(29), 19);
+    EXPECT_EQ(curve::SmallFontPixels(0.4), 1);
+}
+
+TEST(PlotDrawingTest, AnEmptyFrameIsBackgroundAndBorderOnly) {
+    const curve::Drawing d = curve::Draw(curve::Frame{}, Fake());
+    ASSERT_EQ(d.size(), 2u);
+    const auto rectangles = All<curve::Rectangle>(d);
+    ASSERT_EQ(rectangles.size(), 2u);
+    EXPECT_EQ(rectangles[0].box, (curve::Box{0, 0, 300, 200}));
+    ASSERT_TRUE(rectangles[0].fill.has_value());
+    EXPECT_TRUE(Same(*rectangles[0].fill, look::kBackground));
+    // The border's pen runs half a pixel outside the area, so it covers the pixels just around it.
+    EXPECT_EQ(rectangles[1].box, (curve::Box{4.5, 4.5, 291, 181}));
+    EXPECT_FALSE(rectangles[1].fill.has_value());
+    ASSERT_TRUE(rectangles[1].stroke.has_value());
+    EXPECT_TRUE(Same(*rectangles[1].stroke, look::kBorder));
+}
+
+TEST(PlotDrawingTest, XLabelsThatWouldOverlapAreLeftOut) {
+    const curve::Canvas canvas = Fake();
+    const curve::Area area = curve::PlotArea(canvas);
+    const std::vector<curve::Text> labels = TextsBelow(curve::Draw(Frame(area), canvas), area);
+    // 24 pixels each and a blank's gap: "0,00" is kept inside the widget at
+    // 0, "1,00" (from 18) would overlap it, "2,00" starts at 38, "3,00" at
+    // 188, and "4,00" is moved left to end at the widget's edge.
+    std::vector<std::string> texts;
+    std::vector<double> lefts;
+    for (const curve::Text& t : labels) {
+        texts.push_back(t.text);
+        lefts.push_back(t.topLeft.x);
+        EXPECT_EQ(t.width, 24);
+        EXPECT_DOUBLE_EQ(t.topLeft.y, area.top + area.height + kLine / 12);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"0,00", "2,00", "3,00", "4,00"}));
+    EXPECT_EQ(lefts, (std::vector<double>{0, 38, 188, 276}));
+}
+
+TEST(PlotDrawingTest, YLabelsSitAboveTheirLineOnBackgroundAndNeverAboveTheArea) {
+    const curve::Canvas canvas = Fake();
+    const curve::Area area = curve::PlotArea(canvas);
+    const curve::Drawing d = curve::Draw(Frame(area), canvas);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const auto* t = std::get_if<curve::Text>(&d[i]);
+        if (t == nullptr || t->topLeft.y >= area.top + area.height || t->topLeft.x != area.left + kLine / 6) continue;
+        texts.push_back(t->text);
+        // Just before it, a patch of background as large as the text.
+        ASSERT_GT(i, 0u);
+        const auto* patch = std::get_if<curve::Rectangle>(&d[i - 1]);
+        ASSERT_NE(patch, nullptr);
+        EXPECT_EQ(patch->box, (curve::Box{t->topLeft.x, t->topLeft.y, t->width, t->height}));
+        EXPECT_GE(t->topLeft.y, area.top);
+    }
+    // "9,00" at 5 pixels below the top would reach above the area.
+    EXPECT_EQ(texts, (std::vector<std::string>{"5,00", "2,00"}));
+}
+
+TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
+    const curve::Canvas canvas = Fake();
+    const curve::Area area = curve::PlotArea(canvas);
+    curve::Frame frame = Frame(area);
+    frame.marks = {{"S", 100, 60}, {"N", 20, 150}};
+    const curve::Drawing d = curve::Draw(frame, canvas);
+
+    // In order: clip to the area (grid, axes, y labels), no clip (x labels),
+    // clip to the area (curves, marks), no clip (legend).
+    std::vector<bool> clips;
+    for (const curve::Clip& c : All<curve::Clip>(d)) {
+        clips.push_back(c.box.has_value());
+        if (c.box) {
+            EXPECT_EQ(*c.box, (curve::Box{area.left, area.top, double(area.width), double(area.height)}));
+        }
+    }
+    EXPECT_EQ(clips, (std::vector<bool>{true, false, true, false}));
+
+    const auto polylines = All<curve::Polyline>(d);
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0].points, frame.lines[0]);
+    EXPECT_TRUE(Same(polylines[0].colour, look::kSeriesColour[0]));
+    EXPECT_EQ(polylines[0].width, 2);  // a tenth of the font, rounded
+
+    const auto circles = All<curve::Circle>(d);
+    ASSERT_EQ(circles.size(), 3u);
+    // The slope's one point: a filled dot of its colour.
+    EXPECT_EQ(circles[0].centre, (curve::Point{150, 100}));
+    EXPECT_DOUBLE_EQ(circles[0].radius, 3.6);
+    EXPECT_TRUE(Same(*circles[0].fill, look::kSeriesColour[1]));
+    EXPECT_FALSE(circles[0].stroke.has_value());
+    // Each mark: a ring over background with its label above and right of it.
+    for (std::size_t m = 0; m < 2; ++m) {
+        const curve::Circle& ring = circles[m + 1];
+        EXPECT_EQ(ring.centre, (curve::Point{frame.marks[m].x, frame.marks[m].y}));
+        EXPECT_DOUBLE_EQ(ring.radius, 4.4);
+        EXPECT_TRUE(Same(*ring.stroke, look::kMark));
+        EXPECT_TRUE(Same(*ring.fill, look::kBackground));
+    }
+    bool labelled = false;
+    for (const curve::Text& t : All<curve::Text>(d))
+        if (t.text == "S") {
+            labelled = true;
+            EXPECT_DOUBLE_EQ(t.topLeft.x, 100 + 4.4);
+            EXPECT_DOUBLE_EQ(t.topLeft.y, 60 - 4.4 - kLine);
+            EXPECT_TRUE(Same(t.colour, look::kMark));
+        }
+    EXPECT_TRUE(labelled);
+}
+
+TEST(PlotDrawingTest, TheLegendSitsInTheTopRightCornerAndNamesBothSeries) {
+    const curve::Canvas canvas = Fake();
+    const curve::Area area = curve::PlotArea(canvas);
+    const curve::Drawing d = curve::Draw(Frame(area), canvas);
+    const auto rectangles = All<curve::Rectangle>(d);
+    const curve::Rectangle& legend = rectangles.back();
+    const double pad = kLine / 6;
+    // As wide as the longer name ("f(x)", 24), its sample line and three pads.
+    const double width = 24 + kEm * look::kLegendSample + 3 * pad;
+    EXPECT_DOUBLE_EQ(legend.box.width, width);
+    EXPECT_DOUBLE_EQ(legend.box.left + legend.box.width, area.left + area.width - pad);
+    EXPECT_DOUBLE_EQ(legend.box.top, area.top + pad);
+    EXPECT_DOUBLE_EQ(legend.box.height, 2 * kLine + pad);
+    ASSERT_TRUE(legend.fill && legend.stroke);
+
+    // After it: a sample line in each series' colour, and its name.
+    std::vector<std::string> names;
+    std::size_t samples = 0;
+    bool afterLegend = false;
+    for (const curve::Primitive& p : d) {
+        if (const auto* r = std::get_if<curve::Rectangle>(&p)) afterLegend = r->box == legend.box;
+        if (!afterLegend) continue;
+        if (const auto* l = std::get_if<curve::Line>(&p)) {
+            EXPECT_TRUE(Same(l->colour, look::kSeriesColour[samples]));
+            EXPECT_DOUBLE_EQ(l->to.x - l->from.x, kEm * look::kLegendSample);
+            ++samples;
+        }
+        if (const auto* t = std::get_if<curve::Text>(&p)) names.push_back(t->text);
+    }
+    EXPECT_EQ(samples, 2u);
+    EXPECT_EQ(names, (std::vector<std::string>{"f(x)", "m"}));
+}
+
+}  // namespace

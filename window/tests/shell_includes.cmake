@@ -1,0 +1,20 @@
+# Fails when a front end's own source (not its tests) includes a header of
+# numtext/ or table/: a shell talks to the window layer and to its toolkit,
+# never past the layer to the computation.
+set(found "")
+foreach(dir IN LISTS DIRS)
+  file(GLOB_RECURSE sources ${dir}/*.h ${dir}/*.cpp)
+  foreach(f IN LISTS sources)
+    if(f MATCHES "/tests/")
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](numtext|table)/")
+    if(lines)
+      list(APPEND found "${f}: ${lines}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "front-end sources reaching past the window layer:\n${found}")
+endif()
+message(STATUS "the front ends in ${DIRS} include only the window layer")
