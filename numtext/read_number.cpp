@@ -167,381 +167,101 @@ constexpr int DecimalScale(int adjustment, int exponent) {
     return scale;
 }
 
-
-constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
-constexpr std::uint64_t kByteHighs = 0x8080808080808080u;
-
-// Marks, by its top bit, each byte of a little-endian word that is an ASCII
-// digit. Each byte is tested on its own: its low seven bits plus 0x50 reach
-// 0x80 from '0' on and plus 0x46 from ':' on, and neither sum can carry into
-// the next byte; a byte with its own top bit set is no digit.
-constexpr std::uint64_t DigitByteMarks(std::uint64_t word) {
-    const std::uint64_t low7 = word & 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t fromZero = low7 + 0x5050505050505050u;
-    const std::uint64_t fromColon = low7 + 0x4646464646464646u;
-    return fromZero & ~fromColon & ~word & kByteHighs;
-}
-
-// Marks, by its top bit, each zero byte of a word, each byte on its own: the
-// low seven bits plus 0x7F reach 0x80 unless they are all zero, and cannot
-// carry into the next byte.
-constexpr std::uint64_t ExactZeroByteMarks(std::uint64_t word) {
-    return ~(((word & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | word) & kByteHighs;
-}
-
-// The top bits of the eight bytes as eight bits, byte i to bit i. The
-// multiplier has one term per byte that moves byte i's bit to bit 56 + i;
-// every other product of bit and term lands on a bit of its own below bit 56,
-// so nothing carries into the result.
-constexpr unsigned ByteMarksToBits(std::uint64_t marks) {
-    return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080u) >> 56);
-}
-
-// The value of the first count (0 to 8) bytes of the word, which are digits.
-// Shifting them up to the top leaves zero digits in front of them; what the
-// subtraction borrows at a byte that is no digit only runs upwards, into the
-// bytes the shift drops.
-[[gnu::always_inline]] constexpr std::uint64_t LeadingDigitsValue(std::uint64_t word, int count) {
-    if (count == 0) return 0;
-    return DigitBytesValue((word - kAsciiZeros) << (64 - 8 * count));
-}
-
-// 10^0 .. 10^19, the scale of a significand when digits are appended to it.
-constexpr std::uint64_t kDigitScale[kMaxSignificandDigits + 1] = {1u,
-                                                                  10u,
-                                                                  100u,
-                                                                  1000u,
-                                                                  10000u,
-                                                                  100000u,
-                                                                  1000000u,
-                                                                  10000000u,
-                                                                  100000000u,
-                                                                  1000000000u,
-                                                                  10000000000u,
-                                                                  100000000000u,
-                                                                  1000000000000u,
-                                                                  10000000000000u,
-                                                                  100000000000000u,
-                                                                  1000000000000000u,
-                                                                  10000000000000000u,
-                                                                  100000000000000000u,
-                                                                  1000000000000000000u,
-                                                                  10000000000000000000u};
-
-// Compile-time checks of the byte tricks: every byte value at every position
-// of a word among digits, with the other bytes digits, 0x00 or 0xFF, marked
-// as digit and as zero byte exactly where it is one; and the
-// digit values of every count.
-constexpr bool DigitTricksHold() {
-    for (int position = 0; position < 8; ++position) {
+// Compile-time checks of the eight-digit tricks: every byte value at every
+// position of a word of digits makes it eight digits exactly when it is a
+// digit, and every digit at every position weighs its power of ten.
+constexpr bool EightDigitTricksHold() {
+    const std::uint64_t fives = 0x3535353535353535u;  // "55555555"
+    std::uint64_t weight = 10000000;
+    for (int position = 0; position < 8; ++position, weight /= 10) {
+        const int shift = 8 * position;
         for (int byte = 0; byte < 256; ++byte) {
-            for (const std::uint64_t others : {std::uint64_t{0x3530353035303530u}, std::uint64_t{0}, ~std::uint64_t{0}}) {
-                const std::uint64_t word = (others & ~(std::uint64_t{0xFF} << (8 * position))) |
-                                           static_cast<std::uint64_t>(byte) << (8 * position);
-                unsigned want = 0;
-                for (int k = 0; k < 8; ++k) {
-                    const std::uint64_t b = (word >> (8 * k)) & 0xFF;
-                    if (b >= '0' && b <= '9') want |= 1u << k;
-                }
-                if (ByteMarksToBits(DigitByteMarks(word)) != want) return false;
-                unsigned zeros = 0;
-                for (int k = 0; k < 8; ++k) {
-                    if (((word >> (8 * k)) & 0xFF) == 0) zeros |= 1u << k;
-                }
-                if (ByteMarksToBits(ExactZeroByteMarks(word)) != zeros) return false;
+            const std::uint64_t word = (fives & ~(std::uint64_t{0xFF} << shift)) | static_cast<std::uint64_t>(byte) << shift;
+            const bool digit = byte >= '0' && byte <= '9';
+            if (AreEightDigits(word) != digit) return false;
+            if (digit && EightDigitsValue(word) != 55555555u + (static_cast<std::uint64_t>(byte - '0') - 5) * weight) {
+                return false;
             }
         }
     }
-    const std::uint64_t digits = 0x3837363534333231u;  // "12345678"
-    std::uint64_t value = 0;
-    for (int count = 0; count <= 8; ++count) {
-        if (LeadingDigitsValue(digits, count) != value) return false;
-        value = value * 10 + static_cast<std::uint64_t>(count + 1);
-    }
-    for (int k = 1; k <= kMaxSignificandDigits; ++k) {
-        if (kDigitScale[k] != kDigitScale[k - 1] * 10) return false;
-    }
     return true;
 }
-static_assert(DigitTricksHold());
+static_assert(EightDigitTricksHold());
 
-// What the quick pass makes of a text: read, turned down for certain, or
-// left to the full procedure.
-enum class Verdict { Read, Rejected, Undecided };
+// What the quick pass makes of a text: read; turned down for certain; stopped,
+// with digits read, on a byte that can neither go on the number nor end it
+// there; stopped on finding no digit; or left to the full procedure.
+enum class Outcome { Read, Rejected, Stopped, NoDigits, Undecided };
 
-// The quick pass stopped, with digits read, on a byte that can neither go on
-// the number nor end it there: neither a digit nor an exponent mark after
-// the digits, nor a digit in the exponent. The full procedure turns the text
-// down as well wherever it keeps that byte in place: the thousands separator
-// (when it differs from the decimal one) is refused anywhere before the
-// first NUL, which no byte before the stop is; a byte above 0x20 is neither
-// a NUL nor trimmed; and in a text without NUL whose last byte is above 0x20
-// no trimming reaches any byte inside it. Only a blank, control byte or NUL
-// that may begin the text's trimmed or cut-off end is left to the procedure.
-[[gnu::always_inline]] constexpr Verdict StopVerdict(char stop, bool endsKept, char point, char thousand) {
-    const bool refusedSeparator = stop == thousand && thousand != point;
-    return refusedSeparator || static_cast<unsigned char>(stop) > 0x20 || endsKept ? Verdict::Rejected
-                                                                                  : Verdict::Undecided;
-}
-
-// The quick pass found no digit: first is the byte after the sign, if any,
-// and wordLength the number of bytes from there to the end. Only the words
-// "inf" and "nan", a text that the trimming or a NUL may shorten, and the
-// procedure's own readings of a bare point or exponent mark ("E5" is zero)
-// can still be taken; anything else after an optional sign is turned down by
-// the procedure too. A word must be three bytes long unless trimming or a NUL
-// shortens the text (endsKept false). After a sign, a blank or control byte
-// (not the point) is kept or trimmed away with all that follows: either way
-// no number is left behind the sign.
-[[gnu::always_inline]] constexpr Verdict NoDigitsVerdict(char first, bool signed_, std::size_t wordLength, bool endsKept, char point) {
-    const char lower = LowerAscii(first);
-    if (first == point || lower == 'e') return Verdict::Undecided;
-    if (lower == 'i' || lower == 'n') return endsKept && wordLength != 3 ? Verdict::Rejected : Verdict::Undecided;
-    return static_cast<unsigned char>(first) > 0x20 || signed_ ? Verdict::Rejected : Verdict::Undecided;
-}
-
-// For a text of at most 16 bytes in two words, zero-padded above: no NUL in
-// it and its last byte above 0x20, so that neither cutting at a NUL nor
-// trimming takes anything off it. False for the empty text.
-[[gnu::always_inline]] inline bool EndsKept(std::uint64_t low, std::uint64_t high, std::size_t length) {
-    if (length == 0) return false;
-    const unsigned zeros = ByteMarksToBits(ExactZeroByteMarks(low)) | ByteMarksToBits(ExactZeroByteMarks(high)) << 8;
-    const std::size_t last = length - 1;
-    const std::uint64_t lastWord = last < 8 ? low : high;
-    return (zeros & ((1u << length) - 1)) == 0 && static_cast<unsigned char>(lastWord >> (8 * (last & 7))) > 0x20;
-}
-
-// A text of 8 to kShortLength bytes, held in a 128-bit integer, zero-padded
-// above, with the bit mask of its digit bytes.
-constexpr std::size_t kShortLength = 15;
-
-class ShortText {
-public:
-    ShortText(const char* t, std::size_t length) {
-        // Two overlapping loads instead of a loop over the bytes: bytes 8 and
-        // on come down from the text's last eight, shifted by 8 to 64 bits in
-        // two halves, each below 64.
-        const std::uint64_t low = LoadEight(t);
-        const unsigned shift = 8 * static_cast<unsigned>(16 - length);
-        const std::uint64_t high = LoadEight(t + length - 8) >> (shift / 2) >> (shift - shift / 2);
-        bytes_ = static_cast<unsigned __int128>(high) << 64 | low;
-        digitBits_ = ByteMarksToBits(DigitByteMarks(low)) | std::uint64_t{ByteMarksToBits(DigitByteMarks(high))} << 8;
-    }
-    // The eight bytes from pos (at most the text's length), zero beyond the text.
-    std::uint64_t At(std::size_t pos) const { return static_cast<std::uint64_t>(bytes_ >> (8 * pos)); }
-    // Bit i set when byte i is a digit; none from bit 16 on.
-    std::uint64_t DigitBits() const { return digitBits_; }
-    [[gnu::always_inline]] bool EndsKept(std::size_t length) const { return numtext::EndsKept(At(0), At(8), length); }
-
-private:
-    unsigned __int128 bytes_;
-    std::uint64_t digitBits_;
+struct QuickResult {
+    Outcome outcome;
+    // Stopped: the place of the byte stopped on; NoDigits: the place of the
+    // first byte after the sign, if any.
+    std::size_t at;
 };
 
-// A word shifted up by 0 to 8 bytes, in two halves so that 8 bytes (64 bits,
-// beyond what one shift may take) gives zero.
-constexpr std::uint64_t ShiftUpBytes(std::uint64_t word, std::size_t bytes) { return word << (4 * bytes) << (4 * bytes); }
-// The word's first count (0 to 8) bytes, the others zero.
-constexpr std::uint64_t FirstBytes(std::uint64_t word, std::size_t count) {
-    return word & ~ShiftUpBytes(~std::uint64_t{0}, count);
-}
-
-// The common entry text in one quick pass: a sign, at most 19 digits with
-// the point somewhere among them, and an exponent of one to four digits.
-// This is the pass for texts longer than kShortLength; ParseShort and
-// ParseTiny take the same texts, with the same results, for shorter ones.
-// Declines (returns false) everything else, which the full parser then
-// reads. On what it accepts it gives the full parser's result: with no
-// rounding digit the leading zeros it counts along add nothing to the
-// significand, and every fraction digit lowers the scale in both.
-//
-// The signs are taken by comparisons that move the position rather than by
-// branches: in texts of mixed signs a branch there is a guess the processor
-// loses half the time.
-[[gnu::always_inline]] inline bool ParseSimple(const char* t, std::size_t length, Decimal& out, char point) {
-    if (length == 0) return false;
-    out.negative = t[0] == '-';
-    std::size_t pos = SignLength(t[0]);
+// The quick pass: a sign, at most 19 digits with the point somewhere among
+// them, and an exponent of one to four digits, the whole text and nothing
+// else. On what it reads it gives the full procedure's result: the text
+// holds no thousands separator, no stray ".", no second point, no NUL and
+// nothing to trim, and with no rounding digit the leading zeros it counts
+// along add nothing to the significand, while every fraction digit lowers
+// the scale in both. What it stops on is judged by ReadAfterStop. The text
+// is not empty.
+[[gnu::always_inline]] inline QuickResult ParseQuick(const char* t, std::size_t length, Decimal& out, char point) {
+    const char* const end = t + length;
     std::uint64_t significand = 0;
-    // Digits up to the first non-digit; the significand may wrap when there
-    // are more than 19, which the count below then declines.
-    auto readDigits = [&]() __attribute__((always_inline)) {
-        const std::size_t start = pos;
-        while (pos + 8 <= length) {
-            const std::uint64_t chunk = LoadEight(t + pos);
-            if (!AreEightDigits(chunk)) break;
-            significand = significand * 100000000u + EightDigitsValue(chunk);
-            pos += 8;
+    // Appends the run of digits from p to the significand, eight at a time
+    // while whole words of them remain, and returns its end. The significand
+    // wraps beyond 19 digits, which the count below then declines.
+    auto readDigits = [&](const char* p) __attribute__((always_inline)) {
+        while (end - p >= 8 && AreEightDigits(LoadEight(p))) {
+            significand = significand * 100000000u + EightDigitsValue(LoadEight(p));
+            p += 8;
         }
-        for (; pos < length && IsDigit(t[pos]); ++pos) significand = significand * 10 + static_cast<unsigned>(t[pos] - '0');
-        return static_cast<int>(pos - start);
+        for (; p != end && IsDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+        return p;
     };
-    int digits = readDigits();
-    int adjustment = 0;
-    if (pos < length && t[pos] == point) {
-        ++pos;
-        const int fractionDigits = readDigits();
-        digits += fractionDigits;
-        adjustment = -fractionDigits;
+    auto stoppedAt = [&](const char* p) { return QuickResult{Outcome::Stopped, static_cast<std::size_t>(p - t)}; };
+
+    out.negative = t[0] == '-';
+    const char* const integerStart = t + SignLength(t[0]);
+    const char* const integerEnd = readDigits(integerStart);
+    const char* p = integerEnd;
+    const char* fractionStart = p;  // without a point, an empty fraction
+    if (p != end && *p == point) {
+        fractionStart = p + 1;
+        p = readDigits(fractionStart);
     }
-    // More digits would need rounding (and may have wrapped the significand).
-    if (digits == 0 || digits > kMaxSignificandDigits) return false;
+    const int fractionDigits = static_cast<int>(p - fractionStart);
+    const int digits = static_cast<int>(integerEnd - integerStart) + fractionDigits;
+    if (digits == 0) return {Outcome::NoDigits, static_cast<std::size_t>(integerStart - t)};
 
     int exponent = 0;
-    if (pos < length) {
-        if (t[pos] != 'E' && t[pos] != 'e') return false;
-        ++pos;
-        if (pos == length) return false;
-        const bool exponentNegative = t[pos] == '-';
-        pos += SignLength(t[pos]);
-        // What is left must be the exponent's one to four digits, so their
-        // count is known; they are the top bytes of the text's last eight
-        // (it has more than kShortLength), tested and read there at once
-        // rather than by a loop whose end a random mix of lengths hides.
-        const std::size_t exponentDigits = length - pos;
-        if (exponentDigits == 0 || exponentDigits > 4) return false;
-        const std::uint64_t tail = LoadEight(t + length - 8);
-        const std::uint64_t exponentBytes = ShiftUpBytes(~std::uint64_t{0}, 8 - exponentDigits);
-        if ((DigitByteMarks(tail) & exponentBytes) != (kByteHighs & exponentBytes)) return false;
-        const int magnitude = static_cast<int>(DigitBytesValue(tail & 0x0F0F0F0F0F0F0F0Fu & exponentBytes));
-        exponent = exponentNegative ? -magnitude : magnitude;
-    }
-    out.significand = significand;
-    out.scale = DecimalScale(adjustment, exponent);
-    return true;
-}
-
-// The value of count (at most kShortLength) digits from pos.
-[[gnu::always_inline]] inline std::uint64_t DigitRunValue(const ShortText& text, std::size_t pos, int count) {
-    if (count <= 8) return LeadingDigitsValue(text.At(pos), count);
-    return EightDigitsValue(text.At(pos)) * kDigitScale[count - 8] + LeadingDigitsValue(text.At(pos + 8), count - 8);
-}
-
-// ParseSimple for a text of 8 to kShortLength bytes, accepting the same texts
-// with the same result, and turning down for certain some that ParseSimple
-// leaves to the full procedure.
-//
-// Where each part of the text begins and ends comes from one bit mask of
-// its digit bytes, so texts of mixed shapes in a random order cost no
-// mispredicted branch per digit; the text lies in registers, so finding a
-// part waits on no load.
-[[gnu::always_inline]] inline Verdict ParseShort(const ShortText& text, std::size_t length, Decimal& out, char point,
-                                                 char thousand) {
-    // Bits past the text are no digits, so every run ends.
-    const std::uint64_t nonDigits = ~text.DigitBits();
-    auto runEnd = [&](std::size_t from) { return from + static_cast<std::size_t>(std::countr_zero(nonDigits >> from)); };
-    auto byteAt = [&](std::size_t pos) { return static_cast<char>(text.At(pos) & 0xFF); };
-
-    const char first = byteAt(0);
-    out.negative = first == '-';
-    const std::size_t integerStart = SignLength(first);
-    const std::size_t integerEnd = runEnd(integerStart);
-    // Without a point the fraction is empty: it starts on the character that
-    // ended the integer digits, which is no digit.
-    const std::size_t fractionStart = integerEnd + static_cast<std::size_t>(byteAt(integerEnd) == point);
-    const std::size_t fractionEnd = runEnd(fractionStart);
-    const int integerDigits = static_cast<int>(integerEnd - integerStart);
-    const int fractionDigits = static_cast<int>(fractionEnd - fractionStart);
-    const int digits = integerDigits + fractionDigits;
-    if (digits == 0) {
-        return NoDigitsVerdict(byteAt(integerStart), integerStart != 0, length - integerStart, text.EndsKept(length), point);
-    }
-
-    int exponent = 0;
-    if (fractionEnd != length) {
-        const char mark = byteAt(fractionEnd);
-        if (mark != 'E' && mark != 'e') return StopVerdict(mark, text.EndsKept(length), point, thousand);
-        const char sign = byteAt(fractionEnd + 1);
-        const std::size_t exponentStart = fractionEnd + 1 + SignLength(sign);
-        const std::size_t exponentEnd = runEnd(exponentStart);
-        const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
-        if (exponentEnd != length) return StopVerdict(byteAt(exponentEnd), text.EndsKept(length), point, thousand);
+    if (p != end) {
+        if (*p != 'E' && *p != 'e') return stoppedAt(p);
+        ++p;
         // A mark as the last byte has no exponent to read; a sign after it
         // leaves an empty one, which the procedure reads as 0.
-        if (exponentDigits == 0) return exponentStart == fractionEnd + 1 ? Verdict::Rejected : Verdict::Undecided;
-        if (exponentDigits > 4) return Verdict::Undecided;
-        const int magnitude = static_cast<int>(LeadingDigitsValue(text.At(exponentStart), exponentDigits));
-        exponent = WithSign(magnitude, sign == '-');
+        if (p == end) return {Outcome::Rejected, 0};
+        const bool exponentNegative = *p == '-';
+        p += SignLength(*p);
+        const char* const exponentStart = p;
+        for (; p != end && IsDigit(*p); ++p) {
+            if (p - exponentStart == 4) return {Outcome::Undecided, 0};
+            exponent = exponent * 10 + (*p - '0');
+        }
+        if (p != end) return stoppedAt(p);
+        exponent = WithSign(exponent, exponentNegative);
     }
-    // More digits would need rounding.
-    if (digits > kMaxSignificandDigits) return Verdict::Undecided;
-    out.significand = DigitRunValue(text, integerStart, integerDigits) * kDigitScale[fractionDigits] +
-                      DigitRunValue(text, fractionStart, fractionDigits);
-    out.scale = DecimalScale(-fractionDigits, exponent);
-    return Verdict::Read;
-}
-
-// A text of at most seven bytes in one word, zero-padded above, by two
-// overlapping loads of four (or three single bytes) instead of a loop.
-inline std::uint64_t LoadTinyText(const char* t, std::size_t length) {
-    auto loadFour = [](const char* p) {
-        std::uint32_t four;
-        std::memcpy(&four, p, sizeof four);
-        return std::uint64_t{four};
-    };
-    auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
-    if (length >= 4) return loadFour(t) | loadFour(t + length - 4) << (8 * (length - 4));
-    if (length == 0) return 0;
-    return byte(t[0]) | byte(t[length / 2]) << (8 * (length / 2)) | byte(t[length - 1]) << (8 * (length - 1));
-}
-
-// ParseSimple for a text of at most seven bytes, held in one word: the same
-// texts accepted with the same result. As in ParseShort the parts are found
-// from marks, here the byte marks themselves, since the word's last byte is
-// always past the text and so ends every run; and the digits before and
-// after the point are joined into one run of at most seven digit bytes (a
-// digit byte's low nibble is its value), which one DigitBytesValue reads.
-[[gnu::always_inline]] inline Verdict ParseTiny(std::uint64_t word, std::size_t length, Decimal& out, char point,
-                                                char thousand) {
-    const std::uint64_t nonDigits = ~DigitByteMarks(word) & kByteHighs;
-    // Zero bytes past the text never match: the point is no NUL.
-    const std::uint64_t points = ExactZeroByteMarks(word ^ (kByteOnes * static_cast<unsigned char>(point)));
-    auto runEnd = [&](std::size_t from) {
-        return from + static_cast<std::size_t>(std::countr_zero(nonDigits >> (8 * from))) / 8;
-    };
-
-    const char first = static_cast<char>(word & 0xFF);
-    out.negative = first == '-';
-    const std::size_t integerStart = SignLength(first);
-    const std::size_t integerEnd = runEnd(integerStart);
-    // The fraction's end is found from the first point, whose place does not
-    // wait for the integer digits' end; the point counts only where they end
-    // (before it stand only the sign and digits, neither of which it can be).
-    // Without a point the fraction is empty. (Its place is then 8, which the
-    // "& 7" keeps within the word for the unused run after it.)
-    const std::size_t firstPoint = static_cast<std::size_t>(std::countr_zero(points)) / 8;
-    const bool hasPoint = firstPoint == integerEnd;
-    const std::size_t afterPoint = (firstPoint & 7) + 1;
-    const std::size_t runAfterPoint = runEnd(afterPoint);
-    const std::size_t fractionStart = hasPoint ? afterPoint : integerEnd;
-    const std::size_t fractionEnd = hasPoint ? runAfterPoint : integerEnd;
-    const std::size_t integerDigits = integerEnd - integerStart;
-    const std::size_t fractionDigits = fractionEnd - fractionStart;
-    const std::size_t digits = integerDigits + fractionDigits;  // at most 7
-    auto byteAt = [&](std::size_t pos) { return static_cast<char>((word >> (8 * pos)) & 0xFF); };
-    auto endsKept = [&]() __attribute__((always_inline)) { return EndsKept(word, 0, length); };
-    if (digits == 0) return NoDigitsVerdict(byteAt(integerStart), integerStart != 0, length - integerStart, endsKept(), point);
-
-    int exponent = 0;
-    if (fractionEnd != length) {
-        const char mark = byteAt(fractionEnd);
-        if (mark != 'E' && mark != 'e') return StopVerdict(mark, endsKept(), point, thousand);
-        const char sign = byteAt(fractionEnd + 1);
-        const std::size_t exponentStart = fractionEnd + 1 + SignLength(sign);
-        const std::size_t exponentEnd = runEnd(exponentStart);
-        const int exponentDigits = static_cast<int>(exponentEnd - exponentStart);
-        if (exponentEnd != length) return StopVerdict(byteAt(exponentEnd), endsKept(), point, thousand);
-        if (exponentDigits == 0) return exponentStart == fractionEnd + 1 ? Verdict::Rejected : Verdict::Undecided;
-        if (exponentDigits > 4) return Verdict::Undecided;
-        const int magnitude = static_cast<int>(LeadingDigitsValue(word >> (8 * exponentStart), exponentDigits));
-        exponent = WithSign(magnitude, sign == '-');
-    }
-    const std::uint64_t integer = FirstBytes(word >> (8 * integerStart), integerDigits);
-    const std::uint64_t fraction = FirstBytes(word >> (8 * fractionStart), fractionDigits);
-    const std::uint64_t run = (integer | fraction << (8 * integerDigits)) & 0x0F0F0F0F0F0F0F0Fu;
-    out.significand = DigitBytesValue(run << (8 * (8 - digits)));
-    out.scale = DecimalScale(-static_cast<int>(fractionDigits), exponent);
-    return Verdict::Read;
+    // More digits would need rounding (and may have wrapped the significand).
+    if (digits > kMaxSignificandDigits) return {Outcome::Undecided, 0};
+    out.significand = significand;
+    // Within +-(9999 + 255), so not pinned to +-kScaleLimit as by
+    // DecimalScale: DecimalToBits gives the same bits for any scale beyond
+    // its table as for the limit on that side.
+    out.scale = exponent - fractionDigits;
+    return {Outcome::Read, 0};
 }
 
 // Parses a trimmed text whose decimal separator is already ".".
@@ -656,20 +376,26 @@ constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTabl
 [[gnu::always_inline]] inline std::uint64_t DecimalToBits(const Decimal& d) {
     static_assert(-kScaleLimit < kSmallestScale && kLargestScale < kScaleLimit);
     const std::uint64_t sign = d.negative ? kSignBit : 0;
-    if (d.significand == 0 || d.scale < kSmallestScale) return sign;
-    if (d.scale > kLargestScale) return sign | kInfinityBits;
+    // One test for a zero significand and for both ends of the table.
+    const auto tableIndex = static_cast<unsigned>(d.scale - kSmallestScale);
+    if ((d.significand == 0) | (tableIndex >= static_cast<unsigned>(kScaleCount))) [[unlikely]] {
+        return d.significand == 0 || d.scale < kSmallestScale ? sign : sign | kInfinityBits;
+    }
 
     const int shift = std::countl_zero(d.significand);
     const BinaryForm form{d.significand << shift, -shift};
     // Scale 0 keeps the form as it is (a product with 1 could change its
     // lowest bit). The product is made anyway and the choice is a select,
     // since texts with and without decimals come in any order.
-    const BinaryForm scaled = detail::RoundedProduct(form, kPowerOfTenByScale[d.scale - kSmallestScale]);
+    const BinaryForm scaled = detail::RoundedProduct(form, kPowerOfTenByScale[tableIndex]);
     const bool unscaled = d.scale == 0;
     return sign | PackMagnitude({unscaled ? form.significand : scaled.significand,
                                  unscaled ? form.exponent : scaled.exponent});
 }
 
+
+constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
+constexpr std::uint64_t kByteHighs = 0x8080808080808080u;
 
 // Marks the zero bytes of a little-endian word: non-zero exactly when one
 // byte is zero, and the lowest marked byte is the first zero byte (marks
@@ -777,34 +503,90 @@ bool ReadByProcedure(std::string_view text, double& value) {
     return true;
 }
 
-// The quick pass where it applies, else the whole procedure.
+// Whether both separators are plain, for each byte value at once.
+constexpr std::array<bool, 256> MakePlainSeparatorTable() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = IsPlainSeparator(static_cast<char>(c));
+    return table;
+}
+constexpr std::array<bool, 256> kIsPlainSeparator = MakePlainSeparatorTable();
+
+// What becomes of a text that the quick pass stopped on: turned down for
+// certain, or left to the full procedure.
+enum class Verdict { Rejected, Undecided };
+
+// The quick pass stopped, with digits read, on a byte that can neither go on
+// the number nor end it there: neither a digit nor an exponent mark after
+// the digits, nor a digit in the exponent. The full procedure turns the text
+// down as well wherever it keeps that byte in place: the thousands separator
+// (when it differs from the decimal one) is refused anywhere before the
+// first NUL, which no byte before the stop is; a byte above 0x20 is neither
+// a NUL nor trimmed; and in a text without NUL whose last byte is above 0x20
+// no trimming reaches any byte inside it. Only a blank, control byte or NUL
+// that may begin the text's trimmed or cut-off end is left to the procedure.
+// endsKept() is asked only when the stop byte alone does not decide.
+template <typename EndsKept>
+[[gnu::always_inline]] constexpr Verdict StopVerdict(char stop, EndsKept endsKept, char point, char thousand) {
+    const bool refusedSeparator = stop == thousand && thousand != point;
+    return refusedSeparator || static_cast<unsigned char>(stop) > 0x20 || endsKept() ? Verdict::Rejected
+                                                                                    : Verdict::Undecided;
+}
+
+// The quick pass found no digit: first is the byte after the sign, if any,
+// and wordLength the number of bytes from there to the end. Only the words
+// "inf" and "nan", a text that the trimming or a NUL may shorten, and the
+// procedure's own readings of a bare point or exponent mark ("E5" is zero)
+// can still be taken; anything else after an optional sign is turned down by
+// the procedure too. A word must be three bytes long unless trimming or a NUL
+// shortens the text (endsKept false). After a sign, a blank or control byte
+// (not the point) is kept or trimmed away with all that follows: either way
+// no number is left behind the sign.
+template <typename EndsKept>
+[[gnu::always_inline]] constexpr Verdict NoDigitsVerdict(char first, bool signed_, std::size_t wordLength, EndsKept endsKept,
+                                                         char point) {
+    const char lower = LowerAscii(first);
+    if (first == point || lower == 'e') return Verdict::Undecided;
+    if (lower == 'i' || lower == 'n') return wordLength != 3 && endsKept() ? Verdict::Rejected : Verdict::Undecided;
+    return static_cast<unsigned char>(first) > 0x20 || signed_ ? Verdict::Rejected : Verdict::Undecided;
+}
+
+// A text that the quick pass stopped on: turned down at once where the
+// procedure would turn it down as well, else read by the procedure. A
+// function of its own, so that the texts the quick pass reads carry neither
+// its code nor the registers its call would need saved.
+[[gnu::noinline]] bool ReadAfterStop(std::string_view text, double& value, QuickResult stop) {
+    const char point = NumberSettings.DecimalSeparator;
+    const char thousand = NumberSettings.ThousandSeparator;
+    // No NUL from the stop on, and a last byte above 0x20, so that neither
+    // cutting at a NUL nor trimming takes anything off the text.
+    auto endsKept = [&] {
+        return static_cast<unsigned char>(text.back()) > 0x20 && text.find('\0', stop.at) == std::string_view::npos;
+    };
+    const char at = stop.at < text.size() ? text[stop.at] : '\0';
+    const Verdict verdict =
+        stop.outcome == Outcome::Stopped
+            ? StopVerdict(at, endsKept, point, thousand)
+            : NoDigitsVerdict(at, stop.at != 0, text.size() - stop.at, endsKept, point);
+    return verdict == Verdict::Undecided && ReadByProcedure(text, value);
+}
+
+// The quick pass where it applies, else the whole procedure. It applies
+// with separators that the number syntax cannot mistake for its own
+// characters, to a text no longer than the procedure takes.
 [[gnu::always_inline]] inline bool Read(std::string_view text, double& value) {
     const char decimalSeparator = NumberSettings.DecimalSeparator;
-    const char thousandSeparator = NumberSettings.ThousandSeparator;
-
-    // Shortcut for the usual entry text: with separators that the number
-    // syntax cannot mistake for its own characters, a text that the quick
-    // pass reads as it stands (the decimal separator taken for ".") holds no thousands
-    // separator, no stray ".", no second decimal separator, no NUL and
-    // nothing to trim, so the full procedure would give the same value.
-    // A short text that it stops on, where the procedure would stop and turn
-    // it down as well, is turned down at once (see StopVerdict), which is
-    // most of what users get wrong; anything else, the words included, takes
-    // the full procedure.
-    if (IsPlainSeparator(decimalSeparator) && IsPlainSeparator(thousandSeparator) &&
-        text.size() <= kMaxTrimmedLength) {
+    const std::size_t length = text.size();
+    if (kIsPlainSeparator[static_cast<unsigned char>(decimalSeparator)] &
+        kIsPlainSeparator[static_cast<unsigned char>(NumberSettings.ThousandSeparator)] &
+        (length - 1 < kMaxTrimmedLength)) {
         Decimal decimal;
-        const std::size_t length = text.size();
-        const Verdict verdict =
-            length < 8 ? ParseTiny(LoadTinyText(text.data(), length), length, decimal, decimalSeparator, thousandSeparator)
-            : length <= kShortLength
-                ? ParseShort(ShortText(text.data(), length), length, decimal, decimalSeparator, thousandSeparator)
-                : (ParseSimple(text.data(), length, decimal, decimalSeparator) ? Verdict::Read : Verdict::Undecided);
-        if (verdict == Verdict::Read) [[likely]] {
+        const QuickResult result = ParseQuick(text.data(), length, decimal, decimalSeparator);
+        if (result.outcome == Outcome::Read) [[likely]] {
             value = std::bit_cast<double>(DecimalToBits(decimal));
             return true;
         }
-        if (verdict == Verdict::Rejected) return false;
+        if (result.outcome == Outcome::Rejected) return false;
+        if (result.outcome != Outcome::Undecided) return ReadAfterStop(text, value, result);
     }
     return ReadByProcedure(text, value);
 }

@@ -348,19 +348,21 @@ TEST(ReadNumber, LongExponentsOfPlainTexts) {
 
 namespace {
 
-// Short texts are read from whole words at once, whose ends fall at 7, 8,
-// 15 and 16 bytes: every byte value at every position of texts around those
-// lengths, among digits, a point, a sign and an exponent, must be read as
-// the full procedure reads it.
+// Runs of digits are read eight bytes at once wherever eight remain, and
+// byte by byte after that: every byte value at every position of texts of
+// every length up to that of a 17-digit text with a three-digit exponent,
+// among digits, a point, a sign and an exponent, must be read as the full
+// procedure reads it.
 TEST(ReadNumber, EveryByteAtEveryPositionOfShortTexts) {
     const std::pair<char, char> separators[] = {{',', '.'}, {'.', ','}, {'\'', ' '}};
-    const std::string shapes[] = {"1234567890123456789", "-1234,5678901234", "+12,3e-45", "9,87e6", ",5", "1e+2"};
+    const std::string shapes[] = {"1234567890123456789", "-1234,5678901234", "+12,3e-45", "9,87e6", ",5", "1e+2",
+                                  "-1,2345678901234567e-308"};
     int compared = 0;
     for (const auto& [decimal, thousand] : separators) {
         WithSeparators s(decimal, thousand);
         for (std::string shape : shapes) {
             for (char& c : shape) c = c == ',' ? decimal : c;
-            for (std::size_t length = 1; length <= 17 && length <= shape.size() + 1; ++length) {
+            for (std::size_t length = 1; length <= 25 && length <= shape.size() + 1; ++length) {
                 const std::string base = (shape + "0").substr(0, length);
                 for (std::size_t at = 0; at < length; ++at) {
                     for (int byte = 0; byte < 256; ++byte) {
