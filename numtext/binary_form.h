@@ -27,11 +27,17 @@ constexpr BinaryForm RoundedProduct(BinaryForm x, BinaryForm y) {
 
 #include "numtext/pow10_tables.inc"
 
-// kPow10Coarse[i] holds 10^(kCoarseFirstPower + kCoarseStep * i).
-inline constexpr int kCoarseFirstPower = -450;
-inline constexpr int kCoarseStep = 18;
-inline constexpr int kCoarseCount = 50;
-inline constexpr int kCoarseIndexOfOne = 25;
-inline constexpr int kReduceCount = 18;
+static_assert(sizeof kPow10Coarse / sizeof kPow10Coarse[0] == kCoarseCount);
+static_assert(sizeof kPow10Reduce / sizeof kPow10Reduce[0] == kReduceCount);
+// Every power between two neighbouring coarse ones is one reduction away.
+static_assert(kReduceCount == kCoarseStep);
+// The forms' significands fill the 64-bit word that holds them.
+static_assert(kFormSignificandBits == 64);
+
+// The coarse power that is 10^0, by which no product is needed.
+inline constexpr int kCoarseIndexOfOne = -kCoarseFirstPower / kCoarseStep;
+static_assert(kCoarseFirstPower + kCoarseStep * kCoarseIndexOfOne == 0);
+static_assert(kPow10Coarse[kCoarseIndexOfOne].significand == std::uint64_t{1} << (kFormSignificandBits - 1) &&
+              kPow10Coarse[kCoarseIndexOfOne].exponent == 1 - kFormSignificandBits);
 
 }  // namespace numtext::detail

@@ -27,21 +27,25 @@ using detail::BinaryForm;
 constexpr std::size_t kMaxTrimmedLength = 255;
 constexpr int kMaxSignificandDigits = 19;
 constexpr int kRoundingDigitIndex = kMaxSignificandDigits + 1;
+// The greatest significand of kMaxSignificandDigits digits.
+constexpr std::uint64_t kDigitsMax = 9999999999999999999u;
 // Exponent digits stop counting once the exponent reaches this value.
 constexpr int kExponentSaturation = 100000;
 // Decimal scales at or beyond +-kScaleLimit are certain overflow / underflow.
 constexpr int kScaleLimit = 1000;
-// Beyond these scales the coarse table cannot reach and the result is fixed.
-constexpr int kLargestScale = 432;
-constexpr int kSmallestScale = -467;
+// Beyond these scales the coarse table cannot reach and the result is fixed:
+// the largest coarse power, and the smallest one reduced as far as it goes.
+constexpr int kLargestScale = detail::kCoarseFirstPower + detail::kCoarseStep * (detail::kCoarseCount - 1);
+constexpr int kSmallestScale = detail::kCoarseFirstPower - (detail::kReduceCount - 1);
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000u;
 constexpr std::uint64_t kNanBits = 0xFFF8000000000000u;
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
-// Biased exponent of a form whose significand has its top bit set:
-// 63 for the significand's own scale plus the IEEE bias of 1023.
-constexpr int kExponentBiasForForm = 1086;
+// Biased exponent of a form whose significand has its top bit set: the
+// significand's own scale (its top bit is 2^63) plus the IEEE bias.
+constexpr int kIeeeExponentBias = 1023;
+constexpr int kExponentBiasForForm = detail::kFormSignificandBits - 1 + kIeeeExponentBias;
 constexpr int kMaxBiasedExponent = 2046;
 constexpr int kSubnormalLimit = -52;
 
@@ -342,7 +346,7 @@ constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTabl
 // without the sign.
 // The round-up is added as a 0 or 1, not branched on: its outcome is as good
 // as random.
-[[gnu::always_inline]] inline std::uint64_t PackMagnitude(BinaryForm form) {
+[[gnu::always_inline]] constexpr std::uint64_t PackMagnitude(BinaryForm form) {
     const std::uint64_t sig = form.significand;
     std::uint64_t rounded = sig >> 11;
     const bool halfBit = (sig & (std::uint64_t{1} << 10)) != 0;
@@ -373,7 +377,7 @@ constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTabl
 
 // The scale limits +-kScaleLimit lie beyond the table on either side, so the
 // two range tests also cover certain overflow and underflow.
-[[gnu::always_inline]] inline std::uint64_t DecimalToBits(const Decimal& d) {
+[[gnu::always_inline]] constexpr std::uint64_t DecimalToBits(const Decimal& d) {
     static_assert(-kScaleLimit < kSmallestScale && kLargestScale < kScaleLimit);
     const std::uint64_t sign = d.negative ? kSignBit : 0;
     // One test for a zero significand and for both ends of the table.
@@ -392,6 +396,13 @@ constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTabl
     return sign | PackMagnitude({unscaled ? form.significand : scaled.significand,
                                  unscaled ? form.exponent : scaled.exponent});
 }
+
+// The form of 1 packs as 1.0; the table's ends are where every result is
+// fixed: the least significand times the largest power overflows, the
+// greatest times the smallest power underflows.
+static_assert(PackMagnitude(detail::kPow10Coarse[detail::kCoarseIndexOfOne]) == 0x3FF0000000000000u);
+static_assert(DecimalToBits({false, 1, kLargestScale}) == kInfinityBits);
+static_assert(DecimalToBits({false, kDigitsMax, kSmallestScale}) == 0);
 
 
 constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
