@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
-# first the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# Installs what is missing (scripts/setup.sh), builds everything and runs
+# every test: first the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan),
 # then the fuzz targets (scripts/fuzz.sh), the Windows build under Wine
 # (scripts/test-windows.sh), the Windows installer and zip under Wine in a
 # fresh prefix (scripts/test-package-windows.sh: install, upgrade, uninstall),
@@ -21,25 +22,20 @@ cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$JOBS"
 
-if [[ -x scripts/fuzz.sh ]]; then
-  echo "== fuzz targets"
-  bash scripts/fuzz.sh
-fi
+# Each step is a script of its own; one that is missing or lost its run
+# bit fails the whole run instead of being skipped without a word.
+step() {
+  local title=$1 script=$2
+  if [[ ! -f $script ]]; then echo "test.sh: step script $script is missing" >&2; exit 1; fi
+  if [[ ! -x $script ]]; then echo "test.sh: step script $script is not executable (chmod +x $script)" >&2; exit 1; fi
+  echo "== $title"
+  JOBS="$JOBS" bash "$script"
+}
 
-if [[ -x scripts/test-windows.sh ]]; then
-  echo "== Windows build under Wine"
-  bash scripts/test-windows.sh
-fi
-
-if [[ -x scripts/test-package-windows.sh ]]; then
-  echo "== Windows installer and zip under Wine"
-  bash scripts/test-package-windows.sh
-fi
-
-if [[ -x scripts/test-package.sh ]]; then
-  echo "== package"
-  JOBS="$JOBS" bash scripts/test-package.sh
-fi
+step "fuzz targets" scripts/fuzz.sh
+step "Windows build under Wine" scripts/test-windows.sh
+step "Windows installer and zip under Wine" scripts/test-package-windows.sh
+step "package" scripts/test-package.sh
 
 echo "== regular build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
