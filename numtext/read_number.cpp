@@ -73,10 +73,16 @@ bool EqualsIgnoringCase(const char* text, std::size_t length, const char* lowerW
     return true;
 }
 
-// Eight ASCII bytes, loaded little-endian, that are all digits.
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
+
+// Eight ASCII bytes, loaded little-endian, that are all digits: no byte
+// below '0' (its difference from '0' would set its top bit) and none above
+// '9' (its sum with 0x46 would). The lowest byte that is no digit has only
+// digits below it, so nothing borrows or carries into it; what it borrows
+// or carries itself only runs upwards. The difference is the one that
+// EightDigitsValue takes, so the compiler makes it once for both.
 constexpr bool AreEightDigits(std::uint64_t chunk) {
-    return ((chunk & 0xF0F0F0F0F0F0F0F0u) | (((chunk + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
-           0x3333333333333333u;
+    return (((chunk - kAsciiZeros) | (chunk + 0x4646464646464646u)) & 0x8080808080808080u) == 0;
 }
 
 // The value of eight bytes that each hold a digit's value 0..9 (first byte
@@ -88,8 +94,6 @@ constexpr std::uint64_t DigitBytesValue(std::uint64_t digitValues) {
             (((digitValues >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
            32;
 }
-
-constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
 
 // The value of eight digit bytes, first byte most significant.
 constexpr std::uint64_t EightDigitsValue(std::uint64_t chunk) { return DigitBytesValue(chunk - kAsciiZeros); }
@@ -212,6 +216,7 @@ struct QuickResult {
 // along add nothing to the significand, while every fraction digit lowers
 // the scale in both. What it stops on is judged by ReadAfterStop. The text
 // is not empty.
+template <bool kEightAtOnce>
 [[gnu::always_inline]] inline QuickResult ParseQuick(const char* t, std::size_t length, Decimal& out, char point) {
     const char* const end = t + length;
     std::uint64_t significand = 0;
@@ -219,7 +224,7 @@ struct QuickResult {
     // while whole words of them remain, and returns its end. The significand
     // wraps beyond 19 digits, which the count below then declines.
     auto readDigits = [&](const char* p) __attribute__((always_inline)) {
-        while (end - p >= 8 && AreEightDigits(LoadEight(p))) {
+        while (kEightAtOnce && end - p >= 8 && AreEightDigits(LoadEight(p))) {
             significand = significand * 100000000u + EightDigitsValue(LoadEight(p));
             p += 8;
         }
@@ -228,18 +233,17 @@ struct QuickResult {
     };
     auto stoppedAt = [&](const char* p) { return QuickResult{Outcome::Stopped, static_cast<std::size_t>(p - t)}; };
 
-    out.negative = t[0] == '-';
-    const char* const integerStart = t + SignLength(t[0]);
-    const char* const integerEnd = readDigits(integerStart);
-    const char* p = integerEnd;
-    const char* fractionStart = p;  // without a point, an empty fraction
+    const std::size_t signLength = SignLength(t[0]);
+    const char* p = readDigits(t + signLength);
+    int digits = static_cast<int>(p - t) - static_cast<int>(signLength);
+    int fractionDigits = 0;  // without a point, an empty fraction
     if (p != end && *p == point) {
-        fractionStart = p + 1;
+        const char* const fractionStart = p + 1;
         p = readDigits(fractionStart);
+        fractionDigits = static_cast<int>(p - fractionStart);
+        digits += fractionDigits;
     }
-    const int fractionDigits = static_cast<int>(p - fractionStart);
-    const int digits = static_cast<int>(integerEnd - integerStart) + fractionDigits;
-    if (digits == 0) return {Outcome::NoDigits, static_cast<std::size_t>(integerStart - t)};
+    if (digits == 0) return {Outcome::NoDigits, signLength};
 
     int exponent = 0;
     if (p != end) {
@@ -251,6 +255,22 @@ struct QuickResult {
         const bool exponentNegative = *p == '-';
         p += SignLength(*p);
         const char* const exponentStart = p;
+        if constexpr (kEightAtOnce) {
+            // What is left, if it is the exponent's one to four digits, is
+            // the top of the text's last eight bytes: with the bytes below
+            // it taken as zero digits, one word of eight digits holds it,
+            // tested and read at once rather than by a loop whose end a mix
+            // of exponent lengths hides.
+            const auto count = static_cast<std::size_t>(end - p);
+            if (count - 1 < 4) {
+                const std::uint64_t exponentBytes = ~std::uint64_t{0} << (8 * (8 - count));
+                const std::uint64_t word = (LoadEight(end - 8) & exponentBytes) | (kAsciiZeros & ~exponentBytes);
+                if (AreEightDigits(word)) {
+                    exponent = static_cast<int>(EightDigitsValue(word));
+                    p = end;
+                }
+            }
+        }
         for (; p != end && IsDigit(*p); ++p) {
             if (p - exponentStart == 4) return {Outcome::Undecided, 0};
             exponent = exponent * 10 + (*p - '0');
@@ -260,6 +280,7 @@ struct QuickResult {
     }
     // More digits would need rounding (and may have wrapped the significand).
     if (digits > kMaxSignificandDigits) return {Outcome::Undecided, 0};
+    out.negative = t[0] == '-';
     out.significand = significand;
     // Within +-(9999 + 255), so not pinned to +-kScaleLimit as by
     // DecimalScale: DecimalToBits gives the same bits for any scale beyond
@@ -581,24 +602,48 @@ template <typename EndsKept>
     return verdict == Verdict::Undecided && ReadByProcedure(text, value);
 }
 
-// The quick pass where it applies, else the whole procedure. It applies
-// with separators that the number syntax cannot mistake for its own
-// characters, to a text no longer than the procedure takes.
-[[gnu::always_inline]] inline bool Read(std::string_view text, double& value) {
-    const char decimalSeparator = NumberSettings.DecimalSeparator;
-    const std::size_t length = text.size();
-    if (kIsPlainSeparator[static_cast<unsigned char>(decimalSeparator)] &
-        kIsPlainSeparator[static_cast<unsigned char>(NumberSettings.ThousandSeparator)] &
-        (length - 1 < kMaxTrimmedLength)) {
-        Decimal decimal;
-        const QuickResult result = ParseQuick(text.data(), length, decimal, decimalSeparator);
-        if (result.outcome == Outcome::Read) [[likely]] {
-            value = std::bit_cast<double>(DecimalToBits(decimal));
-            return true;
-        }
-        if (result.outcome == Outcome::Rejected) return false;
-        if (result.outcome != Outcome::Undecided) return ReadAfterStop(text, value, result);
+// The quick pass, then the verdict on what it stopped on or the whole
+// procedure, for plain separators and a text of 1 to kMaxTrimmedLength
+// bytes (of eight at least where it takes eight bytes at once).
+template <bool kEightAtOnce>
+[[gnu::always_inline]] inline bool ReadQuickly(std::string_view text, double& value, char decimalSeparator) {
+    Decimal decimal;
+    const QuickResult result = ParseQuick<kEightAtOnce>(text.data(), text.size(), decimal, decimalSeparator);
+    if (result.outcome == Outcome::Read) [[likely]] {
+        value = std::bit_cast<double>(DecimalToBits(decimal));
+        return true;
     }
+    if (result.outcome == Outcome::Rejected) return false;
+    if (result.outcome != Outcome::Undecided) return ReadAfterStop(text, value, result);
+    return ReadByProcedure(text, value);
+}
+
+// The quick pass applies with separators that the number syntax cannot
+// mistake for its own characters, to a text no longer than the procedure
+// takes.
+bool QuickPassApplies(char decimalSeparator, std::size_t length) {
+    return kIsPlainSeparator[static_cast<unsigned char>(decimalSeparator)] &
+           kIsPlainSeparator[static_cast<unsigned char>(NumberSettings.ThousandSeparator)] &
+           (length - 1 < kMaxTrimmedLength);
+}
+
+// Texts from kLongText bytes on, such as 17 significant digits with an
+// exponent, are read with eight digits at once and the exponent from the
+// text's last eight bytes, in a function of their own: the short texts of
+// entry fields then run without the registers that this needs.
+constexpr std::size_t kLongText = 16;
+
+[[gnu::noinline]] bool ReadLong(std::string_view text, double& value) {
+    const char decimalSeparator = NumberSettings.DecimalSeparator;
+    if (QuickPassApplies(decimalSeparator, text.size())) return ReadQuickly<true>(text, value, decimalSeparator);
+    return ReadByProcedure(text, value);
+}
+
+// The quick pass where it applies, else the whole procedure.
+[[gnu::always_inline]] inline bool Read(std::string_view text, double& value) {
+    if (text.size() >= kLongText) return ReadLong(text, value);
+    const char decimalSeparator = NumberSettings.DecimalSeparator;
+    if (QuickPassApplies(decimalSeparator, text.size())) return ReadQuickly<false>(text, value, decimalSeparator);
     return ReadByProcedure(text, value);
 }
 
