@@ -50,6 +50,10 @@ constexpr int kMaxBiasedExponent = 2046;
 constexpr int kSubnormalLimit = -52;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of a digit, and above 9 for any other byte.
+constexpr unsigned DigitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; }
+static_assert(DigitValue('0') == 0 && DigitValue('9') == 9 && DigitValue('/') > 9 && DigitValue(':') > 9 &&
+              DigitValue('\0') > 9 && DigitValue('\xB0') > 9);
 // 1 for a sign, else 0, and a magnitude with the sign of a flag, as values
 // rather than as conditions: compilers keep a condition on random data as a
 // branch, which texts of mixed shapes then mispredict half the time.
@@ -228,7 +232,11 @@ template <bool kEightAtOnce>
             significand = significand * 100000000u + EightDigitsValue(LoadEight(p));
             p += 8;
         }
-        for (; p != end && IsDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+        for (; p != end; ++p) {
+            const unsigned digit = DigitValue(*p);
+            if (digit > 9) break;
+            significand = significand * 10 + digit;
+        }
         return p;
     };
     auto stoppedAt = [&](const char* p) { return QuickResult{Outcome::Stopped, static_cast<std::size_t>(p - t)}; };
@@ -271,9 +279,11 @@ template <bool kEightAtOnce>
                 }
             }
         }
-        for (; p != end && IsDigit(*p); ++p) {
+        for (; p != end; ++p) {
+            const unsigned digit = DigitValue(*p);
+            if (digit > 9) break;
             if (p - exponentStart == 4) return {Outcome::Undecided, 0};
-            exponent = exponent * 10 + (*p - '0');
+            exponent = exponent * 10 + static_cast<int>(digit);
         }
         if (p != end) return stoppedAt(p);
         exponent = WithSign(exponent, exponentNegative);
