@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils
   dpkg-dev fakeroot file lintian desktop-file-utils appstream
   libxcb1-dev
+  librsvg2-bin
 )
 if [[ "${KB_WITH_WINDOWS:-0}" == 1 ]]; then
   PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest imagemagick wixl msitools zip unzip)

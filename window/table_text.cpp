@@ -8,24 +8,31 @@ namespace table_text {
 
 namespace {
 
-// The header's cells without the spaces around them.
 std::string HeaderLine() {
+    const std::vector<std::string_view> cells = HeaderCells();
     std::string line;
-    std::string_view rest = table::kHeader;
-    while (true) {
-        const std::size_t cut = rest.find(table::kColumnSeparator);
-        std::string_view cell = rest.substr(0, cut);
-        const std::size_t first = cell.find_first_not_of(' ');
-        const std::size_t last = cell.find_last_not_of(' ');
-        if (first != std::string_view::npos) line += cell.substr(first, last - first + 1);
-        if (cut == std::string_view::npos) break;
-        line += '\t';
-        rest.remove_prefix(cut + table::kColumnSeparator.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) line += '\t';
+        line += cells[i];
     }
     return line + '\n';
 }
 
 }  // namespace
+
+std::vector<std::string_view> HeaderCells() {
+    std::vector<std::string_view> cells;
+    std::string_view rest = table::kHeader;
+    while (true) {
+        const std::size_t cut = rest.find(table::kColumnSeparator);
+        const std::string_view cell = rest.substr(0, cut);
+        const std::size_t first = cell.find_first_not_of(' ');
+        cells.push_back(first == std::string_view::npos ? std::string_view()
+                                                        : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+        if (cut == std::string_view::npos) return cells;
+        rest.remove_prefix(cut + table::kColumnSeparator.size());
+    }
+}
 
 std::string TabSeparated(const window::RowsStore& rows) {
     const std::string header = HeaderLine();

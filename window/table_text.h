@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "window/rows_store.h"
 
@@ -12,5 +14,8 @@ namespace table_text {
 // spaces around it, so the header becomes "x\ty\tm". A spreadsheet pastes it
 // as three columns with the numbers as the rows show them. UTF-8.
 std::string TabSeparated(const window::RowsStore& rows);
+
+// The header's cells without the spaces around them: "x", "y", "m".
+std::vector<std::string_view> HeaderCells();
 
 }  // namespace table_text

@@ -1,0 +1,246 @@
+#include "window/svg_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace curve {
+
+namespace {
+
+// The small font's line height, which a Text's box has, against its size
+// (em): sans-serif faces take about 1.15 em from the ascent to the descent.
+// The painters centre a text in its box; the baseline of a centred line lies
+// about 0.81 of the box's height below its top.
+constexpr double kLineHeightPerEm = 1.15;
+constexpr double kBaselinePerHeight = 0.81;
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool Finite(double v) { return std::isfinite(v); }
+bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
+bool Finite(const Box& b) { return Finite(b.left) && Finite(b.top) && Finite(b.width) && Finite(b.height); }
+
+// Pixels to a hundredth, without trailing zeros ("12.5", "3", "-0.25").
+void AppendNumber(double value, std::string& out) {
+    char text[400];  // the fixed form of the largest double, 309 digits, and the decimals
+    // Beyond 10^15 a double holds no hundredths, and times 100 it could overflow.
+    const double rounded = std::abs(value) < 1e15 ? std::round(value * 100) / 100 : value;
+    const auto [end, error] = std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded,
+                                            std::chars_format::fixed, 2);
+    std::string_view number(text, static_cast<std::size_t>(end - text));
+    while (number.back() == '0') number.remove_suffix(1);
+    if (number.back() == '.') number.remove_suffix(1);
+    out += number;
+}
+
+void AppendAttribute(std::string_view name, double value, std::string& out) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendNumber(value, out);
+    out += '"';
+}
+
+void AppendColour(std::string_view name, const look::Rgb& colour, std::string& out) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += text;
+    out += '"';
+}
+
+void AppendPaint(std::string_view name, const std::optional<look::Rgb>& colour, std::string& out) {
+    if (colour) {
+        AppendColour(name, *colour, out);
+    } else {
+        out += ' ';
+        out += name;
+        out += "=\"none\"";
+    }
+}
+
+// A box with a negative width or height is an error in SVG: the same area
+// with its corner moved.
+Box Normalised(Box b) {
+    if (b.width < 0) b = {b.left + b.width, b.top, -b.width, b.height};
+    if (b.height < 0) b = {b.left, b.top + b.height, b.width, -b.height};
+    return b;
+}
+
+void AppendBox(const Box& box, std::string& out) {
+    const Box b = Normalised(box);
+    AppendAttribute("x", b.left, out);
+    AppendAttribute("y", b.top, out);
+    AppendAttribute("width", b.width, out);
+    AppendAttribute("height", b.height, out);
+}
+
+// The number of bytes of the valid UTF-8 sequence of an XML character at
+// the start of text, or 0.
+std::size_t XmlCharacterLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80) return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
+    std::size_t length;
+    std::uint32_t code;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    const std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < shortest[length] || code > 0x10FFFF) return 0;
+    // Surrogates are no characters; U+FFFE and U+FFFF are not allowed in XML.
+    if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF) return 0;
+    return length;
+}
+
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void operator()(const Rectangle& r) {
+        if (!Finite(r.box) || (!r.fill && !r.stroke)) return;
+        out_ += "<rect";
+        AppendBox(r.box, out_);
+        AppendPaint("fill", r.fill, out_);
+        if (r.stroke) {
+            AppendColour("stroke", *r.stroke, out_);
+            out_ += " stroke-width=\"1\"";
+        }
+        // The painters draw boxes on whole pixels, without smoothing.
+        out_ += " shape-rendering=\"crispEdges\"/>\n";
+    }
+    void operator()(const Line& l) {
+        if (!Finite(l.from) || !Finite(l.to) || !Finite(l.width) || l.width < 0) return;
+        out_ += "<line";
+        AppendAttribute("x1", l.from.x, out_);
+        AppendAttribute("y1", l.from.y, out_);
+        AppendAttribute("x2", l.to.x, out_);
+        AppendAttribute("y2", l.to.y, out_);
+        AppendColour("stroke", l.colour, out_);
+        AppendAttribute("stroke-width", l.width, out_);
+        // A pen's square ends, unsmoothed, like the painters' grid and axes.
+        out_ += " stroke-linecap=\"square\" shape-rendering=\"crispEdges\"/>\n";
+    }
+    void operator()(const Polyline& l) {
+        if (l.points.empty() || !Finite(l.width) || l.width < 0) return;
+        for (const Point& p : l.points) {
+            if (!Finite(p)) return;
+        }
+        out_ += "<polyline points=\"";
+        for (std::size_t i = 0; i < l.points.size(); ++i) {
+            if (i > 0) out_ += ' ';
+            AppendNumber(l.points[i].x, out_);
+            out_ += ',';
+            AppendNumber(l.points[i].y, out_);
+        }
+        out_ += "\" fill=\"none\"";
+        AppendColour("stroke", l.colour, out_);
+        AppendAttribute("stroke-width", l.width, out_);
+        out_ += " stroke-linecap=\"butt\" stroke-linejoin=\"bevel\"/>\n";
+    }
+    void operator()(const Circle& c) {
+        if (!Finite(c.centre) || !Finite(c.radius) || c.radius < 0 || !Finite(c.strokeWidth) ||
+            c.strokeWidth < 0) {
+            return;
+        }
+        if (!c.fill && !c.stroke) return;
+        out_ += "<circle";
+        AppendAttribute("cx", c.centre.x, out_);
+        AppendAttribute("cy", c.centre.y, out_);
+        AppendAttribute("r", c.radius, out_);
+        AppendPaint("fill", c.fill, out_);
+        if (c.stroke) {
+            AppendColour("stroke", *c.stroke, out_);
+            AppendAttribute("stroke-width", c.strokeWidth, out_);
+        }
+        out_ += "/>\n";
+    }
+    void operator()(const Text& t) {
+        if (!Finite(t.topLeft) || !Finite(t.height) || t.height <= 0) return;
+        out_ += "<text";
+        AppendAttribute("x", t.topLeft.x, out_);
+        AppendAttribute("y", t.topLeft.y + kBaselinePerHeight * t.height, out_);
+        out_ += " font-family=\"sans-serif\"";
+        AppendAttribute("font-size", t.height / kLineHeightPerEm, out_);
+        AppendColour("fill", t.colour, out_);
+        // Every space as it is, as the painters draw it.
+        out_ += " xml:space=\"preserve\">";
+        AppendXmlEscaped(t.text, out_);
+        out_ += "</text>\n";
+    }
+    void operator()(const Clip& c) {
+        if (c.box && !Finite(*c.box)) return;
+        EndClip();
+        if (!c.box) return;
+        const std::string id = "clip" + std::to_string(++clips_);
+        out_ += "<clipPath id=\"" + id + "\"><rect";
+        AppendBox(*c.box, out_);
+        out_ += "/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
+        inClip_ = true;
+    }
+    void EndClip() {
+        if (inClip_) out_ += "</g>\n";
+        inClip_ = false;
+    }
+
+private:
+    std::string& out_;
+    int clips_ = 0;
+    bool inClip_ = false;
+};
+
+}  // namespace
+
+void AppendXmlEscaped(std::string_view text, std::string& out) {
+    while (!text.empty()) {
+        switch (text.front()) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: {
+                const std::size_t length = XmlCharacterLength(text);
+                if (length == 0) {
+                    out += kReplacement;
+                    text.remove_prefix(1);
+                } else {
+                    out += text.substr(0, length);
+                    text.remove_prefix(length);
+                }
+                continue;
+            }
+        }
+        text.remove_prefix(1);
+    }
+}
+
+std::string Svg(const Drawing& drawing, int width, int height) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    AppendAttribute("width", width, out);
+    AppendAttribute("height", height, out);
+    out += " viewBox=\"0 0 " + std::to_string(width) + ' ' + std::to_string(height) + "\">\n";
+    Writer writer(out);
+    for (const Primitive& p : drawing) std::visit(writer, p);
+    writer.EndClip();
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace curve

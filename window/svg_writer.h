@@ -1,0 +1,24 @@
+// The plot as an SVG 1.1 picture, written from the drawing list every
+// painter walks, so that the saved picture shows what the window shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "window/plot_drawing.h"
+
+namespace curve {
+
+// A standalone SVG 1.1 document of width x height pixels: rectangles,
+// lines, polylines and circles as the painters draw them, texts as <text>
+// in the generic family sans-serif, a clip as a clipPath around what
+// follows it. A primitive with a coordinate that is not finite is left out,
+// as no painter could draw it either.
+std::string Svg(const Drawing& drawing, int width, int height);
+
+// text as XML character data (and attribute value): &, <, >, " and '
+// escaped; a byte that is no part of valid UTF-8 and a character that XML
+// does not allow (most control characters) each become U+FFFD.
+void AppendXmlEscaped(std::string_view text, std::string& out);
+
+}  // namespace curve

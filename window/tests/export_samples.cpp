@@ -1,0 +1,172 @@
+// Saves the files that check_saved_files.py reads back with other programs'
+// parsers: CSV tables in the separators of several regions, and SVG
+// pictures, each beside a .expect file that says what it must hold.
+//
+//   window_export_samples <folder>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "window/main_window.h"
+#include "window/safe_file.h"
+#include "window/svg_writer.h"
+#include "window/table_export.h"
+#include "window/tests/rows_fixture.h"
+
+namespace {
+
+using rows_fixture::kEnglish;
+using rows_fixture::kFrench;
+using rows_fixture::kGerman;
+using rows_fixture::Table;
+
+struct CsvSample {
+    const char* name;
+    char decimalInForce;
+    std::vector<Table> tables;
+};
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));  // enough digits to give the float back
+    return text;
+}
+
+// "in-force <decimal separator's code>", then per entry "H" for a header or
+// "R <decimal separator's code> <x> <y> <m>".
+std::string CsvExpectation(const CsvSample& sample) {
+    std::string text = "in-force " + std::to_string(static_cast<unsigned char>(sample.decimalInForce)) + "\n";
+    for (const Table& t : sample.tables) {
+        text += "H\n";
+        for (const table::SlopeRow& row : t.rows) {
+            text += "R " + std::to_string(static_cast<unsigned char>(t.separators.DecimalSeparator)) + " " +
+                    Number(row.x) + " " + Number(row.y) + " " + Number(row.m) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char c : bytes) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex.empty() ? "-" : hex;
+}
+
+void SaveText(const std::string& path, const std::string& text) {
+    safe_file::Save(path, [&](window::Output& out) {
+        out.Write(text);
+        return true;
+    });
+}
+
+// "size <width> <height>", the count of each element, "text <UTF-8 in hex>"
+// for each text in order, and "pixel <x> <y> <r> <g> <b>" for a pixel whose
+// colour the rendered picture must have.
+struct SvgSample {
+    std::string name;
+    curve::Drawing drawing;
+    int width, height;
+    std::vector<std::string> pixels;
+};
+
+std::string SvgExpectation(const SvgSample& sample) {
+    std::string text = "size " + std::to_string(sample.width) + " " + std::to_string(sample.height) + "\n";
+    int rects = 0, lines = 0, polylines = 0, circles = 0, texts = 0, clips = 0;
+    std::string textLines;
+    for (const curve::Primitive& p : sample.drawing) {
+        if (const auto* r = std::get_if<curve::Rectangle>(&p)) rects += (r->fill || r->stroke) ? 1 : 0;
+        if (std::holds_alternative<curve::Line>(p)) ++lines;
+        if (std::holds_alternative<curve::Polyline>(p)) ++polylines;
+        if (std::holds_alternative<curve::Circle>(p)) ++circles;
+        if (const auto* c = std::get_if<curve::Clip>(&p)) clips += c->box ? 1 : 0;
+        if (const auto* t = std::get_if<curve::Text>(&p)) {
+            ++texts;
+            textLines += "text " + Hex(t->text) + "\n";
+        }
+    }
+    text += "count rect " + std::to_string(rects) + "\ncount line " + std::to_string(lines) + "\ncount polyline " +
+            std::to_string(polylines) + "\ncount circle " + std::to_string(circles) + "\ncount text " +
+            std::to_string(texts) + "\ncount clipPath " + std::to_string(clips) + "\n" + textLines;
+    for (const std::string& pixel : sample.pixels) text += "pixel " + pixel + "\n";
+    return text;
+}
+
+// Shapes whose colours are known at a few pixels, a clip that cuts a thick
+// line, and a text with every character XML escapes.
+SvgSample Scene() {
+    const curve::look::Rgb white{255, 255, 255}, blue{31, 95, 191}, red{214, 40, 0}, green{0, 120, 60};
+    return {"scene",
+            {curve::Rectangle{{0, 0, 300, 200}, white, std::nullopt},
+             curve::Rectangle{{20, 20, 60, 40}, blue, curve::look::Rgb{160, 160, 160}},
+             curve::Clip{curve::Box{100, 0, 100, 200}},
+             curve::Line{{50, 150}, {250, 150}, red, 10},
+             curve::Clip{},
+             curve::Circle{{260, 60}, 15, green, std::nullopt, 0},
+             curve::Polyline{{{20, 190}, {60, 170}, {100, 190}}, blue, 2},
+             curve::Text{"a<b & \"c\" 'd' Übung", {20, 100}, 120, 15, {0, 0, 0}}},
+            300,
+            200,
+            {"50 40 31 95 191", "150 150 214 40 0", "60 150 255 255 255", "230 150 255 255 255",
+             "260 60 0 120 60"}};
+}
+
+// The plot of a click as the window draws it, with a stand-in for a font's metrics.
+SvgSample Plot() {
+    window::MainWindow model;
+    model.Click({"1", "-1", "-2", "-3", "3", "0.25"});
+    const curve::Canvas canvas{480, 320, curve::FontMetrics{16, 13, [](std::string_view text) {
+                                                                return 7.0 * static_cast<double>(text.size());
+                                                            }}};
+    return {"plot", model.PlotDrawing(canvas), canvas.width, canvas.height, {}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: window_export_samples <folder>\n";
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/";
+    const std::vector<Table> mixed = {{kGerman, rows_fixture::MixedRows()},
+                                      {kEnglish, rows_fixture::MixedRows()},
+                                      {kFrench, rows_fixture::Parabola(40, -1.5f, 0.125f)}};
+    const CsvSample samples[] = {
+        {"de_DE", ',', {{kGerman, rows_fixture::MixedRows()}, {kGerman, rows_fixture::Parabola(200, -2000, 20.5f)}}},
+        {"en_US", '.', {{kEnglish, rows_fixture::MixedRows()}, {kEnglish, rows_fixture::Parabola(200, -2000, 20.5f)}}},
+        {"fr_FR", ',', {{kFrench, rows_fixture::MixedRows()}, {kFrench, rows_fixture::Parabola(200, -2000, 20.5f)}}},
+        {"mixed_in_de_DE", ',', mixed},
+        {"mixed_in_en_US", '.', mixed},
+        // Decimal separators that the field separator, a quote or a line
+        // break are: every such cell in quotes.
+        {"quoted",
+         '.',
+         {{{',', ' '}, rows_fixture::MixedRows()},
+          {{'"', ','}, rows_fixture::MixedRows()},
+          {{'\n', ','}, rows_fixture::Parabola(10, -3, 0.75f)},
+          {{'\r', ','}, rows_fixture::Parabola(10, -3, 0.75f)}}},
+        {"quoted_semicolon", ',', {{{';', '.'}, rows_fixture::MixedRows()}, {{'"', '.'}, rows_fixture::MixedRows()}}},
+    };
+    try {
+        for (const CsvSample& s : samples) {
+            const window::RowsStore rows = rows_fixture::Store(s.tables);
+            table_export::Save(folder + s.name + ".csv", table_export::Format::Csv, rows, s.decimalInForce);
+            SaveText(folder + s.name + ".expect", CsvExpectation(s));
+        }
+        for (const SvgSample& s : {Scene(), Plot()}) {
+            SaveText(folder + s.name + ".svg", curve::Svg(s.drawing, s.width, s.height));
+            SaveText(folder + s.name + ".svg-expect", SvgExpectation(s));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "window/svg_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using curve::Svg;
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    curve::AppendXmlEscaped(text, out);
+    return out;
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// The document's elements between the root's start and end tags.
+std::string Body(const curve::Drawing& drawing) {
+    const std::string svg = Svg(drawing, 300, 200);
+    const std::size_t start = svg.find(">\n", svg.find("<svg")) + 2;
+    const std::size_t end = svg.rfind("</svg>");
+    return svg.substr(start, end - start);
+}
+
+TEST(SvgWriter, EscapesTextAndReplacesWhatXmlCannotHold) {
+    const struct {
+        std::string text, escaped;
+    } cases[] = {
+        {"f(x)", "f(x)"},
+        {"a<b & c>d", "a&lt;b &amp; c&gt;d"},
+        {"\"1'5\"", "&quot;1&apos;5&quot;"},
+        {"Übung ½ € 𝑥", "Übung ½ € 𝑥"},
+        {"tab\there", "tab\there"},
+        {"bell\x07", "bell" + kReplacement},
+        {std::string("nul\0!", 5), "nul" + kReplacement + "!"},
+        {"\xC3", kReplacement},                                          // cut short
+        {"\xC3(", kReplacement + "("},
+        {"\xC0\xAF", kReplacement + kReplacement},                       // overlong
+        {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},    // a surrogate
+        {"\xEF\xBF\xBF", kReplacement + kReplacement + kReplacement},    // U+FFFF
+        {"\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},  // beyond U+10FFFF
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Escaped(c.text), c.escaped) << c.text;
+}
+
+TEST(SvgWriter, IsAnSvg11DocumentOfTheCanvasSize) {
+    const std::string svg = Svg({}, 640, 480);
+    EXPECT_EQ(svg,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"640\" height=\"480\" "
+              "viewBox=\"0 0 640 480\">\n</svg>\n");
+}
+
+TEST(SvgWriter, EachPrimitiveBecomesItsElement) {
+    const curve::look::Rgb blue{31, 95, 191};
+    const struct {
+        curve::Primitive primitive;
+        std::string element;
+    } cases[] = {
+        {curve::Rectangle{{10, 20, 30.5, 40}, curve::look::Rgb{255, 255, 255}, std::nullopt},
+         "<rect x=\"10\" y=\"20\" width=\"30.5\" height=\"40\" fill=\"#ffffff\" shape-rendering=\"crispEdges\"/>\n"},
+        {curve::Rectangle{{10, 20, -5, -4}, std::nullopt, curve::look::Rgb{160, 160, 160}},
+         "<rect x=\"5\" y=\"16\" width=\"5\" height=\"4\" fill=\"none\" stroke=\"#a0a0a0\" stroke-width=\"1\" "
+         "shape-rendering=\"crispEdges\"/>\n"},
+        {curve::Line{{0.5, 1.125}, {100, -2.004}, blue, 1},
+         "<line x1=\"0.5\" y1=\"1.13\" x2=\"100\" y2=\"-2\" stroke=\"#1f5fbf\" stroke-width=\"1\" "
+         "stroke-linecap=\"square\" shape-rendering=\"crispEdges\"/>\n"},
+        {curve::Polyline{{{0, 0}, {1.5, 2}, {3, -0.001}}, blue, 1.3},
+         "<polyline points=\"0,0 1.5,2 3,0\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.3\" "
+         "stroke-linecap=\"butt\" stroke-linejoin=\"bevel\"/>\n"},
+        {curve::Circle{{50, 60}, 2.5, curve::look::Rgb{255, 255, 255}, curve::look::Rgb{0, 120, 60}, 1.5},
+         "<circle cx=\"50\" cy=\"60\" r=\"2.5\" fill=\"#ffffff\" stroke=\"#00783c\" stroke-width=\"1.5\"/>\n"},
+        {curve::Circle{{50, 60}, 2, blue, std::nullopt, 0},
+         "<circle cx=\"50\" cy=\"60\" r=\"2\" fill=\"#1f5fbf\"/>\n"},
+        {curve::Text{"1.000,5 <m>", {12, 100}, 40, 23, {0, 0, 0}},
+         "<text x=\"12\" y=\"118.63\" font-family=\"sans-serif\" font-size=\"20\" fill=\"#000000\" "
+         "xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Body({c.primitive}), c.element);
+}
+
+TEST(SvgWriter, AClipHoldsWhatFollowsItUntilTheNext) {
+    const curve::Line line{{0, 0}, {10, 10}, {0, 0, 0}, 1};
+    const std::string lineElement = Body({line});
+    const curve::Drawing drawing = {line, curve::Clip{curve::Box{5, 6, 100, 50}}, line, line,
+                                    curve::Clip{curve::Box{0, 0, 1, 1}}, line, curve::Clip{}, line,
+                                    curve::Clip{curve::Box{1, 2, 3, 4}}, line};
+    EXPECT_EQ(Body(drawing),
+              lineElement +
+                  "<clipPath id=\"clip1\"><rect x=\"5\" y=\"6\" width=\"100\" height=\"50\"/></clipPath>\n"
+                  "<g clip-path=\"url(#clip1)\">\n" +
+                  lineElement + lineElement +
+                  "</g>\n<clipPath id=\"clip2\"><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></clipPath>\n"
+                  "<g clip-path=\"url(#clip2)\">\n" +
+                  lineElement + "</g>\n" + lineElement +
+                  "<clipPath id=\"clip3\"><rect x=\"1\" y=\"2\" width=\"3\" height=\"4\"/></clipPath>\n"
+                  "<g clip-path=\"url(#clip3)\">\n" +
+                  lineElement + "</g>\n");
+}
+
+TEST(SvgWriter, LeavesOutWhatCannotBeDrawn) {
+    const double nan = std::nan(""), inf = INFINITY;
+    const curve::look::Rgb black{0, 0, 0};
+    const curve::Drawing nothing = {
+        curve::Line{{nan, 0}, {1, 1}, black, 1},
+        curve::Line{{0, 0}, {1, inf}, black, 1},
+        curve::Polyline{{{0, 0}, {nan, 1}}, black, 1},
+        curve::Polyline{{}, black, 1},
+        curve::Circle{{0, 0}, -1, black, std::nullopt, 0},
+        curve::Circle{{0, 0}, 1, std::nullopt, std::nullopt, 0},
+        curve::Rectangle{{0, 0, inf, 1}, black, std::nullopt},
+        curve::Rectangle{{0, 0, 1, 1}, std::nullopt, std::nullopt},
+        curve::Text{"x", {0, -inf}, 1, 1, black},
+        curve::Clip{curve::Box{nan, 0, 1, 1}},
+    };
+    EXPECT_EQ(Body(nothing), "");
+    // Far out, but finite: written in full, never as an exponent.
+    const std::string far = Body({curve::Line{{1e300, -1e20}, {0, 0}, black, 1}});
+    const std::size_t x1 = far.find("x1=\"") + 4;
+    const std::string digits = far.substr(x1, far.find('"', x1) - x1);
+    EXPECT_EQ(digits.size(), 301u) << far;
+    EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << far;
+    EXPECT_NE(far.find("y1=\"-100000000000000000000\""), std::string::npos) << far;
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "window/output.h"
+#include "window/table_export.h"
+#include "window/table_text.h"
+#include "window/tests/rows_fixture.h"
+
+namespace {
+
+using rows_fixture::kEnglish;
+using rows_fixture::kFrench;
+using rows_fixture::kGerman;
+using rows_fixture::Store;
+
+std::string Csv(const window::RowsStore& rows, char decimalInForce) {
+    window::StringOutput out;
+    EXPECT_TRUE(table_export::WriteCsv(rows, decimalInForce, out));
+    return out.text;
+}
+
+// Keeps every block it is handed.
+class BlockOutput final : public window::Output {
+public:
+    void Write(std::string_view bytes) override { blocks.emplace_back(bytes); }
+    std::string Joined() const {
+        std::string all;
+        for (const std::string& b : blocks) all += b;
+        return all;
+    }
+    std::vector<std::string> blocks;
+};
+
+TEST(TableExport, FieldSeparatorFollowsTheDecimalSeparatorInForce) {
+    const struct {
+        char decimal, field;
+    } cases[] = {{',', ';'}, {'.', ','}, {';', ','}, {'\'', ','}, {' ', ','}};
+    for (const auto& c : cases) EXPECT_EQ(table_export::CsvFieldSeparator(c.decimal), c.field) << c.decimal;
+}
+
+TEST(TableExport, CellsAreQuotedAsRfc4180Says) {
+    const struct {
+        std::string cell;
+        char field;
+        std::string written;
+    } cases[] = {
+        {"1,50", ';', "1,50"},
+        {"1,50", ',', "\"1,50\""},
+        {"1;50", ';', "\"1;50\""},
+        {"1\"50", ';', "\"1\"\"50\""},
+        {"\"\"", ',', "\"\"\"\"\"\""},
+        {"1\r50", ',', "\"1\r50\""},
+        {"1\n50", ';', "\"1\n50\""},
+        {"-Inf", ',', "-Inf"},
+        {"", ',', ""},
+    };
+    for (const auto& c : cases) {
+        std::string out = "before";
+        table_export::AppendCsvCell(c.cell, c.field, out);
+        EXPECT_EQ(out, "before" + c.written) << c.cell;
+    }
+}
+
+TEST(TableExport, RowsAreUngroupedNumbersInTheirTablesDecimalSeparator) {
+    const table::SlopeRow row{1234.5f, -0.25f, 1000000.0f};
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        char decimalInForce;
+        numtext::NumberSettingsRecord table;
+        table::SlopeRow row;
+        std::string line;
+    } cases[] = {
+        {',', kGerman, row, "1234,50;-0,25;1000000,00"},
+        {'.', kEnglish, row, "1234.50,-0.25,1000000.00"},
+        {',', kFrench, row, "1234,50;-0,25;1000000,00"},
+        // A table of another region among the list's: its comma is the field separator now.
+        {'.', kGerman, row, "\"1234,50\",\"-0,25\",\"1000000,00\""},
+        {',', kEnglish, row, "1234.50;-0.25;1000000.00"},
+        {',', {';', '.'}, row, "\"1234;50\";\"-0;25\";\"1000000;00\""},
+        {'.', {'"', ' '}, row, "\"1234\"\"50\",\"-0\"\"25\",\"1000000\"\"00\""},
+        {'.', {'\n', ','}, row, "\"1234\n50\",\"-0\n25\",\"1000000\n00\""},
+        {',', {'\'', '\''}, row, "1234'50;-0'25;1000000'00"},
+        {',', kGerman, {std::nanf(""), inf, -inf}, "Nan;+Inf;-Inf"},
+        {',', {';', '.'}, {std::nanf(""), inf, 0.0f}, "Nan;+Inf;\"0;00\""},
+    };
+    for (const auto& c : cases) {
+        const std::string field(1, table_export::CsvFieldSeparator(c.decimalInForce));
+        EXPECT_EQ(Csv(Store({{c.table, {c.row}}}), c.decimalInForce), "x" + field + "y" + field + "m\r\n" + c.line + "\r\n")
+            << c.line;
+    }
+}
+
+TEST(TableExport, EveryTableStartsWithItsHeaderAndEveryLineEndsInCrLf) {
+    const window::RowsStore rows = Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}}, {kEnglish, {}}, {kFrench, {{0.5f, 0.25f, 0.125f}}}});
+    EXPECT_EQ(Csv(rows, ','),
+              "x;y;m\r\n1,00;2,00;3,00\r\n-1,50;0,00;10000,00\r\n"
+              "x;y;m\r\n"
+              "x;y;m\r\n0,50;0,25;0,13\r\n");
+    EXPECT_EQ(Csv(window::RowsStore(), ','), "");
+}
+
+TEST(TableExport, TextIsTheCopysTextInBlocks) {
+    const std::vector<rows_fixture::Table> lists[] = {
+        {},
+        {{kGerman, rows_fixture::MixedRows()}},
+        {{kGerman, rows_fixture::MixedRows()}, {kEnglish, {}}, {{'"', '\t'}, rows_fixture::MixedRows()}},
+        // Far more than one block.
+        {{kFrench, rows_fixture::Parabola(100000, -5000, 0.1f)}, {kEnglish, rows_fixture::Parabola(50000, 1e6f, 3)}},
+    };
+    for (const auto& list : lists) {
+        const window::RowsStore rows = Store(list);
+        BlockOutput out;
+        EXPECT_TRUE(table_export::WriteText(rows, out));
+        EXPECT_EQ(out.Joined(), table_text::TabSeparated(rows)) << rows.Count() << " entries";
+    }
+}
+
+TEST(TableExport, ALongListGoesOutInBlocksOfAboutOneMebibyte) {
+    const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(200000, -1e5f, 1)}});
+    for (const table_export::Format format : {table_export::Format::Csv, table_export::Format::Text}) {
+        BlockOutput out;
+        EXPECT_TRUE(table_export::Write(format, rows, ',', out));
+        ASSERT_GT(out.blocks.size(), 3u);
+        for (const std::string& block : out.blocks) EXPECT_LE(block.size(), (1u << 20) + 400);
+        for (std::size_t b = 0; b + 1 < out.blocks.size(); ++b) EXPECT_GE(out.blocks[b].size(), 1u << 20);
+    }
+}
+
+TEST(TableExport, ProgressRisesToOneAndCanStopTheWriting) {
+    const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(200000, 0, 0.5f)}});
+    for (const table_export::Format format : {table_export::Format::Csv, table_export::Format::Text}) {
+        std::vector<double> told;
+        BlockOutput all;
+        EXPECT_TRUE(table_export::Write(format, rows, ',', all, [&](double done) {
+            told.push_back(done);
+            return true;
+        }));
+        ASSERT_EQ(told.size(), all.blocks.size());
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_GT(told.front(), 0.0);
+        EXPECT_EQ(told.back(), 1.0);
+
+        for (std::size_t stopAt = 1; stopAt <= 2; ++stopAt) {
+            std::size_t calls = 0;
+            BlockOutput stopped;
+            EXPECT_FALSE(table_export::Write(format, rows, ',', stopped, [&](double) { return ++calls < stopAt; }));
+            EXPECT_EQ(calls, stopAt);
+            EXPECT_EQ(stopped.blocks.size(), stopAt);
+        }
+    }
+}
+
+class TableExportSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kb-table-export-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t FilesInFolder() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_), {}));
+    }
+    std::string Path(const char* name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(TableExportSave, TheFileHoldsWhatTheWriterMakes) {
+    const window::RowsStore rows = Store({{kGerman, rows_fixture::MixedRows()}, {kEnglish, rows_fixture::Parabola(70000, -1, 0.01f)}});
+    for (const table_export::Format format : {table_export::Format::Csv, table_export::Format::Text}) {
+        window::StringOutput expected;
+        table_export::Write(format, rows, '.', expected);
+        ASSERT_TRUE(table_export::Save(Path("rows"), format, rows, '.'));
+        EXPECT_EQ(Read(Path("rows")), expected.text);
+        EXPECT_EQ(FilesInFolder(), 1u);
+    }
+}
+
+TEST_F(TableExportSave, ACancelLeavesTheOldFile) {
+    const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(200000, 0, 1)}});
+    ASSERT_TRUE(table_export::Save(Path("rows.csv"), table_export::Format::Csv, Store({{kGerman, {{1, 2, 3}}}}), ','));
+    const std::string old = Read(Path("rows.csv"));
+    int blocks = 0;
+    EXPECT_FALSE(table_export::Save(Path("rows.csv"), table_export::Format::Csv, rows, ',', [&](double) { return ++blocks < 2; }));
+    EXPECT_EQ(blocks, 2);
+    EXPECT_EQ(Read(Path("rows.csv")), old);
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+}  // namespace
