@@ -219,14 +219,16 @@ struct QuickResult {
 // nothing to trim, and with no rounding digit the leading zeros it counts
 // along add nothing to the significand, while every fraction digit lowers
 // the scale in both. What it stops on is judged by ReadAfterStop. The text
-// is not empty.
+// is not empty; with kEightAtOnce, for long texts, it has eight bytes at
+// least, and runs of digits are taken eight at once where eight remain and
+// the exponent from the text's last eight bytes.
 template <bool kEightAtOnce>
 [[gnu::always_inline]] inline QuickResult ParseQuick(const char* t, std::size_t length, Decimal& out, char point) {
     const char* const end = t + length;
     std::uint64_t significand = 0;
-    // Appends the run of digits from p to the significand, eight at a time
-    // while whole words of them remain, and returns its end. The significand
-    // wraps beyond 19 digits, which the count below then declines.
+    // Appends the run of digits from p to the significand and returns its
+    // end. The significand wraps beyond 19 digits, which the count below
+    // then declines.
     auto readDigits = [&](const char* p) __attribute__((always_inline)) {
         while (kEightAtOnce && end - p >= 8 && AreEightDigits(LoadEight(p))) {
             significand = significand * 100000000u + EightDigitsValue(LoadEight(p));
