@@ -76,17 +76,19 @@ void BM_Click100000Rows(benchmark::State& state) {
     FillTo(before);
     for (auto _ : state) {
         if (before == 0) {
-            // The list emptied, then one table in it: the timed click finds
-            // a table on the plot, as it does for a user who clicks again.
+            // The list emptied, then two tables in it: the timed click finds
+            // a table on the plot and the buffers of the one before it, as
+            // it does for a user who clicks again.
             state.PauseTiming();
             Empty();
+            Click();
             Click();
             state.ResumeTiming();
         }
         // A full list just grows by a few percent over the iterations.
         Click();
     }
-    state.counters["entries before"] = before == 0 ? kClickRows + 1 : before;
+    state.counters["entries before"] = before == 0 ? 2 * (kClickRows + 1) : before;
 }
 
 void BM_QListWidgetAddItems100000Rows(benchmark::State& state) {

@@ -1,10 +1,15 @@
 #include "qt/curve_plot.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QWheelEvent>
 
 #include <type_traits>
+
+#include "window/error_report.h"
+#include "window/layout.h"
 
 namespace {
 
@@ -32,8 +37,8 @@ public:
         }
     }
     void operator()(const curve::Line& l) {
-        Smooth(false);
-        painter_.setPen(QPen(Colour(l.colour), l.width));
+        Smooth(l.dashed);
+        painter_.setPen(QPen(Colour(l.colour), l.width, l.dashed ? Qt::DashLine : Qt::SolidLine));
         painter_.drawLine(ToQt(l.from), ToQt(l.to));
     }
     void operator()(const curve::Polyline& l) {
@@ -74,8 +79,71 @@ private:
 }  // namespace
 
 CurvePlot::CurvePlot(QWidget* parent) : QWidget(parent) {
+    // Out of the tab order: keyboard users reach the plot through the list.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+namespace {
+
+curve::Point ToLayer(const QPointF& p) { return curve::Point{p.x(), p.y()}; }
+
+}  // namespace
+
+void CurvePlot::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = draggedTo_ = event->position();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CurvePlot::mouseMoveEvent(QMouseEvent* event) {
+    if (model_ == nullptr) return;
+    const QPointF at = event->position();
+    error_report::RunGuarded([&] {
+        if (pressedAt_ && (event->buttons() & Qt::LeftButton)) {
+            const bool dragging = (at - *pressedAt_).manhattanLength() > layout::kDragDistance || *draggedTo_ != *pressedAt_;
+            if (dragging) {
+                model_->Pan(Canvas(), at.x() - draggedTo_->x(), at.y() - draggedTo_->y());
+                draggedTo_ = at;
+            }
+        }
+        model_->PointerMoved(Canvas(), ToLayer(at));
+    });
+}
+
+void CurvePlot::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedAt_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const bool click = *draggedTo_ == *pressedAt_ && (event->position() - *pressedAt_).manhattanLength() <= layout::kDragDistance;
+    pressedAt_.reset();
+    draggedTo_.reset();
+    if (!click || model_ == nullptr) return;
+    if (const std::optional<std::size_t> entry = model_->EntryAt(Canvas(), ToLayer(event->position())))
+        emit entryClicked(static_cast<int>(*entry));
+}
+
+void CurvePlot::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && model_ != nullptr) error_report::RunGuarded([this] { model_->ResetView(); });
+}
+
+void CurvePlot::wheelEvent(QWheelEvent* event) {
+    if (model_ == nullptr) return;
+    wheelEighths_ += event->angleDelta().y();
+    const int notches = wheelEighths_ / 120;
+    wheelEighths_ -= notches * 120;
+    if (notches != 0) error_report::RunGuarded([&] { model_->Zoom(Canvas(), ToLayer(event->position()), notches); });
+    event->accept();
+}
+
+void CurvePlot::leaveEvent(QEvent* event) {
+    if (model_ != nullptr) model_->PointerLeft();
+    QWidget::leaveEvent(event);
 }
 
 void CurvePlot::SetModel(window::MainWindow* model) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "window/main_window.h"
@@ -25,12 +26,24 @@ public:
     // The widget's size and the metrics of its fonts, as the layer needs them.
     curve::Canvas Canvas() const;
 
+signals:
+    // A click (not a drag) on the plot chose the row of this entry.
+    void entryClicked(int entry);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // The labels and the legend: smaller than the control's own font, scaled with it.
     QFont SmallFont() const;
 
     window::MainWindow* model_ = nullptr;
+    std::optional<QPointF> pressedAt_, draggedTo_;  // the left button's press, and the drag so far
+    int wheelEighths_ = 0;                          // a notch is 120 eighths of a degree
 };

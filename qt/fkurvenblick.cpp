@@ -154,6 +154,10 @@ void Tfkurvenblick::AddCopyAction() {
     copyTable_->setShortcutContext(Qt::WidgetShortcut);
     lb_wertetab->addAction(copyTable_);
     lb_wertetab->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    resetView_ = new QAction(FromUtf8(layout::kResetViewText), pb_kurve);
+    pb_kurve->addAction(resetView_);
+    pb_kurve->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void Tfkurvenblick::WireSignals() {
@@ -161,12 +165,21 @@ void Tfkurvenblick::WireSignals() {
     connect(bberechnungen, &QAbstractButton::clicked, this, Guarded([this] { bberechnungenClick(); }));
     connect(btabloeschen, &QAbstractButton::clicked, this, Guarded([this] { btabloeschenClick(); }));
     connect(copyTable_, &QAction::triggered, this, Guarded([this] { lb_wertetabCopy(); }));
+    connect(lb_wertetab, &ListBox::currentRowChanged, this, [this](int row) {
+        error_report::RunGuarded([&] { model_.SelectEntry(row >= 0 ? std::optional<std::size_t>(row) : std::nullopt); });
+    });
+    // A click on the plot selects its row in the list, which then shows it.
+    connect(pb_kurve, &CurvePlot::entryClicked, this, [this](int entry) { lb_wertetab->setCurrentRow(entry); });
+    connect(resetView_, &QAction::triggered, this, Guarded([this] { model_.ResetView(); }));
     model_.SetChangeHandler([this](const window::Changes& changes) { ShowChanges(changes); });
 }
 
 void Tfkurvenblick::ShowChanges(const window::Changes& changes) {
     if (changes.list) lb_wertetab->RowsChanged();
-    if (changes.plot) pb_kurve->update();
+    if (changes.plot) {
+        pb_kurve->update();
+        pb_kurve->setAccessibleDescription(FromUtf8(model_.PlotDescription()));
+    }
     if (changes.info) lb_analyse->setText(FromUtf8(model_.InfoText("\n")));
 }
 

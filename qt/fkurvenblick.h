@@ -74,6 +74,7 @@ private:
     // The widget built for each entry of layout::kControls, at the same index.
     std::array<QWidget*, layout::kControls.size()> controls_{};
     QAction* copyTable_ = nullptr;  // lb_wertetab's context menu and copy keys
+    QAction* resetView_ = nullptr;  // pb_kurve's context menu
     scaling::ScaleOnce scaleOnce_;
     window::MainWindow model_;
 };

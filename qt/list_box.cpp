@@ -145,7 +145,9 @@ void ListBox::RowsChanged() {
 
 void ListBox::RowsRemoved() {
     if (auto* a = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(this))) a->Forget();
+    const bool hadSelection = current_ >= 0;
     current_ = -1;
+    if (hadSelection) emit currentRowChanged(-1);
     verticalScrollBar()->setValue(0);
     UpdateScrollRange();
     viewport()->update();
@@ -206,6 +208,7 @@ void ListBox::Select(int row) {
         Notify(this, QAccessible::Selection, row);
         if (hasFocus()) Notify(this, QAccessible::Focus, row);
     }
+    emit currentRowChanged(row);
 }
 
 void ListBox::setCurrentRow(int row) {

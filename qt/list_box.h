@@ -45,6 +45,10 @@ public:
     // Scrolls so that row is in sight, moving as little as needed.
     void ScrollToRow(int row);
 
+signals:
+    // The selected row changed (-1: none), by the user or by setCurrentRow.
+    void currentRowChanged(int row);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -104,6 +104,9 @@ private:
 
 }  // namespace
 
+double FunctionAt(const SlopeValues& v, double x) { return fx<Plain>(v.a, v.b, v.c, x); }
+double SlopeAt(const SlopeValues& v, double x) { return fxableitung<Plain>(v.a, v.b, v.c, x); }
+
 void AppendRowText(const SlopeRow& row, numtext::NumberSettingsRecord separators, std::string_view columnSeparator,
                    std::string& out) {
     // Written into a buffer on the stack and appended once: the list makes

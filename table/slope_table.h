@@ -53,6 +53,12 @@ struct SlopeValues {
     float a, b, c, x1, x2, sw;
 };
 
+// y and m at any x as the table computes them (64 bits, the same grouping
+// and increment), but never raising: a fault gives a NaN or an infinity.
+// For drawing the curves between the table's rows.
+double FunctionAt(const SlopeValues& values, double x);
+double SlopeAt(const SlopeValues& values, double x);
+
 // Takes a table as numbers, for a caller that makes the row texts itself
 // when it needs them. An error leaves what was taken before it in place.
 class TableSink {

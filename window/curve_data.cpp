@@ -11,6 +11,10 @@ namespace curve {
 
 namespace {
 
+constexpr double kTicksWanted = 4;     // steps across a range, about
+constexpr double kSmallestStep = 0.01;  // the labels' last decimal
+constexpr double kZoomPerNotch = 1.25;
+
 // The smallest of 1, 2, 5 times a power of ten that is at least raw.
 double RoundStep(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
@@ -49,6 +53,8 @@ void TableCurves::Clear() noexcept {
     x_.reset();
     values_.reset();
     rows_ = 0;
+    read_.reset();
+    separators_ = {};
 }
 
 void TableCurves::Reserve(std::size_t rows) {
@@ -71,52 +77,14 @@ Range Padded(Range r) {
     return Range{middle - half, middle + half};
 }
 
-std::vector<Point> Decimate(std::span<const Point> points, Range x, int columns) {
-    std::vector<Point> kept;
-    if (points.empty()) return kept;
-    columns = std::max(columns, 1);
-    const double span = x.Span();
-    const double perUnit = span > 0 ? columns / span : 0;
-    const double lastColumn = columns - 1;
-    const auto columnOf = [&](double v) {
-        // Clamped first, so that the conversion, which cuts toward zero and
-        // so floors what is not negative, never sees a value out of range.
-        const double c = std::clamp((v - x.low) * perUnit, 0.0, lastColumn);
-        return static_cast<int>(c);
-    };
-    const auto keepRun = [&](std::size_t first, std::size_t lowest, std::size_t highest, std::size_t last) {
-        std::array<std::size_t, 4> run{first, lowest, highest, last};
-        std::sort(run.begin(), run.end());
-        const auto end = std::unique(run.begin(), run.end());
-        for (auto i = run.begin(); i != end; ++i) kept.push_back(points[*i]);
-    };
+double TickStep(double span) { return RoundStep(span / kTicksWanted); }
 
-    // One pass, each point's column worked out once.
-    std::size_t first = 0, lowest = 0, highest = 0;
-    int column = columnOf(points[0].x);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const int c = columnOf(points[i].x);
-        if (c != column) {
-            keepRun(first, lowest, highest, i - 1);
-            first = lowest = highest = i;
-            column = c;
-            continue;
-        }
-        if (points[i].y < points[lowest].y) lowest = i;
-        if (points[i].y > points[highest].y) highest = i;
-    }
-    keepRun(first, lowest, highest, points.size() - 1);
-    return kept;
-}
-
-std::vector<Tick> Ticks(Range r) {
-    constexpr double kWanted = 4;       // steps across the range, about
-    constexpr double kSmallest = 0.01;  // the labels' last decimal
+std::vector<Tick> Ticks(Range r, numtext::NumberSettingsRecord separators) {
     constexpr int kMost = 12;
     std::vector<Tick> ticks;
     const double span = r.Span();
     if (!(span > 0) || !std::isfinite(span)) return ticks;
-    const double step = std::max(RoundStep(span / kWanted), kSmallest);
+    const double step = std::max(TickStep(span), kSmallestStep);
     const double first = std::ceil(r.low / step);
     for (int k = 0; k < kMost; ++k) {
         double value = (first + k) * step;
@@ -124,38 +92,178 @@ std::vector<Tick> Ticks(Range r) {
         if (value == 0) value = 0;  // no "-0,00" where ceil gave -0
         // A label is written from a 32-bit number like every value in the table.
         if (std::abs(value) > FLT_MAX) continue;
-        ticks.push_back(Tick{(value - r.low) / span, numtext::WriteNumber(static_cast<float>(value))});
+        ticks.push_back(Tick{(value - r.low) / span, numtext::WriteNumber(static_cast<float>(value), separators)});
     }
     return ticks;
 }
 
 // ---------------------------------------------------------------------------
+// The view
+
+std::optional<View> FullExtent(const TableCurves& curves) {
+    if (!curves.HasPoints()) return std::nullopt;
+    return View{Padded(*curves.XRange()), Padded(*curves.ValueRange())};
+}
+
+Point ToPixel(const View& view, const Area& area, Point value) {
+    return Point{area.left + (value.x - view.x.low) / view.x.Span() * area.width,
+                 area.top + (1 - (value.y - view.v.low) / view.v.Span()) * area.height};
+}
+
+Point ToValue(const View& view, const Area& area, Point pixel) {
+    const double across = area.width > 0 ? (pixel.x - area.left) / area.width : 0;
+    const double up = area.height > 0 ? 1 - (pixel.y - area.top) / area.height : 0;
+    return Point{view.x.low + across * view.x.Span(), view.v.low + up * view.v.Span()};
+}
+
+namespace {
+
+bool FiniteFloat(double v) { return std::abs(v) <= FLT_MAX; }  // false for NaN too
+
+bool AllowedRange(const Range& r) {
+    return FiniteFloat(r.low) && FiniteFloat(r.high) && r.high > r.low && std::isfinite(r.Span());
+}
+
+}  // namespace
+
+bool Allowed(const View& view) {
+    // Zoomed in, the ticks' step would fall below the labels' last decimal.
+    return AllowedRange(view.x) && AllowedRange(view.v) && TickStep(view.x.Span()) >= kSmallestStep &&
+           TickStep(view.v.Span()) >= kSmallestStep;
+}
+
+std::optional<View> Zoomed(const View& view, const Area& area, Point pixel, int notches) {
+    if (notches == 0 || area.width <= 0 || area.height <= 0) return std::nullopt;
+    const Point at = ToValue(view, area, pixel);
+    const double scale = std::pow(kZoomPerNotch, -notches);  // the spans' factor
+    const auto around = [scale](const Range& r, double centre) {
+        return Range{centre - (centre - r.low) * scale, centre + (r.high - centre) * scale};
+    };
+    const View zoomed{around(view.x, at.x), around(view.v, at.y)};
+    if (!Allowed(zoomed)) return std::nullopt;
+    return zoomed;
+}
+
+std::optional<View> Panned(const View& view, const Area& area, double dx, double dy) {
+    if (area.width <= 0 || area.height <= 0) return std::nullopt;
+    // Dragged right, the plane follows: the view moves left.
+    const double shiftX = -dx / area.width * view.x.Span();
+    const double shiftV = dy / area.height * view.v.Span();
+    const View panned{Range{view.x.low + shiftX, view.x.high + shiftX}, Range{view.v.low + shiftV, view.v.high + shiftV}};
+    if (!AllowedRange(panned.x) || !AllowedRange(panned.v)) return std::nullopt;
+    return panned;
+}
+
+std::optional<std::array<Point, 2>> Secant(const View& view, Point value, double m) {
+    if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(m)) return std::nullopt;
+    // Liang-Barsky on the segment across the view's x range.
+    const Point from{view.x.low, value.y + m * (view.x.low - value.x)};
+    const Point to{view.x.high, value.y + m * (view.x.high - value.x)};
+    const double dy = to.y - from.y;
+    double enter = 0, leave = 1;
+    const auto clip = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) enter = std::max(enter, t);
+        else leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (!std::isfinite(dy) || !clip(-dy, from.y - view.v.low) || !clip(dy, view.v.high - from.y)) return std::nullopt;
+    const double dx = to.x - from.x;
+    return std::array<Point, 2>{Point{from.x + enter * dx, from.y + enter * dy}, Point{from.x + leave * dx, from.y + leave * dy}};
+}
+
+// ---------------------------------------------------------------------------
 // Layout
 
-Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks) {
-    Frame frame;
-    if (!curves.HasPoints() || area.width <= 0 || area.height <= 0) return frame;
-    const Range x = Padded(*curves.XRange());
-    const Range v = Padded(*curves.ValueRange());
-    const auto column = [&](double at) { return area.left + at * area.width; };
-    const auto row = [&](double at) { return area.top + (1 - at) * area.height; };
+namespace {
 
-    for (std::size_t s = 0; s < kSeriesCount; ++s) {
-        const std::vector<Point> kept = Decimate(curves.Points(kSeries[s]), x, area.width);
-        frame.lines[s].reserve(kept.size());
-        for (const Point& p : kept)
-            frame.lines[s].push_back(Point{column((p.x - x.low) / x.Span()), row((p.y - v.low) / v.Span())});
+// A pixel row far outside the area stands for every value beyond it, so that
+// no painter meets coordinates it cannot hold; the pieces in sight keep
+// their slope, since the samples lie one pixel column apart.
+double KeptNear(const Area& area, double row) {
+    const double reach = 8.0 * (area.height + 100);
+    return std::clamp(row, area.top - reach, area.top + area.height + reach);
+}
+
+// The function's values at each pixel column over [from, to] (values of x),
+// as pieces of finite points.
+template <class F>
+std::vector<std::vector<Point>> Sampled(F value, double from, double to, const View& view, const Area& area) {
+    std::vector<std::vector<Point>> pieces;
+    const double perPixel = view.x.Span() / area.width;
+    const double first = std::max(from, view.x.low), last = std::min(to, view.x.high);
+    if (!(first <= last)) return pieces;
+    const auto columns = static_cast<long>(std::ceil((last - first) / perPixel));
+    std::vector<Point> piece;
+    for (long k = 0; k <= columns; ++k) {
+        const double x = k == columns ? last : first + k * perPixel;
+        const double v = value(x);
+        if (!FiniteFloat(v)) {
+            if (piece.size() > 1) pieces.push_back(std::move(piece));
+            piece.clear();
+            continue;
+        }
+        Point p = ToPixel(view, area, Point{x, v});
+        p.y = KeptNear(area, p.y);
+        piece.push_back(p);
     }
-    if (v.Holds(0)) frame.xAxisAt = row((0 - v.low) / v.Span());
-    if (x.Holds(0)) frame.yAxisAt = column((0 - x.low) / x.Span());
-    frame.xTicks = Ticks(x);
-    for (Tick& t : frame.xTicks) t.at = column(t.at);
-    frame.yTicks = Ticks(v);
-    for (Tick& t : frame.yTicks) t.at = row(t.at);
+    if (piece.size() > 1) pieces.push_back(std::move(piece));
+    return pieces;
+}
+
+// The rows of a series in view as dots, when neighbours lie far enough apart.
+std::vector<Point> Dots(const std::vector<Point>& points, const View& view, const Area& area, std::size_t rows) {
+    std::vector<Point> dots;
+    if (points.empty()) return dots;
+    if (rows > 1) {
+        // x grows from row to row: the mean distance is the rows' spacing.
+        const double spacing = (points.back().x - points.front().x) / static_cast<double>(points.size() - 1);
+        if (points.size() > 1 && !(spacing / view.x.Span() * area.width > kDotSpacing)) return dots;
+    }
+    const auto first = std::lower_bound(points.begin(), points.end(), view.x.low,
+                                        [](const Point& p, double x) { return p.x < x; });
+    for (auto p = first; p != points.end() && p->x <= view.x.high; ++p)
+        if (view.v.Holds(p->y)) dots.push_back(ToPixel(view, area, *p));
+    return dots;
+}
+
+}  // namespace
+
+Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks,
+             const std::optional<View>& wanted) {
+    Frame frame;
+    const std::optional<View> full = FullExtent(curves);
+    if (!full || area.width <= 0 || area.height <= 0) return frame;
+    const View view = wanted ? *wanted : *full;
+
+    // The curves between the rows, from the table's own function.
+    if (const std::optional<table::SlopeValues>& read = curves.Read()) {
+        const table::SlopeValues values = *read;
+        const Range rowsX = *curves.XRange();
+        const auto f = [&values](double x) { return table::FunctionAt(values, x); };
+        const auto m = [&values](double x) { return table::SlopeAt(values, x); };
+        if (!curves.Points(Series::Function).empty()) frame.lines[0] = Sampled(f, rowsX.low, rowsX.high, view, area);
+        if (!curves.Points(Series::Slope).empty()) frame.lines[1] = Sampled(m, rowsX.low, rowsX.high, view, area);
+    }
+    for (std::size_t s = 0; s < kSeriesCount; ++s)
+        frame.dots[s] = Dots(curves.Points(kSeries[s]), view, area, curves.RowCount());
+
+    const auto column = [&](double x) { return ToPixel(view, area, Point{x, view.v.low}).x; };
+    const auto row = [&](double v) { return ToPixel(view, area, Point{view.x.low, v}).y; };
+    if (view.v.Holds(0)) frame.xAxisAt = row(0);
+    if (view.x.Holds(0)) frame.yAxisAt = column(0);
+    frame.xTicks = Ticks(view.x, curves.Separators());
+    for (Tick& t : frame.xTicks) t.at = area.left + t.at * area.width;
+    frame.yTicks = Ticks(view.v, curves.Separators());
+    for (Tick& t : frame.yTicks) t.at = area.top + (1 - t.at) * area.height;
     // Only where the curve itself is drawn: marks need a point of f(x) to sit on.
     if (!curves.Points(Series::Function).empty()) {
         for (const analysis::Mark& m : marks)
-            if (x.Holds(m.x) && v.Holds(m.y)) frame.marks.push_back({m.label, column((m.x - x.low) / x.Span()), row((m.y - v.low) / v.Span())});
+            if (view.x.Holds(m.x) && view.v.Holds(m.y)) {
+                const Point at = ToPixel(view, area, Point{m.x, m.y});
+                frame.marks.push_back({m.label, at.x, at.y});
+            }
     }
     return frame;
 }
@@ -167,7 +275,18 @@ void Plot::Show(TableCurves table, std::vector<analysis::Mark> marks) noexcept {
     spare_ = std::move(table_);
     table_ = std::move(table);
     marks_ = std::move(marks);
+    view_.reset();
     frame_ = Frame();
+    laidOutFor_.reset();
+}
+
+void Plot::SetView(const View& view) noexcept {
+    view_ = view;
+    laidOutFor_.reset();
+}
+
+void Plot::ResetView() noexcept {
+    view_.reset();
     laidOutFor_.reset();
 }
 
@@ -185,7 +304,7 @@ TableCurves Plot::Recycled() noexcept {
 
 const Frame& Plot::FrameFor(const Area& area) {
     if (laidOutFor_ != area) {
-        frame_ = Layout(table_, area, marks_);
+        frame_ = Layout(table_, area, marks_, view_);
         laidOutFor_ = area;
     }
     return frame_;

@@ -1,16 +1,17 @@
 // What the curve beside the list shows, computed apart from any painting:
 // the points of one value table as two series (y = f(x) and the slope m over
-// x), their ranges, the reduction to a few points per pixel column, and the
+// x), their ranges, the part of the plane in view with its zoom and pan, the
+// curves sampled per pixel column from the table's own function, and the
 // ticks with their labels. Knows nothing of any GUI toolkit.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "numtext/numtext.h"
 #include "table/slope_table.h"
 #include "window/analysis.h"
 
@@ -39,6 +40,14 @@ struct Range {
 class TableCurves {
 public:
     void Add(const table::SlopeRow& row);
+    // The function the rows come from and the separators they are written
+    // in: the curves between the rows are drawn from it, the ticks in them.
+    void SetSource(const table::SlopeValues& read, numtext::NumberSettingsRecord separators) {
+        read_ = read;
+        separators_ = separators;
+    }
+    const std::optional<table::SlopeValues>& Read() const { return read_; }
+    numtext::NumberSettingsRecord Separators() const { return separators_; }
     // Takes nothing any more, but keeps its buffers for the next table.
     void Clear() noexcept;
     // Room for this many rows in each series.
@@ -58,17 +67,13 @@ private:
     std::array<std::vector<Point>, kSeriesCount> points_;
     std::optional<Range> x_, values_;
     std::size_t rows_ = 0;
+    std::optional<table::SlopeValues> read_;
+    numtext::NumberSettingsRecord separators_;
 };
 
 // A range with some room around it, so that no point sits on the edge; a
 // range of (almost) one value becomes one of at least 1 around its middle.
 Range Padded(Range r);
-
-// Points of a series drawn into columns of equal width across x: in each run
-// of neighbouring points that fall into the same column only the first, the
-// lowest, the highest and the last are kept (at most four, in their order),
-// so the line through them covers the same pixels as the line through all.
-std::vector<Point> Decimate(std::span<const Point> points, Range x, int columns);
 
 // A tick: its place as a fraction of the range (0 at low, 1 at high) and the
 // number's text as WriteNumber writes it.
@@ -78,8 +83,10 @@ struct Tick {
 };
 
 // Round steps (1, 2 or 5 times a power of ten, at least 0.01 since labels
-// show two decimals) giving a few ticks inside r.
-std::vector<Tick> Ticks(Range r);
+// show two decimals) giving a few ticks inside r, written in separators.
+std::vector<Tick> Ticks(Range r, numtext::NumberSettingsRecord separators = numtext::NumberSettings);
+// The step those ticks take for a range of this span (before the 0.01 floor).
+double TickStep(double span);
 
 // The plot area in pixels, inside the widget.
 struct Area {
@@ -88,26 +95,73 @@ struct Area {
     bool operator==(const Area&) const = default;
 };
 
-// Everything a painter draws, in the widget's pixel coordinates.
+// The part of the plane in view: x across, the values (both series share
+// one axis) up.
+struct View {
+    Range x, v;
+    bool operator==(const View&) const = default;
+};
+
+// The table's full extent: both ranges with some room around them.
+std::optional<View> FullExtent(const TableCurves& curves);
+
+// Pixels of the area and values of the view, both ways.
+Point ToPixel(const View& view, const Area& area, Point value);
+Point ToValue(const View& view, const Area& area, Point pixel);
+
+// The wheel: notches > 0 zoom in, both axes by 1.25 a notch, around the
+// value under pixel. Nothing (the view stays) where a tick step would fall
+// below 0.01 or a bound would leave the finite 32-bit floats.
+std::optional<View> Zoomed(const View& view, const Area& area, Point pixel, int notches);
+// A drag by this many pixels moves the plane with the pointer; nothing where
+// a bound would leave the finite 32-bit floats.
+std::optional<View> Panned(const View& view, const Area& area, double dx, double dy);
+// The view's bounds all lie within the finite 32-bit floats, and its steps
+// do not fall below 0.01.
+bool Allowed(const View& view);
+
+// The line through value at slope m, cut to the view; nothing where it
+// misses it or m or the point is not finite.
+std::optional<std::array<Point, 2>> Secant(const View& view, Point value, double m);
+
+// Everything a painter draws for a table, in the widget's pixel coordinates.
 struct Frame {
-    std::array<std::vector<Point>, kSeriesCount> lines;  // one point: a dot
+    // Each series as the curve it is, sampled per pixel column from the
+    // table's function over the rows' x range: pieces split where a value
+    // is not finite.
+    std::array<std::vector<std::vector<Point>>, kSeriesCount> lines;
+    // The rows as dots, where they lie far enough apart (a single row always).
+    std::array<std::vector<Point>, kSeriesCount> dots;
     std::optional<double> xAxisAt;                        // the pixel row of y = 0, when in view
     std::optional<double> yAxisAt;                        // the pixel column of x = 0, when in view
     std::vector<Tick> xTicks, yTicks;                     // at: pixel column, pixel row
-    std::vector<analysis::Mark> marks;                    // those in the plotted range, in pixels
-    bool Empty() const { return lines[0].empty() && lines[1].empty(); }
+    std::vector<analysis::Mark> marks;                    // those in view, in pixels
+    bool Empty() const {
+        for (std::size_t s = 0; s < kSeriesCount; ++s)
+            if (!lines[s].empty() || !dots[s].empty()) return false;
+        return true;
+    }
 };
 
-// Empty when the table kept no point. Marks on the f(x) curve are placed
-// when they lie inside the plotted range.
-Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks = {});
+// Rows closer than this many pixels are not drawn as dots.
+inline constexpr double kDotSpacing = 4;
+
+// Empty when the table kept no point. view: the table's full extent when
+// not given.
+Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks = {},
+             const std::optional<View>& view = std::nullopt);
 
 // The table a plot shows, with its frame worked out once per table and plot
 // area rather than at every repaint.
 class Plot {
 public:
-    // Shows this table, with these marks on its f(x) curve, in place of the one shown.
+    // Shows this table at its full extent, with these marks on its f(x)
+    // curve, in place of the one shown.
     void Show(TableCurves table, std::vector<analysis::Mark> marks = {}) noexcept;
+    // The part of the plane in view: the full extent, or what zoom and pan made of it.
+    std::optional<View> CurrentView() const { return view_ ? view_ : FullExtent(table_); }
+    void SetView(const View& view) noexcept;
+    void ResetView() noexcept;
     // Shows nothing, and lets go of the memory of the tables shown.
     void Clear() noexcept;
     // The table shown before the present one, emptied, with its buffers:
@@ -123,6 +177,7 @@ private:
     TableCurves table_;
     TableCurves spare_;
     std::vector<analysis::Mark> marks_;
+    std::optional<View> view_;  // nothing: the full extent
     Frame frame_;
     std::optional<Area> laidOutFor_;
 };

@@ -114,4 +114,12 @@ inline constexpr std::array<std::size_t, kTabStopCount> kTabOrder = [] {
 // while the list has the focus. No access key: Alt+C belongs to BitBtn1.
 inline constexpr std::string_view kCopyTableText = "Tabelle kopieren";
 
+// The entry of pb_kurve's context menu that undoes zoom and pan, as a
+// double click on the plot does.
+inline constexpr std::string_view kResetViewText = "Ansicht zur\u00fccksetzen";
+
+// A press and release on the plot farther apart than this many pixels is a
+// drag (it pans), not a click (which selects the row under it).
+inline constexpr int kDragDistance = 3;
+
 }  // namespace layout

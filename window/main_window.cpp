@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include <cmath>
 #include <utility>
 
 #include "window/calculation.h"
@@ -19,11 +20,16 @@ void MainWindow::Click(const FieldTexts& texts) {
     // them, and so are the vertex and roots.
     const Separators separators = SeparatorsInForce();
     const std::size_t listed = rows_.Count();
+    const std::size_t tables = rows_.TableCount();
     Calculation result;
     result.curves = plot_.Recycled();
     // The list, the plot and the info label show what the click did, also
     // when an error ended it; the error then goes on to the report.
     const auto finish = [&] {
+        if (result.read) result.curves.SetSource(*result.read, separators);
+        shownTable_ = rows_.TableCount() > tables ? std::optional(tables) : std::nullopt;
+        markedEntry_.reset();
+        hoveredEntry_.reset();
         Show(analysis::Analyse(result.read, separators), std::move(result.curves));
         Tell(Changes{.list = rows_.Count() != listed, .plot = true, .info = true});
     };
@@ -39,7 +45,10 @@ void MainWindow::Click(const FieldTexts& texts) {
 void MainWindow::Clear() {
     rows_.Clear();
     plot_.Clear();
-    ++plotShown_;
+    shownTable_.reset();
+    markedEntry_.reset();
+    hoveredEntry_.reset();
+    ++plotVersion_;
     keyPoints_ = analysis::KeyPoints();
     Tell(Changes{.list = true, .plot = true, .info = true});
 }
@@ -55,13 +64,167 @@ void MainWindow::RegionalSettingsChanged() { numtext::LoadNumberSettings(); }
 void MainWindow::Show(analysis::KeyPoints keyPoints, curve::TableCurves curves) {
     keyPoints_ = std::move(keyPoints);
     plot_.Show(std::move(curves), keyPoints_.marks);
-    ++plotShown_;
+    ++plotVersion_;
+}
+
+void MainWindow::ShowTable(std::size_t table) {
+    const RowsStore::TableInfo info = rows_.Table(table);
+    curve::TableCurves curves = plot_.Recycled();
+    curves.Reserve(info.rows);
+    for (std::size_t r = 0; r < info.rows; ++r) curves.Add(rows_.Row(info, r));
+    curves.SetSource(info.read, info.separators);
+    shownTable_ = table;
+    Show(analysis::Analyse(info.read, info.separators), std::move(curves));
+}
+
+void MainWindow::SelectEntry(std::optional<std::size_t> entry) {
+    if (entry && *entry >= rows_.Count()) entry.reset();
+    Changes changes{.plot = true};
+    if (entry) {
+        const std::size_t table = rows_.TableOf(*entry);
+        if (shownTable_ != table) {
+            ShowTable(table);
+            changes.info = true;
+        }
+        const bool header = rows_.Table(table).header == *entry;
+        markedEntry_ = header ? std::nullopt : entry;
+    } else {
+        markedEntry_.reset();
+    }
+    ++plotVersion_;
+    Tell(changes);
+}
+
+std::optional<std::size_t> NearestRow(const RowsStore& rows, const RowsStore::TableInfo& table, double x) {
+    // x grows from row to row (the step is positive); a row whose x is not
+    // a number only stands alone in a table of one row.
+    if (table.rows == 0 || std::isnan(x)) return std::nullopt;
+    std::size_t low = 0, high = table.rows;  // the first row whose x is not below x lies in [low, high]
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (rows.Row(table, middle).x < x) low = middle + 1;
+        else high = middle;
+    }
+    std::optional<std::size_t> best;
+    double bestDistance = 0;
+    for (const std::size_t r : {low > 0 ? low - 1 : low, low}) {
+        if (r >= table.rows) continue;
+        const double distance = std::abs(rows.Row(table, r).x - x);
+        if (std::isnan(distance)) continue;
+        if (!best || distance < bestDistance) {
+            best = r;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::optional<std::size_t> MainWindow::EntryAt(const curve::Canvas& canvas, curve::Point pixel) const {
+    const std::optional<curve::View> view = plot_.CurrentView();
+    if (!shownTable_ || !view) return std::nullopt;
+    const RowsStore::TableInfo info = rows_.Table(*shownTable_);
+    const curve::Point at = curve::ToValue(*view, curve::PlotArea(canvas), pixel);
+    const std::optional<std::size_t> row = NearestRow(rows_, info, at.x);
+    if (!row) return std::nullopt;
+    return info.header + 1 + *row;
+}
+
+void MainWindow::PointerMoved(const curve::Canvas& canvas, curve::Point pixel) {
+    const curve::Area area = curve::PlotArea(canvas);
+    const bool over = pixel.x >= area.left && pixel.x <= area.left + area.width && pixel.y >= area.top &&
+                      pixel.y <= area.top + area.height;
+    const std::optional<std::size_t> hovered = over ? EntryAt(canvas, pixel) : std::nullopt;
+    if (hovered == hoveredEntry_) return;
+    hoveredEntry_ = hovered;
+    ++plotVersion_;
+    Tell(Changes{.plot = true});
+}
+
+void MainWindow::PointerLeft() {
+    if (!hoveredEntry_) return;
+    hoveredEntry_.reset();
+    ++plotVersion_;
+    Tell(Changes{.plot = true});
+}
+
+void MainWindow::Zoom(const curve::Canvas& canvas, curve::Point pixel, int notches) {
+    const std::optional<curve::View> view = plot_.CurrentView();
+    if (!view) return;
+    const std::optional<curve::View> zoomed = curve::Zoomed(*view, curve::PlotArea(canvas), pixel, notches);
+    if (!zoomed) return;
+    plot_.SetView(*zoomed);
+    ++plotVersion_;
+    Tell(Changes{.plot = true});
+}
+
+void MainWindow::Pan(const curve::Canvas& canvas, double dx, double dy) {
+    const std::optional<curve::View> view = plot_.CurrentView();
+    if (!view) return;
+    const std::optional<curve::View> panned = curve::Panned(*view, curve::PlotArea(canvas), dx, dy);
+    if (!panned) return;
+    plot_.SetView(*panned);
+    ++plotVersion_;
+    Tell(Changes{.plot = true});
+}
+
+void MainWindow::ResetView() {
+    plot_.ResetView();
+    ++plotVersion_;
+    Tell(Changes{.plot = true});
+}
+
+std::array<std::string, 3> MainWindow::RowNumbers(std::size_t entry) const {
+    const RowsStore::Entry e = rows_.At(entry);
+    return {numtext::WriteNumber(e.numbers.x, e.separators), numtext::WriteNumber(e.numbers.y, e.separators),
+            numtext::WriteNumber(e.numbers.m, e.separators)};
+}
+
+std::string MainWindow::Readout() const {
+    if (!hoveredEntry_) return {};
+    const std::array<std::string, 3> n = RowNumbers(*hoveredEntry_);
+    return "x = " + n[0] + "  y = " + n[1] + "  m = " + n[2];
+}
+
+std::string MainWindow::PlotDescription() const {
+    if (hoveredEntry_) return Readout();
+    if (!markedEntry_) return {};
+    const std::array<std::string, 3> n = RowNumbers(*markedEntry_);
+    return "x = " + n[0] + "; y = " + n[1] + "; m = " + n[2];
+}
+
+curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas) {
+    curve::Overlay overlay;
+    const std::optional<curve::View> view = plot_.CurrentView();
+    if (!view) return overlay;
+    const curve::Area area = curve::PlotArea(canvas);
+    const auto inView = [&](double x, double v) -> std::optional<curve::Point> {
+        if (!view->x.Holds(x) || !view->v.Holds(v)) return std::nullopt;
+        return curve::ToPixel(*view, area, curve::Point{x, v});
+    };
+    const auto row = [&](std::size_t entry) {
+        const table::SlopeRow n = rows_.At(entry).numbers;
+        return curve::Overlay::Row{inView(n.x, n.y), inView(n.x, n.m)};
+    };
+    if (markedEntry_) {
+        overlay.selected = row(*markedEntry_);
+        const table::SlopeRow n = rows_.At(*markedEntry_).numbers;
+        if (const auto secant = curve::Secant(*view, curve::Point{n.x, n.y}, n.m))
+            overlay.secant = std::array<curve::Point, 2>{curve::ToPixel(*view, area, (*secant)[0]),
+                                                         curve::ToPixel(*view, area, (*secant)[1])};
+    }
+    if (hoveredEntry_) {
+        overlay.hovered = row(*hoveredEntry_);
+        const float x = rows_.At(*hoveredEntry_).numbers.x;
+        if (view->x.Holds(x)) overlay.guideAt = curve::ToPixel(*view, area, curve::Point{x, view->v.low}).x;
+        overlay.readout = Readout();
+    }
+    return overlay;
 }
 
 const curve::Drawing& MainWindow::PlotDrawing(const curve::Canvas& canvas) {
-    const DrawnFor wanted{canvas.width, canvas.height, canvas.metrics.em, canvas.metrics.smallHeight, plotShown_};
+    const DrawnFor wanted{canvas.width, canvas.height, canvas.metrics.em, canvas.metrics.smallHeight, plotVersion_};
     if (drawnFor_ != wanted) {
-        drawing_ = curve::Draw(PlotFrame(canvas), canvas);
+        drawing_ = curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas));
         drawnFor_ = wanted;
     }
     return drawing_;

@@ -5,6 +5,7 @@
 // what it says has changed; every rule of the window is decided here once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -42,6 +43,11 @@ struct Changes {
     bool operator==(const Changes&) const = default;
 };
 
+// The row of a table nearest in x to x (rows whose x is not a number are
+// never nearest), as its place among the table's rows; nothing for a table
+// without such a row.
+std::optional<std::size_t> NearestRow(const RowsStore& rows, const RowsStore::TableInfo& table, double x);
+
 class MainWindow {
 public:
     using ChangeHandler = std::function<void(const Changes&)>;
@@ -60,6 +66,36 @@ public:
     void Click(const FieldTexts& texts);
     // "Tabelle löschen": no rows, nothing on the plot, no info.
     void Clear();
+
+    // The list's selection: the entry's table goes on the plot (at its full
+    // extent, with its key points, also an older click's table), and a row
+    // is marked on it with its secant; a header marks nothing. Nothing
+    // selected: the plot keeps its table and marks nothing.
+    void SelectEntry(std::optional<std::size_t> entry);
+    // The pointer over the plot at pixel, and gone from it: the row nearest
+    // in x is marked with a guide and read out while the pointer is there.
+    void PointerMoved(const curve::Canvas& canvas, curve::Point pixel);
+    void PointerLeft();
+    // The entry of the row nearest in x to pixel, for a click on the plot.
+    std::optional<std::size_t> EntryAt(const curve::Canvas& canvas, curve::Point pixel) const;
+    // The wheel (notches > 0 zoom in) around pixel, a drag by dx, dy
+    // pixels, and the table's full extent again. A step beyond the limits
+    // changes nothing.
+    void Zoom(const curve::Canvas& canvas, curve::Point pixel, int notches);
+    void Pan(const curve::Canvas& canvas, double dx, double dy);
+    void ResetView();
+
+    // The table on the plot, and the marked row's entry.
+    std::optional<std::size_t> ShownTable() const { return shownTable_; }
+    std::optional<std::size_t> MarkedEntry() const { return markedEntry_; }
+    std::optional<std::size_t> HoveredEntry() const { return hoveredEntry_; }
+    // The part of the plane the plot shows.
+    std::optional<curve::View> PlotView() const { return plot_.CurrentView(); }
+    // What the plot marks, for a screen reader: the row under the pointer as
+    // its read-out, else the selected row as "x = …; y = …; m = …", else nothing.
+    std::string PlotDescription() const;
+    // The read-out of the row under the pointer, empty without one.
+    std::string Readout() const;
     // The whole list for the clipboard, tab-separated; nothing for an empty list.
     std::optional<std::string> CopyText() const;
     // The regional settings changed: the next click reads and writes in the
@@ -81,6 +117,11 @@ public:
 
 private:
     void Show(analysis::KeyPoints keyPoints, curve::TableCurves curves);
+    // Puts the store's table on the plot in place of the one shown.
+    void ShowTable(std::size_t table);
+    curve::Overlay MakeOverlay(const curve::Canvas& canvas);
+    // A row's three numbers written in its table's separators.
+    std::array<std::string, 3> RowNumbers(std::size_t entry) const;
     void Tell(const Changes& changes) const {
         if (onChange_) onChange_(changes);
     }
@@ -94,12 +135,13 @@ private:
     struct DrawnFor {
         int width, height;
         double em, smallHeight;
-        std::size_t plotShown;
+        std::size_t version;
         bool operator==(const DrawnFor&) const = default;
     };
     curve::Drawing drawing_;
     std::optional<DrawnFor> drawnFor_;
-    std::size_t plotShown_ = 0;  // counts the tables shown
+    std::size_t plotVersion_ = 0;  // counts the changes of what the plot shows
+    std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_;
 };
 
 }  // namespace window

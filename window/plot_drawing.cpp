@@ -36,7 +36,9 @@ public:
     void Fill(const Box& box, look::Rgb colour) { out_.push_back(Rectangle{box, colour, std::nullopt}); }
     void Frame(const Box& box, look::Rgb colour) { out_.push_back(Rectangle{box, std::nullopt, colour}); }
     void FilledFrame(const Box& box, look::Rgb fill, look::Rgb stroke) { out_.push_back(Rectangle{box, fill, stroke}); }
-    void DrawLine(Point from, Point to, look::Rgb colour, double width = 1) { out_.push_back(Line{from, to, colour, width}); }
+    void DrawLine(Point from, Point to, look::Rgb colour, double width = 1, bool dashed = false) {
+        out_.push_back(Line{from, to, colour, width, dashed});
+    }
     void Write(std::string text, Point topLeft, double width, look::Rgb colour) {
         out_.push_back(Text{std::move(text), topLeft, width, lineHeight_, colour});
     }
@@ -58,16 +60,29 @@ void GridAndAxes(Painter& p, const Frame& frame, const Box& box) {
     if (frame.yAxisAt) p.DrawLine({*frame.yAxisAt, box.top}, {*frame.yAxisAt, bottom}, look::kAxis);
 }
 
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+bool Inside(const Box& inner, const Box& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
 // y labels at the left inside the area, above their grid line, each on a
 // patch of background; one that would reach above the area is left out.
-void YLabels(Painter& p, const Frame& frame, const Box& box) {
+// Returns where they went.
+std::vector<Box> YLabels(Painter& p, const Frame& frame, const Box& box) {
+    std::vector<Box> placed;
     for (const Tick& t : frame.yTicks) {
         const double width = p.Width(t.label);
         const Box place{box.left + p.Pad(), t.at - p.LineHeight(), width, p.LineHeight()};
         if (place.top < box.top) continue;
         p.Fill(place, look::kBackground);
         p.Write(t.label, {place.left, place.top}, width, look::kText);
+        placed.push_back(place);
     }
+    return placed;
 }
 
 // x labels in the strip below the area, centred on their tick but kept
@@ -84,36 +99,103 @@ void XLabels(Painter& p, const Frame& frame, const Box& box, int canvasWidth) {
     }
 }
 
-// Each series a line through its points, or a dot where it has one.
+// Each series as its curve, and its rows as dots where they lie apart.
 void Curves(Painter& p, const Frame& frame) {
     const double lineWidth = LineWidth(p.Em());
     for (std::size_t s = 0; s < kSeriesCount; ++s) {
-        const std::vector<Point>& line = frame.lines[s];
-        if (line.empty()) continue;
-        if (line.size() == 1) {
-            p.Push(Circle{line.front(), DotRadius(p.Em()), look::kSeriesColour[s], std::nullopt, 0});
-            continue;
-        }
-        p.Push(Polyline{line, look::kSeriesColour[s], lineWidth});
+        for (const std::vector<Point>& piece : frame.lines[s]) p.Push(Polyline{piece, look::kSeriesColour[s], lineWidth});
+        // A lone row is a dot of its own, as large as a line is wide and more.
+        const bool lone = frame.lines[s].empty();
+        const double radius = lone ? DotRadius(p.Em()) : std::max(1.5, p.Em() * look::kRowDotRadius);
+        for (const Point& dot : frame.dots[s]) p.Push(Circle{dot, radius, look::kSeriesColour[s], std::nullopt, 0});
     }
 }
 
-// Vertex and roots: a ring on the f(x) curve with its label above and right of it.
-void Marks(Painter& p, const Frame& frame) {
+void OverlayMarks(Painter& p, const Overlay& overlay, const Box& box) {
+    if (overlay.secant) p.DrawLine((*overlay.secant)[0], (*overlay.secant)[1], look::kSecant, 1, true);
+    if (overlay.guideAt) p.DrawLine({*overlay.guideAt, box.top}, {*overlay.guideAt, box.top + box.height}, look::kGuide);
+    const double radius = std::max(3.0, p.Em() * look::kPointerRadius);
+    const auto points = [&](const Overlay::Row& row, bool filled) {
+        const std::optional<Point> at[kSeriesCount] = {row.onFunction, row.onSlope};
+        for (std::size_t s = 0; s < kSeriesCount; ++s) {
+            if (!at[s]) continue;
+            // Selected: a dot of the series' colour in a ring; under the pointer: a ring.
+            const std::optional<look::Rgb> fill = filled ? std::optional(look::kSeriesColour[s]) : look::kBackground;
+            p.Push(Circle{*at[s], filled ? radius : radius * 0.75, fill, filled ? look::kText : look::kSeriesColour[s], 1});
+        }
+    };
+    if (overlay.hovered) points(*overlay.hovered, false);
+    if (overlay.selected) points(*overlay.selected, true);
+}
+
+// Vertex and roots: a ring on the f(x) curve.
+void MarkRings(Painter& p, const Frame& frame) {
+    const double ring = RingRadius(p.Em());
+    for (const analysis::Mark& m : frame.marks)
+        p.Push(Circle{{m.x, m.y}, ring, look::kBackground, look::kMark, LineWidth(p.Em())});
+}
+
+// Each mark's label beside its ring: above right, above left, below right
+// or below left, the first place that lies inside the area and clear of the
+// axis labels, the legend, the read-out and the labels placed before it.
+// A label with no such place is left out rather than drawn over another.
+void MarkLabels(Painter& p, const Frame& frame, const Box& box, std::vector<Box> taken) {
     const double ring = RingRadius(p.Em());
     for (const analysis::Mark& m : frame.marks) {
-        p.Push(Circle{{m.x, m.y}, ring, look::kBackground, look::kMark, LineWidth(p.Em())});
-        p.Write(m.label, {m.x + ring, m.y - ring - p.LineHeight()}, p.Width(m.label), look::kMark);
+        const double width = p.Width(m.label), height = p.LineHeight();
+        const Box places[] = {{m.x + ring, m.y - ring - height, width, height},
+                              {m.x - ring - width, m.y - ring - height, width, height},
+                              {m.x + ring, m.y + ring, width, height},
+                              {m.x - ring - width, m.y + ring, width, height}};
+        for (const Box& place : places) {
+            if (!Inside(place, box)) continue;
+            if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return Overlap(place, t); })) continue;
+            p.Write(m.label, {place.left, place.top}, width, look::kMark);
+            taken.push_back(place);
+            break;
+        }
     }
 }
 
-void Legend(Painter& p, const Box& box) {
-    const double sample = p.Em() * look::kLegendSample;
+double LegendWidth(const Painter& p) {
     double names = 0;
     for (const char* name : look::kSeriesName) names = std::max(names, p.Width(name));
-    const double width = names + sample + 3 * p.Pad();
-    const Box legend{box.left + box.width - width - p.Pad(), box.top + p.Pad(), width,
-                     kSeriesCount * p.LineHeight() + p.Pad()};
+    return names + p.Em() * look::kLegendSample + 3 * p.Pad();
+}
+
+// The corner where the legend covers the fewest points of the curves and
+// dots; the top right one when several cover as few.
+Box LegendPlace(const Painter& p, const Frame& frame, const Box& box) {
+    const double width = LegendWidth(p), height = kSeriesCount * p.LineHeight() + p.Pad();
+    const double left = box.left + p.Pad(), right = box.left + box.width - width - p.Pad();
+    const double top = box.top + p.Pad(), bottom = box.top + box.height - height - p.Pad();
+    const Box corners[] = {{right, top, width, height}, {left, top, width, height}, {right, bottom, width, height},
+                           {left, bottom, width, height}};
+    const auto covered = [&](const Box& b) {
+        std::size_t n = 0;
+        const auto in = [&b](const Point& q) {
+            return q.x >= b.left && q.x <= b.left + b.width && q.y >= b.top && q.y <= b.top + b.height;
+        };
+        for (std::size_t s = 0; s < kSeriesCount; ++s) {
+            for (const std::vector<Point>& piece : frame.lines[s]) n += std::count_if(piece.begin(), piece.end(), in);
+            n += std::count_if(frame.dots[s].begin(), frame.dots[s].end(), in);
+        }
+        return n;
+    };
+    const Box* best = &corners[0];
+    std::size_t least = covered(corners[0]);
+    for (const Box& corner : corners) {
+        const std::size_t n = covered(corner);
+        if (n < least) {
+            least = n;
+            best = &corner;
+        }
+    }
+    return *best;
+}
+
+void Legend(Painter& p, const Box& legend) {
+    const double sample = p.Em() * look::kLegendSample;
     p.FilledFrame(legend, look::kBackground, look::kBorder);
     for (std::size_t s = 0; s < kSeriesCount; ++s) {
         const double middle = legend.top + p.Pad() / 2 + (static_cast<double>(s) + 0.5) * p.LineHeight();
@@ -124,9 +206,23 @@ void Legend(Painter& p, const Box& box) {
     }
 }
 
+// The read-out in the bottom left corner inside the area, on background.
+std::optional<Box> ReadoutPlace(const Painter& p, const Overlay& overlay, const Box& box) {
+    if (overlay.readout.empty()) return std::nullopt;
+    const double width = p.Width(overlay.readout) + 2 * p.Pad(), height = p.LineHeight() + p.Pad();
+    return Box{box.left + p.Pad(), box.top + box.height - height - p.Pad(), width, height};
+}
+
 }  // namespace
 
-Drawing Draw(const Frame& frame, const Canvas& canvas) {
+Box LegendBox(const Frame& frame, const Canvas& canvas) {
+    Drawing unused;
+    const Painter p(unused, canvas);
+    const Area area = PlotArea(canvas);
+    return LegendPlace(p, frame, Box{area.left, area.top, static_cast<double>(area.width), static_cast<double>(area.height)});
+}
+
+Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay) {
     Drawing out;
     Painter p(out, canvas);
     p.Fill(Box{0, 0, static_cast<double>(canvas.width), static_cast<double>(canvas.height)}, look::kBackground);
@@ -138,14 +234,24 @@ Drawing Draw(const Frame& frame, const Canvas& canvas) {
 
     p.ClipTo(box);
     GridAndAxes(p, frame, box);
-    YLabels(p, frame, box);
+    std::vector<Box> taken = YLabels(p, frame, box);
     p.ClipTo(std::nullopt);
     XLabels(p, frame, box, canvas.width);
     p.ClipTo(box);
     Curves(p, frame);
-    Marks(p, frame);
+    OverlayMarks(p, overlay, box);
+    MarkRings(p, frame);
     p.ClipTo(std::nullopt);
-    Legend(p, box);
+    const Box legend = LegendPlace(p, frame, box);
+    Legend(p, legend);
+    taken.push_back(legend);
+    if (const std::optional<Box> readout = ReadoutPlace(p, overlay, box)) {
+        p.FilledFrame(*readout, look::kBackground, look::kBorder);
+        p.Write(overlay.readout, {readout->left + p.Pad(), readout->top + p.Pad() / 2}, readout->width - 2 * p.Pad(),
+                look::kText);
+        taken.push_back(*readout);
+    }
+    MarkLabels(p, frame, box, std::move(taken));
     return out;
 }
 

@@ -4,6 +4,7 @@
 // plots of the front ends cannot differ.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@ struct Line {
     Point from, to;
     look::Rgb colour;
     double width;
+    bool dashed = false;
 };
 struct Polyline {
     std::vector<Point> points;
@@ -89,11 +91,30 @@ double LineWidth(double em);
 double DotRadius(double em);
 double RingRadius(double em);
 
+// What the plot marks besides the table, in pixels: the row the list has
+// selected (its point on f and on m, and the secant through it), and the
+// row nearest the pointer (its points, a vertical guide and the read-out).
+struct Overlay {
+    struct Row {
+        std::optional<Point> onFunction, onSlope;
+    };
+    std::optional<Row> selected;
+    std::optional<std::array<Point, 2>> secant;
+    std::optional<Row> hovered;
+    std::optional<double> guideAt;  // the guide's pixel column
+    std::string readout;            // UTF-8; empty: none
+};
+
 // Everything painted for the frame laid out in the canvas's plot area: the
 // background, the area's border and, when the frame shows anything, grid,
 // axes, tick labels (an x label that would overlap the one before it and a
-// y label that would reach above the area are left out), curves, marks and
-// their labels, and the legend in the top right corner.
-Drawing Draw(const Frame& frame, const Canvas& canvas);
+// y label that would reach above the area are left out), the curves and the
+// rows as dots, the overlay, the marks, the legend in the corner where it
+// covers the least of the curves, and the marks' labels where they overlap
+// no other label and the legend and stay inside the area.
+Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay = {});
+
+// The legend's box for the frame in the canvas, and the read-out's.
+Box LegendBox(const Frame& frame, const Canvas& canvas);
 
 }  // namespace curve

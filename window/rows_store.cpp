@@ -6,8 +6,8 @@
 
 namespace window {
 
-void RowsStore::AppendHeader(numtext::NumberSettingsRecord separators) {
-    tables_.push_back(Table{entries_, separators});
+void RowsStore::AppendHeader(numtext::NumberSettingsRecord separators, const table::SlopeValues& read) {
+    tables_.push_back(TableRecord{entries_, separators, read});
     ++entries_;
 }
 
@@ -39,16 +39,22 @@ void RowsStore::Clear() noexcept {
 std::size_t RowsStore::TableOf(std::size_t entry) const {
     // The last table whose header is at or before entry.
     const auto after = std::upper_bound(tables_.begin(), tables_.end(), entry,
-                                        [](std::size_t e, const Table& t) { return e < t.firstEntry; });
+                                        [](std::size_t e, const TableRecord& t) { return e < t.firstEntry; });
     return static_cast<std::size_t>(after - tables_.begin()) - 1;
 }
 
 RowsStore::Entry RowsStore::At(std::size_t entry) const {
     const std::size_t t = TableOf(entry);
-    const Table& table = tables_[t];
+    const TableRecord& table = tables_[t];
     if (table.firstEntry == entry) return Entry{true, {}, table.separators};
     const std::size_t row = RowIndex(entry, t);
     return Entry{false, blocks_[row / kBlockRows][row % kBlockRows], table.separators};
+}
+
+RowsStore::TableInfo RowsStore::Table(std::size_t table) const {
+    const TableRecord& t = tables_[table];
+    const std::size_t end = table + 1 < tables_.size() ? tables_[table + 1].firstEntry : entries_;
+    return TableInfo{t.firstEntry, end - t.firstEntry - 1, RowIndex(t.firstEntry + 1, table), t.separators, t.read};
 }
 
 std::string RowsStore::Text(std::size_t entry) const {
@@ -68,11 +74,11 @@ void RowsStore::AppendText(std::size_t entry, std::string& out) const {
 
 std::size_t RowsStore::MemoryBytes() const {
     return blocks_.size() * kBlockRows * sizeof(table::SlopeRow) + blocks_.capacity() * sizeof(blocks_[0]) +
-           tables_.capacity() * sizeof(Table);
+           tables_.capacity() * sizeof(TableRecord);
 }
 
 void StoreSink::Header() {
-    store_.AppendHeader(numtext::NumberSettings);
+    store_.AppendHeader(numtext::NumberSettings, read_);
     if (also_ != nullptr) also_->Header();
 }
 

@@ -33,9 +33,10 @@ public:
     std::size_t Count() const { return entries_; }
     bool Empty() const { return entries_ == 0; }
 
-    // Starts a new table whose rows are written with these separators.
-    // Fails with std::bad_alloc and changes nothing when memory runs out.
-    void AppendHeader(numtext::NumberSettingsRecord separators);
+    // Starts a new table whose rows are written with these separators, for
+    // the six values its click read. Fails with std::bad_alloc and changes
+    // nothing when memory runs out.
+    void AppendHeader(numtext::NumberSettingsRecord separators, const table::SlopeValues& read = {});
     // Adds a row to the last table (there must be one). Fails with
     // std::bad_alloc and changes nothing when memory runs out.
     void AppendRow(const table::SlopeRow& row);
@@ -49,6 +50,24 @@ public:
     // Everything about one entry, from one lookup of its table.
     Entry At(std::size_t entry) const;
 
+    // The tables, in the order of their clicks.
+    struct TableInfo {
+        std::size_t header;  // the header's entry; its rows follow it
+        std::size_t rows;    // the rows after the header
+        std::size_t firstRow;  // where its rows lie among all rows
+        numtext::NumberSettingsRecord separators;
+        table::SlopeValues read;  // the values its click read
+    };
+    std::size_t TableCount() const { return tables_.size(); }
+    TableInfo Table(std::size_t table) const;
+    // The table an entry belongs to (there must be one).
+    std::size_t TableOf(std::size_t entry) const;
+    // A table's row by its place among the table's rows.
+    const table::SlopeRow& Row(const TableInfo& table, std::size_t row) const {
+        const std::size_t index = table.firstRow + row;
+        return blocks_[index / kBlockRows][index % kBlockRows];
+    }
+
     // The entry's text as the list shows it: the header, or
     // "x | y | m" with the numbers written in the table's separators.
     std::string Text(std::size_t entry) const;
@@ -59,16 +78,16 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    struct Table {
+    struct TableRecord {
         std::uint64_t firstEntry;  // the header's index
         numtext::NumberSettingsRecord separators;
+        table::SlopeValues read;
     };
-    std::size_t TableOf(std::size_t entry) const;
     // Entries before the table's header that are rows, plus its own rows
     // before entry: where the entry's numbers lie among all rows.
     std::size_t RowIndex(std::size_t entry, std::size_t table) const { return entry - table - 1; }
 
-    std::vector<Table> tables_;
+    std::vector<TableRecord> tables_;
     std::vector<std::unique_ptr<table::SlopeRow[]>> blocks_;
     std::size_t entries_ = 0;
     std::size_t rows_ = 0;
@@ -81,6 +100,7 @@ class StoreSink final : public table::TableSink {
 public:
     StoreSink(RowsStore& store, table::TableSink* also = nullptr) : store_(store), also_(also) {}
     void Read(const table::SlopeValues& values) override {
+        read_ = values;
         if (also_ != nullptr) also_->Read(values);
     }
     void Expect(long rows) override {
@@ -92,6 +112,7 @@ public:
 private:
     RowsStore& store_;
     table::TableSink* also_;
+    table::SlopeValues read_{};
 };
 
 }  // namespace window

@@ -143,7 +143,11 @@ void PlotTest::paintingATableOf100000Rows() {
     QCOMPARE(plot->Table().RowCount(), std::size_t(100000));
     const curve::Area area = plot->PlotArea();
     const curve::Frame frame = curve::Layout(plot->Table(), area);
-    for (const auto& line : frame.lines) QVERIFY(line.size() > 2 && line.size() <= std::size_t(4 * area.width));
+    // Each series one curve, a point per pixel column, however many rows.
+    for (const auto& line : frame.lines) {
+        QCOMPARE(line.size(), std::size_t(1));
+        QVERIFY(line[0].size() > 2 && line[0].size() <= std::size_t(area.width + 2));
+    }
 
     QImage image;
     QBENCHMARK { image = plot->grab().toImage(); }

@@ -20,6 +20,7 @@ curve::TableCurves Parabola(int rows) {
         const float x = static_cast<float>(i - rows / 2);
         t.Add(table::SlopeRow{x, x * x, 2 * x});
     }
+    t.SetSource(table::SlopeValues{1, 0, 0, static_cast<float>(-rows / 2), static_cast<float>(rows - rows / 2), 1}, {});
     return t;
 }
 
@@ -31,12 +32,17 @@ TEST(CurvePlotTest, FrameIsLaidOutOncePerTableAndArea) {
     plot.Show(Parabola(100000));
     const curve::Frame* first = &plot.FrameFor(area);
     ASSERT_FALSE(first->Empty());
-    // The same frame comes back for the same area: no second reduction.
-    const std::vector<curve::Point> line = first->lines[0];
+    // The same frame comes back for the same area: not sampled again.
+    const auto line = first->lines[0];
     EXPECT_EQ(&plot.FrameFor(area), first);
     EXPECT_EQ(plot.FrameFor(area).lines[0], line);
-    // Reduced to at most four points per pixel column.
-    EXPECT_LE(line.size(), 4u * 300);
+    // One piece, one point per pixel column across the rows (the view has
+    // a twentieth of their span as room on each side); 100000 rows that
+    // close are no dots.
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_LE(line[0].size(), 302u);
+    EXPECT_GE(line[0].size(), 270u);
+    EXPECT_TRUE(first->dots[0].empty());
     EXPECT_EQ(plot.FrameFor(area).lines[0], curve::Layout(plot.Table(), area).lines[0]);
 
     // Another area, another frame; another table, laid out anew.
@@ -44,7 +50,7 @@ TEST(CurvePlotTest, FrameIsLaidOutOncePerTableAndArea) {
     EXPECT_EQ(plot.FrameFor(wider).lines[0], curve::Layout(plot.Table(), wider).lines[0]);
     plot.Show(Parabola(3));
     EXPECT_EQ(plot.FrameFor(wider).lines[0], curve::Layout(plot.Table(), wider).lines[0]);
-    EXPECT_EQ(plot.FrameFor(wider).lines[0].size(), 3u);
+    EXPECT_EQ(plot.FrameFor(wider).dots[0].size(), 3u);
     plot.Clear();
     EXPECT_TRUE(plot.FrameFor(wider).Empty());
     EXPECT_EQ(plot.Table().RowCount(), 0u);
@@ -135,41 +141,6 @@ TEST_F(CurveTicksTest, TicksAreRoundAndWrittenWithTheSeparators) {
         for (std::size_t i = 0; i < ticks.size(); ++i)
             EXPECT_NEAR(ticks[i].at, (c.values[i] - c.low) / (c.high - c.low), 1e-9) << written[i];
     }
-}
-
-TEST(CurveDataTest, DecimationKeepsEachColumnsExtremes) {
-    // A jagged series: every column holds many points with their own extremes.
-    Points points;
-    unsigned state = 12345;
-    for (int i = 0; i < 100000; ++i) {
-        state = state * 1103515245u + 12345u;
-        points.push_back({double(i), double((state >> 8) % 20001) - 10000 + i * 0.5});
-    }
-    constexpr int kColumns = 317;
-    const curve::Range x{0, 99999};
-    const auto columnOf = [&](double v) { return std::clamp(int(std::floor((v - x.low) / x.Span() * kColumns)), 0, kColumns - 1); };
-    const Points kept = curve::Decimate(points, x, kColumns);
-
-    EXPECT_LE(kept.size(), std::size_t(4 * kColumns));
-    EXPECT_EQ(kept.front(), points.front());
-    EXPECT_EQ(kept.back(), points.back());
-    std::map<int, int> perColumn;
-    std::map<int, std::pair<double, double>> keptExtremes, allExtremes;
-    const auto widen = [](std::map<int, std::pair<double, double>>& extremes, int c, double y) {
-        auto [at, fresh] = extremes.try_emplace(c, y, y);
-        if (!fresh) at->second = {std::min(at->second.first, y), std::max(at->second.second, y)};
-    };
-    for (const curve::Point& p : points) widen(allExtremes, columnOf(p.x), p.y);
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0) {
-            EXPECT_LT(kept[i - 1].x, kept[i].x);  // a subsequence, in order
-        }
-        ++perColumn[columnOf(kept[i].x)];
-        widen(keptExtremes, columnOf(kept[i].x), kept[i].y);
-    }
-    for (const auto& [column, count] : perColumn) EXPECT_LE(count, 4) << column;
-    EXPECT_EQ(keptExtremes, allExtremes);
-    EXPECT_EQ(allExtremes.size(), std::size_t(kColumns));  // the points fill every column
 }
 
 }  // namespace

@@ -117,22 +117,31 @@ TEST_F(MainWindowTest, EachClickShowsItsOwnRowsAlsoWhenAnErrorEndsIt) {
         EXPECT_EQ(shownRows_, model_.Rows().Count());
         EXPECT_EQ(shownPlotRows_, c.rows);
 
-        // Laid out: small tables keep every point (one point: a dot), the
-        // axes only where the origin's lines are in view.
+        // Laid out: the rows of small tables lie far apart and are drawn as
+        // dots (one row: a dot only), each series as one curve across the
+        // rows' x range, the axes only where the origin's lines are in view.
         const curve::Area area{4, 4, 300, 180};
         const curve::Frame frame = curve::Layout(table, area);
-        EXPECT_EQ(frame.lines[0].size(), c.function.size());
-        EXPECT_EQ(frame.lines[1].size(), c.slope.size());
+        EXPECT_EQ(frame.dots[0].size(), c.function.size());
+        EXPECT_EQ(frame.dots[1].size(), c.slope.size());
+        EXPECT_EQ(frame.lines[0].size(), c.function.size() >= 2 ? 1u : 0u);
+        EXPECT_EQ(frame.lines[1].size(), c.slope.size() >= 2 ? 1u : 0u);
         EXPECT_EQ(frame.xAxisAt.has_value(), c.xAxis);
         EXPECT_EQ(frame.yAxisAt.has_value(), c.yAxis);
         EXPECT_EQ(frame.xTicks.empty(), c.function.empty());
-        for (const auto& line : frame.lines)
-            for (const curve::Point& p : line) {
-                EXPECT_TRUE(p.x > area.left && p.x < area.left + area.width);
-                EXPECT_TRUE(p.y > area.top && p.y < area.top + area.height);
+        for (std::size_t s = 0; s < curve::kSeriesCount; ++s) {
+            std::vector<curve::Point> drawn = frame.dots[s];
+            for (const auto& piece : frame.lines[s]) drawn.insert(drawn.end(), piece.begin(), piece.end());
+            for (const curve::Point& p : drawn) {
+                EXPECT_TRUE(p.x >= area.left && p.x <= area.left + area.width) << p.x;
+                EXPECT_TRUE(p.y > area.top && p.y < area.top + area.height) << p.y;
             }
+        }
         if (c.function.size() >= 2) {
-            EXPECT_LT(frame.lines[0].front().x, frame.lines[0].back().x);
+            const std::vector<curve::Point>& f = frame.lines[0].front();
+            EXPECT_DOUBLE_EQ(f.front().x, frame.dots[0].front().x);  // from the first row's x
+            EXPECT_DOUBLE_EQ(f.back().x, frame.dots[0].back().x);    // to the last one's
+            EXPECT_LE(f.size(), static_cast<std::size_t>(area.width) + 2);  // one point per pixel column
         }
     }
 }
@@ -226,13 +235,13 @@ TEST_F(MainWindowTest, PlotDrawingIsMadeOncePerTableAndCanvas) {
     ASSERT_EQ(Click({"1", "0", "0", "0", "3", "1"}), "");
     const curve::Drawing second = model_.PlotDrawing(FakeCanvas(300, 200));
     const auto polylines = [](const curve::Drawing& d) {
-        std::vector<std::size_t> sizes;
-        for (const curve::Primitive& p : d)
-            if (const auto* line = std::get_if<curve::Polyline>(&p)) sizes.push_back(line->points.size());
-        return sizes;
+        std::size_t n = 0;
+        for (const curve::Primitive& p : d) n += std::holds_alternative<curve::Polyline>(p) ? 1 : 0;
+        return n;
     };
-    EXPECT_EQ(polylines(first), (std::vector<std::size_t>{8, 8}));
-    EXPECT_EQ(polylines(second), (std::vector<std::size_t>{3, 3}));
+    EXPECT_EQ(polylines(first), 2u);
+    EXPECT_EQ(polylines(second), 2u);
+    EXPECT_EQ(model_.PlotFrame(FakeCanvas(300, 200)).dots[0].size(), 3u);
     model_.Clear();
     EXPECT_EQ(model_.PlotDrawing(FakeCanvas(300, 200)).size(), 2u);
 }

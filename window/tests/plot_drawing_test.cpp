@@ -2,6 +2,8 @@
 // labels are left out so that none overlaps, the legend's place, and marks.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,8 +44,8 @@ std::vector<curve::Text> TextsBelow(const curve::Drawing& d, const curve::Area& 
 // A frame of two short series with ticks placed by hand.
 curve::Frame Frame(const curve::Area& area) {
     curve::Frame f;
-    f.lines[0] = {{20, 150}, {100, 60}, {200, 30}};
-    f.lines[1] = {{150, 100}};
+    f.lines[0] = {{{20, 150}, {100, 60}, {200, 30}}};
+    f.dots[1] = {{150, 100}};  // a series of one row
     f.xTicks = {{10, "0,00"}, {30, "1,00"}, {50, "2,00"}, {200, "3,00"}, {295, "4,00"}};
     f.yTicks = {{area.top + 5, "9,00"}, {100, "5,00"}, {150, "2,00"}};
     f.xAxisAt = 150;
@@ -132,13 +134,13 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
 
     const auto polylines = All<curve::Polyline>(d);
     ASSERT_EQ(polylines.size(), 1u);
-    EXPECT_EQ(polylines[0].points, frame.lines[0]);
+    EXPECT_EQ(polylines[0].points, frame.lines[0][0]);
     EXPECT_TRUE(Same(polylines[0].colour, look::kSeriesColour[0]));
     EXPECT_EQ(polylines[0].width, 2);  // a tenth of the font, rounded
 
     const auto circles = All<curve::Circle>(d);
     ASSERT_EQ(circles.size(), 3u);
-    // The slope's one point: a filled dot of its colour.
+    // The slope's one row: a filled dot of its colour.
     EXPECT_EQ(circles[0].centre, (curve::Point{150, 100}));
     EXPECT_DOUBLE_EQ(circles[0].radius, 3.6);
     EXPECT_TRUE(Same(*circles[0].fill, look::kSeriesColour[1]));
@@ -193,6 +195,105 @@ TEST(PlotDrawingTest, TheLegendSitsInTheTopRightCornerAndNamesBothSeries) {
     }
     EXPECT_EQ(samples, 2u);
     EXPECT_EQ(names, (std::vector<std::string>{"f(x)", "m"}));
+}
+
+TEST(PlotDrawingTest, TheLegendTakesTheCornerWhereItCoversTheLeastOfTheCurves) {
+    const curve::Canvas canvas = Fake();
+    const curve::Area area = curve::PlotArea(canvas);
+    const double right = area.left + area.width, bottom = area.top + area.height;
+    struct Case {
+        const char* name;
+        std::vector<curve::Point> curve;
+        bool left, top;  // the corner expected
+    };
+    const Case cases[] = {
+        {"nothing in any corner: top right", {{150, 100}, {160, 110}}, false, true},
+        {"a curve through the top right: top left", {{150, 100}, {right - 10, area.top + 10}, {right - 5, area.top + 5}}, true, true},
+        {"through both top corners: bottom right",
+         {{area.left + 10, area.top + 8}, {area.left + 20, area.top + 9}, {150, 100}, {right - 20, area.top + 9}}, false, false},
+        {"through all but the bottom left",
+         {{area.left + 10, area.top + 8}, {right - 20, area.top + 9}, {right - 20, bottom - 9}}, true, false},
+    };
+    for (const Case& c : cases) {
+        curve::Frame frame;
+        frame.lines[0] = {c.curve};
+        const curve::Box legend = curve::LegendBox(frame, canvas);
+        EXPECT_EQ(legend.left < area.left + area.width / 2, c.left) << c.name;
+        EXPECT_EQ(legend.top < area.top + area.height / 2, c.top) << c.name;
+        // It is the box the drawing puts the legend in.
+        const auto rectangles = All<curve::Rectangle>(curve::Draw(frame, canvas));
+        EXPECT_EQ(rectangles.back().box, legend) << c.name;
+    }
+}
+
+TEST(PlotDrawingTest, MarkLabelsOverlapNothingAndStayInsideTheArea) {
+    const curve::Canvas canvas = Fake();
+    const curve::Area area = curve::PlotArea(canvas);
+    curve::Frame frame = Frame(area);
+    // A double root: vertex and root on one point of the x axis; a mark at
+    // the very top of the area; one under the legend's corner.
+    frame.marks = {{"S", 120, 150}, {"N", 120, 150}, {"T", 60, area.top + 1}, {"L", area.left + area.width - 20, area.top + 8}};
+    const curve::Drawing d = curve::Draw(frame, canvas);
+    const curve::Box box{area.left, area.top, double(area.width), double(area.height)};
+    const curve::Box legend = curve::LegendBox(frame, canvas);
+    std::vector<curve::Text> marks, others;
+    for (const curve::Text& t : All<curve::Text>(d)) (Same(t.colour, look::kMark) ? marks : others).push_back(t);
+    const auto boxOf = [](const curve::Text& t) { return curve::Box{t.topLeft.x, t.topLeft.y, t.width, t.height}; };
+    const auto overlap = [](const curve::Box& a, const curve::Box& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+    };
+    std::vector<std::string> labelled;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const curve::Box m = boxOf(marks[i]);
+        labelled.push_back(marks[i].text);
+        EXPECT_GE(m.left, box.left) << marks[i].text;
+        EXPECT_GE(m.top, box.top) << marks[i].text;
+        EXPECT_LE(m.left + m.width, box.left + box.width) << marks[i].text;
+        EXPECT_LE(m.top + m.height, box.top + box.height) << marks[i].text;
+        EXPECT_FALSE(overlap(m, legend)) << marks[i].text;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(m, boxOf(marks[j]))) << marks[i].text << marks[j].text;
+        for (const curve::Text& o : others) EXPECT_FALSE(overlap(m, boxOf(o))) << marks[i].text << " on " << o.text;
+    }
+    // S and N both found a place beside their common point, T one below
+    // itself; every place beside L lies under the legend or outside the
+    // area, so its label is left out rather than drawn over either.
+    EXPECT_EQ(labelled, (std::vector<std::string>{"S", "N", "T"}));
+    EXPECT_GT(marks[2].topLeft.y, area.top + 1);
+}
+
+TEST(PlotDrawingTest, TheOverlayMarksTheSelectedRowItsSecantAndThePointer) {
+    const curve::Canvas canvas = Fake();
+    const curve::Area area = curve::PlotArea(canvas);
+    curve::Overlay overlay;
+    overlay.selected = curve::Overlay::Row{curve::Point{100, 60}, curve::Point{100, 120}};
+    overlay.secant = std::array<curve::Point, 2>{curve::Point{5, 90}, curve::Point{295, 10}};
+    overlay.hovered = curve::Overlay::Row{curve::Point{200, 30}, std::nullopt};
+    overlay.guideAt = 200;
+    overlay.readout = "x = 1,00  y = 2,00  m = 3,00";
+    const curve::Drawing d = curve::Draw(Frame(area), canvas, overlay);
+    bool dashed = false, guide = false, readout = false;
+    for (const curve::Line& l : All<curve::Line>(d)) {
+        if (l.dashed) {
+            dashed = true;
+            EXPECT_EQ(l.from, (*overlay.secant)[0]);
+            EXPECT_EQ(l.to, (*overlay.secant)[1]);
+            EXPECT_EQ(l.width, 1);
+        }
+        if (Same(l.colour, look::kGuide)) {
+            guide = true;
+            EXPECT_EQ(l.from, (curve::Point{200, area.top}));
+            EXPECT_EQ(l.to, (curve::Point{200, area.top + area.height}));
+        }
+    }
+    for (const curve::Text& t : All<curve::Text>(d))
+        if (t.text == overlay.readout) {
+            readout = true;
+            EXPECT_GE(t.topLeft.x, area.left);
+            EXPECT_LE(t.topLeft.y + t.height, area.top + area.height);
+        }
+    EXPECT_TRUE(dashed && guide && readout);
+    // The selected row's two points and the pointer's one: three more circles than without.
+    EXPECT_EQ(All<curve::Circle>(d).size(), All<curve::Circle>(curve::Draw(Frame(area), canvas)).size() + 3);
 }
 
 }  // namespace
