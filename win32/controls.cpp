@@ -9,6 +9,7 @@
 
 #include "win32/text.h"
 #include "window/error_report.h"
+#include "window/layout.h"
 
 namespace win32 {
 
@@ -175,7 +176,8 @@ void CloseButton::SetGlyphFor(int dpi) {
 
 // --- ListView
 
-ListView::ListView(const ListArgs& args) : rows_(args.rows), copyText_(Wide(args.copyText)), onCopy_(args.onCopy) {
+ListView::ListView(const ListArgs& args)
+    : rows_(args.rows), copyText_(Wide(args.copyText)), onCopy_(args.onCopy), onSelect_(args.onSelect) {
     Create(WC_LISTVIEWW, args.parent, args.id, "",
            WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
            WS_EX_CLIENTEDGE);
@@ -202,8 +204,26 @@ void ListView::Place(const scaling::Rect& r) {
     SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, width);
 }
 
+void ListView::Select(std::size_t entry) {
+    if (entry >= rows_->Count()) return;
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(Handle(), LVM_SETITEMSTATE, entry, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(Handle(), LVM_ENSUREVISIBLE, entry, FALSE);
+}
+
 LRESULT ListView::Notify(NMHDR& header) {
     if (header.code == NM_CUSTOMDRAW) return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
+    if (header.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        // An owner-data list tells of a change to every row at once with item -1: the selection is asked for.
+        if ((change.uChanged & LVIF_STATE) != 0 && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0 && onSelect_) {
+            const auto selected = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            onSelect_(selected >= 0 ? std::optional<std::size_t>(selected) : std::nullopt);
+        }
+        return 0;
+    }
     if (header.code != LVN_GETDISPINFOW) return 0;
     auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
     const auto entry = static_cast<std::size_t>(info.item.iItem);
@@ -275,11 +295,12 @@ void ListView::ContextMenu(LPARAM where) {
 
 // --- PlotView
 
-PlotView::PlotView(const PlotArgs& args) : model_(args.model) {
+PlotView::PlotView(const PlotArgs& args)
+    : model_(args.model), resetViewText_(Wide(args.resetViewText)), onEntryClicked_(args.onEntryClicked) {
     static const ATOM registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
         wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = Instance();
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -290,17 +311,120 @@ PlotView::PlotView(const PlotArgs& args) : model_(args.model) {
     Create(kPlotClass, args.parent, args.id, "", 0);
 }
 
+void PlotView::Changed() {
+    InvalidateRect(Handle(), nullptr, FALSE);
+    if (model_ != nullptr) SetWindowTextW(Handle(), Wide(model_->PlotDescription()).c_str());
+}
+
+void PlotView::MouseMove(POINT at, bool leftDown) {
+    if (!tracking_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        tracking_ = TrackMouseEvent(&track) != FALSE;
+    }
+    WithCanvas([&](const curve::Canvas& canvas) {
+        if (pressedAt_ && leftDown) {
+            const int moved = std::abs(at.x - pressedAt_->x) + std::abs(at.y - pressedAt_->y);
+            const bool dragging = moved > layout::kDragDistance || draggedTo_->x != pressedAt_->x || draggedTo_->y != pressedAt_->y;
+            if (dragging) {
+                model_->Pan(canvas, at.x - draggedTo_->x, at.y - draggedTo_->y);
+                draggedTo_ = at;
+            }
+        }
+        model_->PointerMoved(canvas, curve::Point{static_cast<double>(at.x), static_cast<double>(at.y)});
+    });
+}
+
+void PlotView::ButtonUp(POINT at) {
+    if (!pressedAt_) return;
+    const bool click = draggedTo_->x == pressedAt_->x && draggedTo_->y == pressedAt_->y &&
+                       std::abs(at.x - pressedAt_->x) + std::abs(at.y - pressedAt_->y) <= layout::kDragDistance;
+    pressedAt_.reset();
+    draggedTo_.reset();
+    if (GetCapture() == Handle()) ReleaseCapture();
+    if (!click || !onEntryClicked_) return;
+    std::optional<std::size_t> entry;
+    WithCanvas([&](const curve::Canvas& canvas) {
+        entry = model_->EntryAt(canvas, curve::Point{static_cast<double>(at.x), static_cast<double>(at.y)});
+    });
+    if (entry) onEntryClicked_(entry);
+}
+
+void PlotView::Wheel(WPARAM wParam, LPARAM lParam) {
+    if (model_ == nullptr) return;
+    wheelDelta_ += GET_WHEEL_DELTA_WPARAM(wParam);
+    const int notches = wheelDelta_ / WHEEL_DELTA;
+    wheelDelta_ -= notches * WHEEL_DELTA;
+    if (notches == 0) return;
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // on the screen
+    ScreenToClient(Handle(), &at);
+    WithCanvas([&](const curve::Canvas& canvas) {
+        model_->Zoom(canvas, curve::Point{static_cast<double>(at.x), static_cast<double>(at.y)}, notches);
+    });
+}
+
+void PlotView::ContextMenu(LPARAM where) {
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) {
+        RECT r{};
+        GetWindowRect(Handle(), &r);
+        at = {r.left, r.top};
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, resetViewText_.c_str());
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
+    DestroyMenu(menu);
+    if (chosen == 1 && model_ != nullptr) model_->ResetView();
+}
+
 std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     // A window class of our own: DefWindowProc keeps no font, so the plot
     // keeps the one it is given, as the standard controls do.
-    if (msg == WM_SETFONT) {
+    switch (msg) {
+    case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam) != 0) InvalidateRect(Handle(), nullptr, FALSE);
         return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        PaintMessage();
+        return 0;
+    case WM_MOUSEMOVE:
+        if (model_ != nullptr) MouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_LBUTTON) != 0);
+        return 0;
+    case WM_MOUSELEAVE:
+        tracking_ = false;
+        if (model_ != nullptr) model_->PointerLeft();
+        return 0;
+    case WM_LBUTTONDOWN:
+        pressedAt_ = draggedTo_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        SetCapture(Handle());
+        return 0;
+    case WM_LBUTTONUP:
+        if (model_ != nullptr) ButtonUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (model_ != nullptr) model_->ResetView();
+        return 0;
+    case WM_CAPTURECHANGED:
+        pressedAt_.reset();
+        draggedTo_.reset();
+        return std::nullopt;
+    case WM_MOUSEWHEEL:
+        Wheel(wParam, lParam);
+        return 0;
+    case WM_CONTEXTMENU:
+        ContextMenu(lParam);
+        return 0;
+    default:
+        return std::nullopt;
     }
-    if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
-    if (msg == WM_ERASEBKGND) return 1;
-    if (msg != WM_PAINT) return std::nullopt;
+}
+
+void PlotView::PaintMessage() {
     PAINTSTRUCT ps;
     HDC target = BeginPaint(Handle(), &ps);
     RECT client{};
@@ -315,7 +439,6 @@ std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM wParam, LPARAM lParam)
     DeleteObject(bitmap);
     DeleteDC(dc);
     EndPaint(Handle(), &ps);
-    return 0;
 }
 
 // --- InfoLabel

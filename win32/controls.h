@@ -132,12 +132,15 @@ private:
 // --- The value-table list: a list view in owner-data mode over the rows
 // store. It holds only the count; each visible row's text is asked for when
 // it is drawn (or read by a screen reader), so a row costs the list nothing.
+using EntryHandler = std::function<void(std::optional<std::size_t> entry)>;
+
 struct ListArgs {
     HWND parent = nullptr;
     int id = 0;
     const window::RowsStore* rows = nullptr;  // the window's store, which outlives the list
     std::string_view copyText = {};           // the context menu's one entry
     Handler onCopy = {};                      // Ctrl+C and the context menu
+    EntryHandler onSelect = {};               // the selected entry changed (nothing: none)
 };
 
 class ListView final : public Control {
@@ -146,6 +149,8 @@ public:
     // The store's count changed: rows shown and selection stay as they are.
     void RowsChanged();
     void Place(const scaling::Rect& r) override;
+    // Selects the entry and scrolls it into view, as a click on it would.
+    void Select(std::size_t entry);
 
 private:
     LRESULT Notify(NMHDR& header) override;
@@ -156,6 +161,7 @@ private:
     const window::RowsStore* rows_;
     std::wstring copyText_;
     Handler onCopy_;
+    EntryHandler onSelect_;
     std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
 };
 
@@ -164,19 +170,36 @@ struct PlotArgs {
     HWND parent = nullptr;
     int id = 0;
     window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
+    std::string_view resetViewText = {};  // the context menu's one entry
+    EntryHandler onEntryClicked = {};     // a click (not a drag) chose this entry's row
 };
 
 class PlotView final : public Control {
 public:
     explicit PlotView(const PlotArgs& args);
-    // The layer's drawing changed: painted again.
-    void Changed() { InvalidateRect(Handle(), nullptr, FALSE); }
+    // The layer's drawing changed: painted again, and the window text (what
+    // a screen reader says of the plot) is what it marks.
+    void Changed();
+    // The wheel over the plot, whichever window has the focus.
+    void Wheel(WPARAM wParam, LPARAM lParam);
 
 private:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client);
+    void PaintMessage();
+    // Runs use with the control's canvas: its size and its fonts' metrics.
+    void WithCanvas(const std::function<void(const curve::Canvas&)>& use);
+    void MouseMove(POINT at, bool leftDown);
+    void ButtonUp(POINT at);
+    void ContextMenu(LPARAM where);
+
     window::MainWindow* model_;
+    std::wstring resetViewText_;
+    EntryHandler onEntryClicked_;
     HFONT font_ = nullptr;
+    std::optional<POINT> pressedAt_, draggedTo_;
+    bool tracking_ = false;  // asked to be told when the pointer leaves
+    int wheelDelta_ = 0;     // WHEEL_DELTA a notch
 };
 
 // --- Two lines of text the program writes, cut at the right edge.

@@ -1,5 +1,7 @@
 #include "win32/fkurvenblick.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -170,13 +172,19 @@ void Tfkurvenblick::CreateControls() {
         case layout::Kind::ListBox: {
             auto list = std::make_unique<win32::ListView>(win32::ListArgs{
                 .parent = hwnd_, .id = id, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
-                .onCopy = [this] { lb_wertetabCopy(); }});
+                .onCopy = [this] { lb_wertetabCopy(); },
+                .onSelect = [this](std::optional<std::size_t> entry) { model_.SelectEntry(entry); }});
             lb_wertetab = list.get();
             made = std::move(list);
             break;
         }
         case layout::Kind::Plot: {
-            auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{.parent = hwnd_, .id = id, .model = &model_});
+            auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
+                .parent = hwnd_, .id = id, .model = &model_, .resetViewText = layout::kResetViewText,
+                // A click on the plot selects its row in the list, which then shows it.
+                .onEntryClicked = [this](std::optional<std::size_t> entry) {
+                    if (entry) lb_wertetab->Select(*entry);
+                }});
             pb_kurve = plot.get();
             made = std::move(plot);
             break;
@@ -258,6 +266,19 @@ void Tfkurvenblick::Show() {
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     UpdateWindow(hwnd_);
+}
+
+bool Tfkurvenblick::PreTranslate(const MSG& msg) {
+    // The wheel goes to the window with the focus, which the plot never
+    // has: over the plot, it is the plot's.
+    if (msg.message == WM_MOUSEWHEEL && pb_kurve != nullptr) {
+        const POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+        if (WindowFromPoint(at) == pb_kurve->Handle()) {
+            pb_kurve->Wheel(msg.wParam, msg.lParam);
+            return true;
+        }
+    }
+    return keyboard_ && keyboard_->PreTranslate(msg);
 }
 
 void Tfkurvenblick::ShowChanges(const window::Changes& changes) {

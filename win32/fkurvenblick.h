@@ -27,7 +27,7 @@ public:
     // shows the window and brings it to the front.
     void Show();
     // The keyboard rules; true when msg was one of their keys.
-    bool PreTranslate(const MSG& msg) { return keyboard_ && keyboard_->PreTranslate(msg); }
+    bool PreTranslate(const MSG& msg);
 
     // The controls, in the order the window declares them.
     win32::PushButton* bberechnungen = nullptr;

@@ -64,7 +64,8 @@ public:
         }
     }
     void operator()(const curve::Line& l) {
-        Gdi pen(CreatePen(PS_SOLID, Round(l.width), Colour(l.colour)));
+        // A dashed pen is one pixel wide: GDI draws wider ones solid.
+        Gdi pen(l.dashed ? CreatePen(PS_DASH, 1, Colour(l.colour)) : CreatePen(PS_SOLID, Round(l.width), Colour(l.colour)));
         SelectObject(dc_, pen.object);
         MoveToEx(dc_, Round(l.from.x), Round(l.from.y), nullptr);
         LineTo(dc_, Round(l.to.x), Round(l.to.y));
@@ -157,6 +158,18 @@ private:
 };
 
 }  // namespace
+
+void PlotView::WithCanvas(const std::function<void(const curve::Canvas&)>& use) {
+    if (model_ == nullptr) return;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    HDC dc = GetDC(Handle());
+    {
+        const PlotFonts fonts(dc, Font());
+        use(curve::Canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics()});
+    }
+    ReleaseDC(Handle(), dc);
+}
 
 void PlotView::Paint(HDC dc, const RECT& client) {
     if (model_ == nullptr) {

@@ -481,6 +481,25 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
                               "\t" + four + "\n";
     WaitFor("the table on the clipboard", [&] { return !ClipboardText().empty(); });
     CheckText(ClipboardText(), table, "Ctrl+C in the list");
+
+    // The plot follows the list: End selects the last row, whose point the
+    // plot marks and names in its window text, which screen readers read.
+    HWND plot = p.Control("pb_kurve");
+    const auto selectedEntry = [&] {
+        return static_cast<int>(SendMessageW(p.Control("lb_wertetab"), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    };
+    Tap(VK_END);
+    WaitFor("the last row selected", [&] { return selectedEntry() == 5; });
+    const std::string lastRow = "x = " + two + "; y = " + four + "; m = " + four;
+    WaitFor("the plot to name the selected row", [&] { return WindowText(plot) == lastRow; });
+    CheckText(WindowText(plot), lastRow, "End in the list: the plot's window text");
+    // A click in the plot's middle selects the row nearest in x: x = 1 of 0, 1, 2.
+    Click(plot);
+    WaitFor("the click on the plot to select a row", [&] { return selectedEntry() == 4; });
+    CheckEq(selectedEntry(), 4, "a click on the plot selects its row in the list (LVM_GETNEXTITEM)");
+    WaitFor("the read-out under the pointer", [&] { return WindowText(plot) == "x = " + one + "  y = " + one + "  m = " + two; });
+    Check(true, "the pointer over the plot: its window text is the read-out");
+    p.WaitForFocus("lb_wertetab");
     Tabs(p, {"btabloeschen", "bberechnungen"}, true);
 
     // A field that is no number: the error dialog. The field gets the focus
