@@ -108,6 +108,9 @@ void FlushFolder(const std::string& target) {
 }  // namespace
 
 bool Save(const std::string& path, const std::function<bool(window::Output&)>& write, const Fault& fault) {
+    // No name at all: refused as the system refuses it, before the temporary
+    // file would go into the current folder.
+    if (path.empty()) Fail(path, ENOENT);
     Temporary file(path, fault);
     file.TakePermissionsOfTarget();
     TemporaryOutput output(file, path, fault);

@@ -121,6 +121,9 @@ private:
 }  // namespace
 
 bool Save(const std::string& path, const std::function<bool(window::Output&)>& write, const Fault& fault) {
+    // No name at all: refused as the system refuses it, before the temporary
+    // file would go into the current folder.
+    if (path.empty()) Fail(path, ERROR_PATH_NOT_FOUND);
     Temporary file(path, fault);
     TemporaryOutput output(file, path, fault);
     if (!write(output)) return false;

@@ -1,5 +1,6 @@
 #include "window/svg_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -133,8 +134,20 @@ public:
         AppendAttribute("y2", l.to.y, out_);
         AppendColour("stroke", l.colour, out_);
         AppendAttribute("stroke-width", l.width, out_);
-        // A pen's square ends, unsmoothed, like the painters' grid and axes.
-        out_ += " stroke-linecap=\"square\" shape-rendering=\"crispEdges\"/>\n";
+        // A pen's square ends; unsmoothed like the painters' grid and axes,
+        // a dashed line (a secant) smoothed, in dashes of four pen widths
+        // and gaps of two, as a dashed pen draws them.
+        out_ += " stroke-linecap=\"square\"";
+        if (l.dashed) {
+            const double unit = std::max(l.width, 1.0);
+            out_ += " stroke-dasharray=\"";
+            AppendNumber(4 * unit, out_);
+            out_ += ',';
+            AppendNumber(2 * unit, out_);
+            out_ += "\"/>\n";
+        } else {
+            out_ += " shape-rendering=\"crispEdges\"/>\n";
+        }
     }
     void operator()(const Polyline& l) {
         if (l.points.empty() || !Finite(l.width) || l.width < 0) return;

@@ -1,6 +1,10 @@
 #include "window/table_export.h"
 
+#include <algorithm>
+#include <exception>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "numtext/numtext.h"
@@ -12,53 +16,148 @@ namespace table_export {
 
 namespace {
 
-// Text is handed to the output in blocks of about this size: large enough
-// that a write call costs nothing beside the formatting, small enough to
-// report progress often and to keep the memory a save needs small.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-// A CSV row's bytes at most: three quoted numbers with all of their
-// characters doubled, two field separators and the line end.
-constexpr std::size_t kMaxRowBytes = 3 * (2 * numtext::kMaxNumberTextLength + 2) + 2 + 2;
+// The entries formatted in one piece: about 1 MB of CSV. Large enough that
+// handing a piece to the output or to another thread costs nothing beside
+// the formatting, small enough to report progress often and to keep the
+// memory a save needs small.
+constexpr std::size_t kChunkEntries = std::size_t{1} << 15;
+// Formatting ten million rows takes seconds on one core; with the pieces
+// formatted side by side, a second core halves that. More threads would
+// only add memory.
+constexpr unsigned kMaxFormatters = 2;
+
+// A CSV row's bytes at most: three quoted numbers with every character
+// doubled, two field separators and the line end.
+constexpr std::size_t kMaxCsvRowBytes = 3 * (2 * numtext::kMaxNumberTextLength + 2) + 2 + 2;
 
 bool NeedsQuotes(char c, char fieldSeparator) { return c == fieldSeparator || c == '"' || c == '\r' || c == '\n'; }
 
-// Collects the text and hands it on block by block, reporting the entries done.
-class BlockWriter {
+// The number's text as a CSV cell at out; returns the end.
+char* CsvNumberTo(float value, numtext::NumberSettingsRecord ungrouped, bool mayNeedQuotes, char fieldSeparator,
+                  char* out) {
+    if (!mayNeedQuotes) return out + numtext::WriteNumberTo(value, ungrouped, out);
+    char text[numtext::kMaxNumberTextLength];
+    const std::string_view cell(text, numtext::WriteNumberTo(value, ungrouped, text));
+    if (std::none_of(cell.begin(), cell.end(), [&](char c) { return NeedsQuotes(c, fieldSeparator); })) {
+        return std::copy(cell.begin(), cell.end(), out);
+    }
+    *out++ = '"';
+    for (const char c : cell) {
+        if (c == '"') *out++ = '"';
+        *out++ = c;
+    }
+    *out++ = '"';
+    return out;
+}
+
+// The header's cells joined by separator: "x;y;m" and the like.
+std::string HeaderLine(char separator, bool csv, std::string_view lineEnd) {
+    const std::vector<std::string_view> cells = table_text::HeaderCells();
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) line += separator;
+        if (csv) {
+            AppendCsvCell(cells[i], separator, line);
+        } else {
+            line += cells[i];
+        }
+    }
+    return line.append(lineEnd);
+}
+
+class CsvFormat {
 public:
-    BlockWriter(window::Output& out, const Progress& progress, std::size_t entries)
-        : out_(out), progress_(progress), entries_(entries) {
-        text_.reserve(kBlockBytes + kMaxRowBytes);
+    explicit CsvFormat(char decimalInForce)
+        : field_(CsvFieldSeparator(decimalInForce)), header_(HeaderLine(field_, true, "\r\n")) {}
+
+    void operator()(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) const {
+        for (std::size_t e = first; e < last; ++e) {
+            const window::RowsStore::Entry entry = rows.At(e);
+            if (entry.header) {
+                text += header_;
+                continue;
+            }
+            // No thousands separator: the writer then groups nothing.
+            const numtext::NumberSettingsRecord ungrouped{entry.separators.DecimalSeparator, '\0'};
+            // A number's text is digits, a sign, "Nan", "+Inf" or "-Inf" and
+            // the decimal separator: only that can ask for quotes.
+            const bool mayNeedQuotes = NeedsQuotes(ungrouped.DecimalSeparator, field_);
+            char row[kMaxCsvRowBytes];
+            char* end = CsvNumberTo(entry.numbers.x, ungrouped, mayNeedQuotes, field_, row);
+            *end++ = field_;
+            end = CsvNumberTo(entry.numbers.y, ungrouped, mayNeedQuotes, field_, end);
+            *end++ = field_;
+            end = CsvNumberTo(entry.numbers.m, ungrouped, mayNeedQuotes, field_, end);
+            *end++ = '\r';
+            *end++ = '\n';
+            text.append(row, static_cast<std::size_t>(end - row));
+        }
     }
-    std::string& Text() { return text_; }
-    // After entry `done` - 1: false when progress asked to stop.
-    bool EntriesDone(std::size_t done) {
-        if (text_.size() < kBlockBytes) return true;
-        return Hand(done);
-    }
-    bool Finish() { return Hand(entries_); }
 
 private:
-    bool Hand(std::size_t done) {
-        out_.Write(text_);
-        text_.clear();
-        return !progress_ || progress_(entries_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(entries_));
-    }
-
-    window::Output& out_;
-    const Progress& progress_;
-    std::size_t entries_;
-    std::string text_;
+    char field_;
+    std::string header_;
 };
 
-void AppendCsvNumber(float value, numtext::NumberSettingsRecord ungrouped, bool mayNeedQuotes, char fieldSeparator,
-                     std::string& out) {
-    char text[numtext::kMaxNumberTextLength];
-    const std::size_t length = numtext::WriteNumberTo(value, ungrouped, text);
-    if (mayNeedQuotes) {
-        AppendCsvCell(std::string_view(text, length), fieldSeparator, out);
-    } else {
-        out.append(text, length);
+class TextFormat {
+public:
+    TextFormat() : header_(HeaderLine('\t', false, "\n")) {}
+
+    void operator()(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) const {
+        for (std::size_t e = first; e < last; ++e) {
+            const window::RowsStore::Entry entry = rows.At(e);
+            if (entry.header) {
+                text += header_;
+                continue;
+            }
+            table::AppendRowText(entry.numbers, entry.separators, "\t", text);
+            text += '\n';
+        }
     }
+
+private:
+    std::string header_;
+};
+
+unsigned Formatters() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxFormatters); }
+
+// Formats the entries in pieces, a few side by side, and hands them to out
+// in order, telling progress after every round. Only the pieces of one
+// round are held at a time.
+template <typename Format>
+bool WriteInPieces(const window::RowsStore& rows, const Format& format, window::Output& out, const Progress& progress) {
+    const std::size_t entries = rows.Count();
+    std::vector<std::string> pieces(Formatters());
+    std::vector<std::exception_ptr> errors(pieces.size());
+    for (std::size_t first = 0; first < entries;) {
+        const std::size_t count = std::min(pieces.size(), (entries - first + kChunkEntries - 1) / kChunkEntries);
+        const auto formatPiece = [&](std::size_t piece) {
+            try {
+                const std::size_t begin = first + piece * kChunkEntries;
+                pieces[piece].clear();
+                format(rows, begin, std::min(entries, begin + kChunkEntries), pieces[piece]);
+            } catch (...) {
+                errors[piece] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t piece = 1; piece < count; ++piece) {
+            try {
+                helpers.emplace_back(formatPiece, piece);
+            } catch (const std::system_error&) {
+                formatPiece(piece);  // no thread to be had: this one formats it
+            }
+        }
+        formatPiece(0);
+        for (std::thread& helper : helpers) helper.join();
+        for (std::size_t piece = 0; piece < count; ++piece) {
+            if (errors[piece]) std::rethrow_exception(errors[piece]);
+        }
+        for (std::size_t piece = 0; piece < count; ++piece) out.Write(pieces[piece]);
+        first = std::min(entries, first + count * kChunkEntries);
+        if (progress && !progress(static_cast<double>(first) / static_cast<double>(entries))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -66,9 +165,7 @@ void AppendCsvNumber(float value, numtext::NumberSettingsRecord ungrouped, bool 
 char CsvFieldSeparator(char decimalInForce) { return decimalInForce == ',' ? ';' : ','; }
 
 void AppendCsvCell(std::string_view cell, char fieldSeparator, std::string& out) {
-    bool quote = false;
-    for (const char c : cell) quote = quote || NeedsQuotes(c, fieldSeparator);
-    if (!quote) {
+    if (std::none_of(cell.begin(), cell.end(), [&](char c) { return NeedsQuotes(c, fieldSeparator); })) {
         out += cell;
         return;
     }
@@ -81,61 +178,11 @@ void AppendCsvCell(std::string_view cell, char fieldSeparator, std::string& out)
 }
 
 bool WriteCsv(const window::RowsStore& rows, char decimalInForce, window::Output& out, const Progress& progress) {
-    const char field = CsvFieldSeparator(decimalInForce);
-    const std::vector<std::string_view> cells = table_text::HeaderCells();
-    std::string header;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) header += field;
-        AppendCsvCell(cells[i], field, header);
-    }
-    header += "\r\n";
-
-    BlockWriter writer(out, progress, rows.Count());
-    std::string& text = writer.Text();
-    for (std::size_t e = 0; e < rows.Count(); ++e) {
-        const window::RowsStore::Entry entry = rows.At(e);
-        if (entry.header) {
-            text += header;
-        } else {
-            // No thousands separator: the writer then groups nothing.
-            const numtext::NumberSettingsRecord ungrouped{entry.separators.DecimalSeparator, '\0'};
-            // A number's text is digits, a sign, "Nan", "+Inf" or "-Inf" and
-            // the decimal separator: only that can ask for quotes.
-            const bool mayNeedQuotes = NeedsQuotes(ungrouped.DecimalSeparator, field);
-            AppendCsvNumber(entry.numbers.x, ungrouped, mayNeedQuotes, field, text);
-            text += field;
-            AppendCsvNumber(entry.numbers.y, ungrouped, mayNeedQuotes, field, text);
-            text += field;
-            AppendCsvNumber(entry.numbers.m, ungrouped, mayNeedQuotes, field, text);
-            text += "\r\n";
-        }
-        if (!writer.EntriesDone(e + 1)) return false;
-    }
-    return writer.Finish();
+    return WriteInPieces(rows, CsvFormat(decimalInForce), out, progress);
 }
 
 bool WriteText(const window::RowsStore& rows, window::Output& out, const Progress& progress) {
-    const std::vector<std::string_view> cells = table_text::HeaderCells();
-    std::string header;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) header += '\t';
-        header += cells[i];
-    }
-    header += '\n';
-
-    BlockWriter writer(out, progress, rows.Count());
-    std::string& text = writer.Text();
-    for (std::size_t e = 0; e < rows.Count(); ++e) {
-        const window::RowsStore::Entry entry = rows.At(e);
-        if (entry.header) {
-            text += header;
-        } else {
-            table::AppendRowText(entry.numbers, entry.separators, "\t", text);
-            text += '\n';
-        }
-        if (!writer.EntriesDone(e + 1)) return false;
-    }
-    return writer.Finish();
+    return WriteInPieces(rows, TextFormat(), out, progress);
 }
 
 bool Write(Format format, const window::RowsStore& rows, char decimalInForce, window::Output& out,

@@ -18,8 +18,8 @@ enum class Format {
     Text,
 };
 
-// Told the fraction of the list written so far (0 to 1) after every block;
-// returns false to stop.
+// Told the fraction of the list written so far (0 to 1) after every few
+// megabytes, on the caller's thread; returns false to stop.
 using Progress = std::function<bool(double done)>;
 
 // The CSV's field separator: ';' where the decimal separator in force is

@@ -149,6 +149,7 @@ TEST_F(SafeFile, ARefusedPathFailsWithTheSystemsReason) {
         {Path(u8"a folder"), {}},                   // a name that is a folder's
         {Path(u8"a<b>.csv"), {}},                   // characters Windows allows in no name
         {Path(u8"a?.csv"), {}},
+        {"", {}},
 #else
         {Path(u8"a file") + "/inside.csv", ENOTDIR},
         {Path(u8"no such folder") + "/x.csv", ENOENT},

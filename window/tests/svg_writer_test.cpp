@@ -69,6 +69,12 @@ TEST(SvgWriter, EachPrimitiveBecomesItsElement) {
         {curve::Line{{0.5, 1.125}, {100, -2.004}, blue, 1},
          "<line x1=\"0.5\" y1=\"1.13\" x2=\"100\" y2=\"-2\" stroke=\"#1f5fbf\" stroke-width=\"1\" "
          "stroke-linecap=\"square\" shape-rendering=\"crispEdges\"/>\n"},
+        {curve::Line{{0, 10}, {300, 20}, blue, 1.5, true},
+         "<line x1=\"0\" y1=\"10\" x2=\"300\" y2=\"20\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
+         "stroke-linecap=\"square\" stroke-dasharray=\"6,3\"/>\n"},
+        {curve::Line{{0, 10}, {300, 20}, blue, 0.5, true},
+         "<line x1=\"0\" y1=\"10\" x2=\"300\" y2=\"20\" stroke=\"#1f5fbf\" stroke-width=\"0.5\" "
+         "stroke-linecap=\"square\" stroke-dasharray=\"4,2\"/>\n"},
         {curve::Polyline{{{0, 0}, {1.5, 2}, {3, -0.001}}, blue, 1.3},
          "<polyline points=\"0,0 1.5,2 3,0\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1.3\" "
          "stroke-linecap=\"butt\" stroke-linejoin=\"bevel\"/>\n"},

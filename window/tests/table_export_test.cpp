@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,7 @@ TEST(TableExport, EveryTableStartsWithItsHeaderAndEveryLineEndsInCrLf) {
     EXPECT_EQ(Csv(window::RowsStore(), ','), "");
 }
 
-TEST(TableExport, TextIsTheCopysTextInBlocks) {
+TEST(TableExport, TextIsTheCopysTextInPieces) {
     const std::vector<rows_fixture::Table> lists[] = {
         {},
         {{kGerman, rows_fixture::MixedRows()}},
@@ -121,37 +122,39 @@ TEST(TableExport, TextIsTheCopysTextInBlocks) {
     }
 }
 
-TEST(TableExport, ALongListGoesOutInBlocksOfAboutOneMebibyte) {
+TEST(TableExport, ALongListGoesOutInPiecesOfAboutOneMegabyte) {
     const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(200000, -1e5f, 1)}});
     for (const table_export::Format format : {table_export::Format::Csv, table_export::Format::Text}) {
         BlockOutput out;
         EXPECT_TRUE(table_export::Write(format, rows, ',', out));
         ASSERT_GT(out.blocks.size(), 3u);
-        for (const std::string& block : out.blocks) EXPECT_LE(block.size(), (1u << 20) + 400);
-        for (std::size_t b = 0; b + 1 < out.blocks.size(); ++b) EXPECT_GE(out.blocks[b].size(), 1u << 20);
+        for (const std::string& block : out.blocks) EXPECT_LE(block.size(), 3u << 20);
+        for (std::size_t b = 0; b + 1 < out.blocks.size(); ++b) EXPECT_GE(out.blocks[b].size(), 1u << 19);
     }
 }
 
 TEST(TableExport, ProgressRisesToOneAndCanStopTheWriting) {
-    const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(200000, 0, 0.5f)}});
+    const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(400000, 0, 0.5f)}});
     for (const table_export::Format format : {table_export::Format::Csv, table_export::Format::Text}) {
         std::vector<double> told;
-        BlockOutput all;
+        window::StringOutput all;
         EXPECT_TRUE(table_export::Write(format, rows, ',', all, [&](double done) {
             told.push_back(done);
             return true;
         }));
-        ASSERT_EQ(told.size(), all.blocks.size());
+        ASSERT_GT(told.size(), 2u);
         EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
         EXPECT_GT(told.front(), 0.0);
         EXPECT_EQ(told.back(), 1.0);
 
         for (std::size_t stopAt = 1; stopAt <= 2; ++stopAt) {
             std::size_t calls = 0;
-            BlockOutput stopped;
+            window::StringOutput stopped;
             EXPECT_FALSE(table_export::Write(format, rows, ',', stopped, [&](double) { return ++calls < stopAt; }));
             EXPECT_EQ(calls, stopAt);
-            EXPECT_EQ(stopped.blocks.size(), stopAt);
+            // What was written is the beginning of the whole, and stops short of it.
+            EXPECT_LT(stopped.text.size(), all.text.size());
+            EXPECT_EQ(all.text.compare(0, stopped.text.size(), stopped.text), 0);
         }
     }
 }
@@ -194,9 +197,9 @@ TEST_F(TableExportSave, ACancelLeavesTheOldFile) {
     const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(200000, 0, 1)}});
     ASSERT_TRUE(table_export::Save(Path("rows.csv"), table_export::Format::Csv, Store({{kGerman, {{1, 2, 3}}}}), ','));
     const std::string old = Read(Path("rows.csv"));
-    int blocks = 0;
-    EXPECT_FALSE(table_export::Save(Path("rows.csv"), table_export::Format::Csv, rows, ',', [&](double) { return ++blocks < 2; }));
-    EXPECT_EQ(blocks, 2);
+    int told = 0;
+    EXPECT_FALSE(table_export::Save(Path("rows.csv"), table_export::Format::Csv, rows, ',', [&](double) { return ++told < 2; }));
+    EXPECT_EQ(told, 2);
     EXPECT_EQ(Read(Path("rows.csv")), old);
     EXPECT_EQ(FilesInFolder(), 1u);
 }
