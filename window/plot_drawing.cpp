@@ -239,8 +239,9 @@ Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay) {
     XLabels(p, frame, box, canvas.width);
     p.ClipTo(box);
     Curves(p, frame);
-    OverlayMarks(p, overlay, box);
     MarkRings(p, frame);
+    // The rows the user points at and selected lie above everything else.
+    OverlayMarks(p, overlay, box);
     p.ClipTo(std::nullopt);
     const Box legend = LegendPlace(p, frame, box);
     Legend(p, legend);

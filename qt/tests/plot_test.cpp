@@ -2,9 +2,11 @@
 // shows them: where pb_kurve sits, that it never takes the focus, what it
 // paints after a click and after "Tabelle löschen", and the clipboard text.
 // The plot's data and drawing are the window layer's, tested there.
+#include <QAction>
 #include <QClipboard>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +53,10 @@ private slots:
 
     void emptyAtStartAndAfterTabelleLoeschen();
     void paintingATableOf100000Rows();
+
+    void anArrowKeyMarksTheSelectedRowOnThePlot();
+    void thePointerReadsOutTheNearestRowAndAClickSelectsIt();
+    void wheelZoomsDragPansDoubleClickResets();
 
     void copyPutsTheWholeListOnTheClipboard_data();
     void copyPutsTheWholeListOnTheClipboard();
@@ -158,6 +164,110 @@ void PlotTest::paintingATableOf100000Rows() {
     QTest::mouseClick(window_->btabloeschen, Qt::LeftButton);
     image = plot->grab().toImage();
     QCOMPARE(CountColour(image, qRgb(31, 95, 191)) + CountColour(image, qRgb(214, 96, 0)), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Exploring
+
+namespace {
+
+QPoint PixelOf(Tfkurvenblick& window, double x, double v) {
+    const curve::Canvas canvas = window.pb_kurve->Canvas();
+    const curve::Point p = curve::ToPixel(*window.Model().PlotView(), curve::PlotArea(canvas), curve::Point{x, v});
+    return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+}
+
+bool Near(QRgb got, QRgb want) {
+    return std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want)) + std::abs(qBlue(got) - qBlue(want)) < 60;
+}
+
+QStringList XLabels(Tfkurvenblick& window) {
+    QStringList labels;
+    for (const curve::Tick& t : window.Model().PlotFrame(window.pb_kurve->Canvas()).xTicks)
+        labels << QString::fromStdString(t.label);
+    return labels;
+}
+
+}  // namespace
+
+void PlotTest::anArrowKeyMarksTheSelectedRowOnThePlot() {
+    QVERIFY(ShowAndActivate());
+    Calculate({"1", "2", "-3", "-2", "2", "0,5"});  // entries: header, x = -2, -1,5, ..., 1,5
+    ListBox* list = window_->lb_wertetab;
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString());  // the header marks nothing
+    for (int i = 0; i < 5; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 5);  // x = 0
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 0,00; y = -3,00; m = 2,00"));
+    const QImage image = window_->pb_kurve->grab().toImage();
+    // A dot of each series' colour where the row's point maps to, on f and on m.
+    QVERIFY(Near(image.pixel(PixelOf(*window_, 0, -3)), qRgb(31, 95, 191)));
+    QVERIFY(Near(image.pixel(PixelOf(*window_, 0, 2)), qRgb(214, 96, 0)));
+    // One more row down, and the marks follow.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 0,50; y = -1,75; m = 3,00"));
+    QVERIFY(Near(window_->pb_kurve->grab().toImage().pixel(PixelOf(*window_, 0.5, -1.75)), qRgb(31, 95, 191)));
+    QCOMPARE(FocusName(), QStringLiteral("lb_wertetab"));
+}
+
+void PlotTest::thePointerReadsOutTheNearestRowAndAClickSelectsIt() {
+    QVERIFY(ShowAndActivate());
+    Calculate({"1", "2", "-3", "-2", "2", "0,5"});
+    Calculate({"1", "0", "0", "0", "3", "1"});  // the list scrolled to neither
+    QTest::mouseMove(window_->pb_kurve, PixelOf(*window_, 1.1, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 1,00  y = 1,00  m = 2,00"), 5000);
+    QCOMPARE(QString::fromStdString(window_->Model().Readout()), QStringLiteral("x = 1,00  y = 1,00  m = 2,00"));
+
+    // A left click selects that row in the list, which shows it.
+    ListBox* list = window_->lb_wertetab;
+    QTest::mouseClick(window_->pb_kurve, Qt::LeftButton, {}, PixelOf(*window_, 2.2, 0));
+    QCOMPARE(list->currentRow(), 12);  // the first table holds 9 entries: header at 9, then x = 0, 1, 2
+    QVERIFY(list->currentRow() >= list->TopRow() && list->currentRow() < list->TopRow() + list->viewport()->height() / list->RowHeight());
+
+    // Leaving the plot takes the read-out away; the selection is said again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window_->pb_kurve, &leave);
+    QCOMPARE(QString::fromStdString(window_->Model().Readout()), QString());
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 2,00; y = 4,00; m = 4,00"));
+}
+
+void PlotTest::wheelZoomsDragPansDoubleClickResets() {
+    QVERIFY(ShowAndActivate());
+    Calculate({"1", "2", "-3", "-4", "3", "0,25"});
+    CurvePlot* plot = window_->pb_kurve;
+    const curve::View full = *window_->Model().PlotView();
+    const QStringList before = XLabels(*window_);
+
+    const QPoint middle = PixelOf(*window_, 0, 0);
+    QWheelEvent notch(QPointF(middle), plot->mapToGlobal(QPointF(middle)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    for (int i = 0; i < 4; ++i) QApplication::sendEvent(plot, &notch);
+    const curve::View zoomed = *window_->Model().PlotView();
+    QVERIFY(std::abs(zoomed.x.Span() - full.x.Span() / std::pow(1.25, 4)) < 1e-6);
+    QVERIFY(XLabels(*window_) != before);
+
+    // A drag to the right by 40 pixels moves the plane with it.
+    QTest::mousePress(plot, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(plot, middle + QPoint(20, 0));
+    QTest::mouseMove(plot, middle + QPoint(40, 0));
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, middle + QPoint(40, 0));
+    const curve::View panned = *window_->Model().PlotView();
+    const double perPixel = zoomed.x.Span() / curve::PlotArea(plot->Canvas()).width;
+    QVERIFY2(std::abs((zoomed.x.low - panned.x.low) - 40 * perPixel) < 1e-6, qPrintable(QString::number(panned.x.low)));
+
+    QTest::mouseDClick(plot, Qt::LeftButton, {}, middle);
+    QCOMPARE(*window_->Model().PlotView(), full);
+    QCOMPARE(XLabels(*window_), before);
+
+    // The context menu's entry does the same.
+    QCOMPARE(plot->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(plot->actions().size(), 1);
+    QCOMPARE(plot->actions().front()->text(), QString::fromUtf8("Ansicht zur\u00fccksetzen"));
+    QApplication::sendEvent(plot, &notch);
+    QVERIFY(!(*window_->Model().PlotView() == full));
+    plot->actions().front()->trigger();
+    QCOMPARE(*window_->Model().PlotView(), full);
 }
 
 // ---------------------------------------------------------------------------
