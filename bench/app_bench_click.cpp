@@ -1,4 +1,4 @@
-// The list's cost, measured through the real window:
+// The list's and the plot's cost, measured through the real window:
 //  - one click on "Berechnungen" that appends 100000 rows, end to end (the
 //    fields read, the table, the list and the plot updated and repainted),
 //    against filling a QListWidget (uniform item sizes) with the same 100000
@@ -6,7 +6,9 @@
 //  - the same click with 10 million rows already in the list;
 //  - Ctrl+End and the repaint of a full page with 10 million rows;
 //  - copying 1 million rows to the clipboard;
-//  - the list's memory per row, as the growth of resident memory over many clicks.
+//  - the list's memory per row, as the growth of resident memory over many clicks;
+//  - a selection step, a pointer move, a wheel notch and a drag step on the
+//    plot with 10 million rows in the list and a shown table of 100001.
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QListWidget>
 #include <QStringList>
 
@@ -140,6 +144,77 @@ void BM_Copy1MillionRows(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(QGuiApplication::clipboard()->text().size());
 }
 
+// Exploring the plot with a shown table of 100001 entries and 10 million
+// entries in the list, each step from the event to the painted plot: a
+// selection step in the list (Down), a pointer move to another row, a wheel
+// notch (in and out by turns) and a drag step.
+enum class Explore { Selection, Pointer, Wheel, Drag };
+
+void BM_ExploreStep(benchmark::State& state) {
+    const auto kind = static_cast<Explore>(state.range(0));
+    if (mainWindow->lb_wertetab->count() < 10'000'000) {
+        Empty();
+        FillTo(10'000'000);
+        Click();  // the shown table: the last click's
+    }
+    ListBox* list = mainWindow->lb_wertetab;
+    CurvePlot* plot = mainWindow->pb_kurve;
+    const int last = list->count() - 1;
+    list->setFocus();
+    list->setCurrentRow(last - kClickRows + 1);
+    QApplication::processEvents();
+    const QPointF middle(plot->width() / 2.0, plot->height() / 2.0);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        switch (kind) {
+        case Explore::Selection: {
+            if (list->currentRow() >= last) {
+                state.PauseTiming();
+                list->setCurrentRow(last - kClickRows + 1);
+                QApplication::processEvents();
+                state.ResumeTiming();
+            }
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(list, &down);
+            break;
+        }
+        case Explore::Pointer: {
+            QMouseEvent move(QEvent::MouseMove, middle + QPointF(step % 40 - 20, 0), plot->mapToGlobal(middle), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(plot, &move);
+            break;
+        }
+        case Explore::Wheel: {
+            QWheelEvent notch(middle, plot->mapToGlobal(middle), QPoint(), QPoint(0, step % 2 == 0 ? -120 : 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(plot, &notch);
+            break;
+        }
+        case Explore::Drag: {
+            if (step == 1) {
+                QMouseEvent press(QEvent::MouseButtonPress, middle, plot->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(plot, &press);
+            }
+            const QPointF to = middle + QPointF(step % 2 == 0 ? 0 : 10, 0);
+            QMouseEvent move(QEvent::MouseMove, to, plot->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(plot, &move);
+            break;
+        }
+        }
+        plot->repaint();
+    }
+    if (kind == Explore::Drag) {
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, plot->mapToGlobal(middle), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(plot, &release);
+    }
+    mainWindow->Model().ResetView();
+    state.counters["entries"] = list->count();
+    state.counters["shown rows"] = static_cast<double>(mainWindow->Model().PlotTable().RowCount());
+}
+
 void BM_MemoryPerRow(benchmark::State& state) {
     for (auto _ : state) {
         Empty();
@@ -161,6 +236,11 @@ BENCHMARK(BM_Click100000Rows)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.
 BENCHMARK(BM_Click100000Rows)->Arg(10'000'000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CtrlEndAndPaintWith10MillionRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Copy1MillionRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExploreStep)
+    ->ArgName("selection0_pointer1_wheel2_drag3")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
 
