@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "window/calculation.h"
+#include "window/safe_file.h"
+#include "window/svg_writer.h"
 #include "window/table_text.h"
 
 namespace window {
@@ -220,6 +222,31 @@ curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas) {
     }
     return overlay;
 }
+
+bool MainWindow::SaveTable(const std::string& chosenPath, std::size_t chosenType, const table_export::Progress& progress) {
+    if (!CanSaveTable()) return false;
+    const std::string path = save_types::WithExtension(chosenPath, save_types::kTableTypes, chosenType);
+    const table_export::Format format = save_types::TypeOf(path, save_types::kTableTypes, chosenType) == save_types::kText
+                                            ? table_export::Format::Text
+                                            : table_export::Format::Csv;
+    const bool saved = table_export::Save(path, format, rows_, SeparatorsInForce().DecimalSeparator, progress);
+    if (saved) saveFolder_ = save_types::FolderOf(path);
+    return saved;
+}
+
+void MainWindow::SavePicture(const std::string& chosenPath, std::size_t chosenType, const curve::Canvas& canvas,
+                             const std::function<std::string()>& png) {
+    const std::string path = save_types::WithExtension(chosenPath, save_types::kPictureTypes, chosenType);
+    const bool svg = save_types::TypeOf(path, save_types::kPictureTypes, chosenType) == save_types::kSvg;
+    const std::string bytes = svg ? PlotSvg(canvas) : png();
+    safe_file::Save(path, [&bytes](Output& out) {
+        out.Write(bytes);
+        return true;
+    });
+    saveFolder_ = save_types::FolderOf(path);
+}
+
+std::string MainWindow::PlotSvg(const curve::Canvas& canvas) { return curve::Svg(PlotDrawing(canvas), canvas.width, canvas.height); }
 
 const curve::Drawing& MainWindow::PlotDrawing(const curve::Canvas& canvas) {
     const DrawnFor wanted{canvas.width, canvas.height, canvas.metrics.em, canvas.metrics.smallHeight, plotVersion_};

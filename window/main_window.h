@@ -18,6 +18,8 @@
 #include "window/curve_data.h"
 #include "window/plot_drawing.h"
 #include "window/rows_store.h"
+#include "window/save_types.h"
+#include "window/table_export.h"
 
 namespace window {
 
@@ -96,6 +98,23 @@ public:
     std::string PlotDescription() const;
     // The read-out of the row under the pointer, empty without one.
     std::string Readout() const;
+
+    // "Tabelle speichern…" and Ctrl+S: an empty list saves nothing, like the copy.
+    bool CanSaveTable() const { return !rows_.Empty(); }
+    // Saves the list as path (UTF-8) in the type its extension names, else
+    // the one chosen in the dialog (save_types::kTableTypes), the extension
+    // added where it has none. Returns false when progress stopped it, the
+    // old file then as it was; a failure raises safe_file::SaveError.
+    bool SaveTable(const std::string& path, std::size_t chosenType, const table_export::Progress& progress = {});
+    // "Bild speichern…": the plot as shown on canvas, as SVG from the
+    // drawing, or as PNG from the bytes png() makes (the front end paints
+    // them, at twice the size on screen). Failures as for the table.
+    void SavePicture(const std::string& path, std::size_t chosenType, const curve::Canvas& canvas,
+                     const std::function<std::string()>& png);
+    // The plot as SVG 1.1.
+    std::string PlotSvg(const curve::Canvas& canvas);
+    // The folder the save dialogs open in: the last save's, for the rest of the run.
+    const std::string& SaveFolder() const { return saveFolder_; }
     // The whole list for the clipboard, tab-separated; nothing for an empty list.
     std::optional<std::string> CopyText() const;
     // The regional settings changed: the next click reads and writes in the
@@ -142,6 +161,7 @@ private:
     std::optional<DrawnFor> drawnFor_;
     std::size_t plotVersion_ = 0;  // counts the changes of what the plot shows
     std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_;
+    std::string saveFolder_;
 };
 
 }  // namespace window

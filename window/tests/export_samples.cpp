@@ -12,6 +12,7 @@
 
 #include "window/main_window.h"
 #include "window/safe_file.h"
+#include "window/png_writer.h"
 #include "window/svg_writer.h"
 #include "window/table_export.h"
 #include "window/tests/rows_fixture.h"
@@ -159,6 +160,29 @@ int main(int argc, char** argv) {
             const window::RowsStore rows = rows_fixture::Store(s.tables);
             table_export::Save(folder + s.name + ".csv", table_export::Format::Csv, rows, s.decimalInForce);
             SaveText(folder + s.name + ".expect", CsvExpectation(s));
+        }
+        // The window's own PNG encoder: a picture with runs, repeats of the
+        // row above and noise, and its pixels as raw RGB beside it.
+        {
+            constexpr int kWidth = 97, kHeight = 61;
+            std::vector<std::uint32_t> pixels(kWidth * kHeight, 0xFFFFFF);
+            std::uint32_t noise = 12345;
+            std::string rgb;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    std::uint32_t& p = pixels[y * kWidth + x];
+                    if (x > 10 && x < 40 && y > 5 && y < 30) p = 0x1F5FBF;
+                    if (x == y || x == 2 * y) p = 0xD66000;
+                    if (y > 45) {
+                        noise = noise * 1103515245u + 12345u;
+                        p = noise >> 8 & 0xFFFFFF;
+                    }
+                    rgb.push_back(static_cast<char>(p >> 16));
+                    rgb.push_back(static_cast<char>(p >> 8));
+                    rgb.push_back(static_cast<char>(p));
+                }
+            SaveText(folder + "encoded.png", png::Encode(kWidth, kHeight, pixels));
+            SaveText(folder + "encoded.rgb", rgb);
         }
         for (const SvgSample& s : {Scene(), Plot()}) {
             SaveText(folder + s.name + ".svg", curve::Svg(s.drawing, s.width, s.height));

@@ -1,0 +1,104 @@
+// Saving from the window: the dialog's answer turned into a path and a type,
+// the list and the plot saved through the model, the folder kept for the
+// next dialog, and nothing saved for an empty list.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "numtext/numtext.h"
+#include "window/main_window.h"
+#include "window/safe_file.h"
+#include "window/save_types.h"
+#include "window/tests/saved_folder.h"
+
+namespace {
+
+using save_types::kPictureTypes;
+using save_types::kTableTypes;
+
+TEST(SaveTypesTest, TheExtensionDecidesAndIsAddedWhereMissing) {
+    struct Case {
+        const char* typed;
+        std::size_t chosen;
+        const char* path;
+        std::size_t type;
+    };
+    const Case cases[] = {
+        {"/home/a/Tabelle", save_types::kCsv, "/home/a/Tabelle.csv", save_types::kCsv},
+        {"/home/a/Tabelle", save_types::kText, "/home/a/Tabelle.txt", save_types::kText},
+        {"/home/a/Tabelle.TXT", save_types::kCsv, "/home/a/Tabelle.TXT", save_types::kText},
+        {"C:\\Users\\a\\Werte.csv", save_types::kText, "C:\\Users\\a\\Werte.csv", save_types::kCsv},
+        {"C:\\Users\\a.b\\Werte", save_types::kCsv, "C:\\Users\\a.b\\Werte.csv", save_types::kCsv},
+        {"Werte.", save_types::kCsv, "Werte.csv", save_types::kCsv},
+        {"Werte.ods", save_types::kCsv, "Werte.ods.csv", save_types::kCsv},
+        {".csv", save_types::kText, ".csv.txt", save_types::kText},  // a hidden file's name, no extension
+    };
+    for (const Case& c : cases) {
+        const std::string path = save_types::WithExtension(c.typed, kTableTypes, c.chosen);
+        EXPECT_EQ(path, c.path) << c.typed;
+        EXPECT_EQ(save_types::TypeOf(path, kTableTypes, c.chosen), c.type) << c.typed;
+    }
+    EXPECT_EQ(save_types::WithExtension("/tmp/Kurve", kPictureTypes, save_types::kSvg), "/tmp/Kurve.svg");
+    EXPECT_EQ(save_types::FolderOf("/home/a/Tabelle.csv"), "/home/a");
+    EXPECT_EQ(save_types::FolderOf("C:\\Users\\a\\Werte.csv"), "C:\\Users\\a");
+    EXPECT_EQ(save_types::FolderOf("/Tabelle.csv"), "/");
+    EXPECT_EQ(save_types::FolderOf("Tabelle.csv"), "");
+}
+
+class SaveFromTheWindow : public saved_folder::SavedFolder {
+protected:
+    void SetUp() override {
+        SavedFolder::SetUp();
+        saved_ = numtext::NumberSettings;
+        numtext::NumberSettings = {',', '.'};
+    }
+    void TearDown() override {
+        numtext::NumberSettings = saved_;
+        SavedFolder::TearDown();
+    }
+    static curve::Canvas Canvas() {
+        return curve::Canvas{200, 120, curve::FontMetrics{16, 10, [](std::string_view t) { return 6.0 * t.size(); }}};
+    }
+    window::MainWindow model_;
+    numtext::NumberSettingsRecord saved_;
+};
+
+TEST_F(SaveFromTheWindow, TheListAsCsvOrTextAndTheFolderForTheNextDialog) {
+    EXPECT_FALSE(model_.CanSaveTable());
+    EXPECT_FALSE(model_.SaveTable(Path(u8"leer"), save_types::kCsv));
+    EXPECT_FALSE(std::filesystem::exists(Native(Path(u8"leer.csv"))));
+    EXPECT_EQ(model_.SaveFolder(), "");
+
+    model_.Click({"1", "0", "0", "999", "1001", "1"});
+    ASSERT_TRUE(model_.SaveTable(Path(u8"Übung"), save_types::kCsv));
+    // ';' between the cells for a ',' region, no grouping, CR LF.
+    EXPECT_EQ(Read(Path(u8"Übung.csv")), "x;y;m\r\n999,00;998001,00;1998,00\r\n1000,00;1000000,00;2000,00\r\n");
+    const std::u8string folder = folder_.u8string();
+    EXPECT_EQ(model_.SaveFolder(), std::string(folder.begin(), folder.end()));
+    ASSERT_TRUE(model_.SaveTable(Path(u8"Übung"), save_types::kText));
+    EXPECT_EQ(Read(Path(u8"Übung.txt")), *model_.CopyText());
+}
+
+TEST_F(SaveFromTheWindow, ThePlotAsSvgOrPngAndAFailureKeepsTheOldFile) {
+    model_.Click({"1", "2", "-3", "-2", "2", "0,5"});
+    model_.SavePicture(Path(u8"Kurve"), save_types::kSvg, Canvas(), [] { return std::string("not asked for"); });
+    const std::string svg = Read(Path(u8"Kurve.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"200\""), std::string::npos);
+    EXPECT_EQ(svg, model_.PlotSvg(Canvas()));
+    model_.SavePicture(Path(u8"Kurve.png"), save_types::kSvg, Canvas(), [] { return std::string("\x89PNG bytes"); });
+    EXPECT_EQ(Read(Path(u8"Kurve.png")), "\x89PNG bytes");
+
+    // A folder that does not exist: the system's reason, nothing left behind.
+    Put(Path(u8"Kurve2.png"), "old");
+    try {
+        model_.SavePicture(Path(u8"fehlt/Kurve.png"), save_types::kPng, Canvas(), [] { return std::string("new"); });
+        FAIL() << "saved into a missing folder";
+    } catch (const safe_file::SaveError& e) {
+        EXPECT_NE(std::string(e.what()).find("fehlt"), std::string::npos) << e.what();
+        EXPECT_FALSE(e.Reason().empty());
+    }
+    EXPECT_EQ(Read(Path(u8"Kurve2.png")), "old");
+}
+
+}  // namespace
