@@ -177,6 +177,18 @@ curve::Canvas CurvePlot::Canvas() const {
                                             }}};
 }
 
+QImage CurvePlot::Render(int scale) {
+    QImage image(width() * scale, height() * scale, QImage::Format_RGB32);
+    image.fill(Colour(curve::look::kBackground));
+    if (model_ == nullptr) return image;
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.setFont(SmallFont());
+    Walker walk(painter);
+    for (const curve::Primitive& p : model_->PlotDrawing(Canvas())) std::visit(walk, p);
+    return image;
+}
+
 void CurvePlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (model_ == nullptr) {

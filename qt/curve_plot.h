@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -25,6 +26,8 @@ public:
     curve::Area PlotArea() const { return curve::PlotArea(Canvas()); }
     // The widget's size and the metrics of its fonts, as the layer needs them.
     curve::Canvas Canvas() const;
+    // The plot as shown, painted scale times as large.
+    QImage Render(int scale);
 
 signals:
     // A click (not a drag) on the plot chose the row of this entry.

@@ -1,6 +1,9 @@
 #include "qt/fkurvenblick.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QProgressDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -155,9 +158,29 @@ void Tfkurvenblick::AddCopyAction() {
     lb_wertetab->addAction(copyTable_);
     lb_wertetab->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    saveTable_ = new QAction(FromUtf8(save_types::kSaveTableText), this);
+    saveTable_->setShortcut(QKeySequence::Save);
+    saveTable_->setShortcutContext(Qt::WindowShortcut);
+    addAction(saveTable_);  // Ctrl+S anywhere in the window
+    lb_wertetab->addAction(saveTable_);
+
     resetView_ = new QAction(FromUtf8(layout::kResetViewText), pb_kurve);
-    pb_kurve->addAction(resetView_);
+    savePicture_ = new QAction(FromUtf8(save_types::kSavePictureText), pb_kurve);
+    copyPicture_ = new QAction(FromUtf8(save_types::kCopyPictureText), pb_kurve);
+    pb_kurve->addActions({resetView_, savePicture_, copyPicture_});
     pb_kurve->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder)
+        -> std::optional<FileChoice> {
+        QStringList filters;
+        for (const save_types::FileType& t : types)
+            filters << FromUtf8(t.label) + QStringLiteral(" (*.") + FromUtf8(t.extension) + QLatin1Char(')');
+        QString chosen = filters.front();
+        const QString path = QFileDialog::getSaveFileName(this, FromUtf8(title), FromUtf8(folder), filters.join(QStringLiteral(";;")),
+                                                          &chosen);
+        if (path.isEmpty()) return std::nullopt;
+        return FileChoice{path.toStdString(), static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen)))};
+    };
 }
 
 void Tfkurvenblick::WireSignals() {
@@ -171,6 +194,9 @@ void Tfkurvenblick::WireSignals() {
     // A click on the plot selects its row in the list, which then shows it.
     connect(pb_kurve, &CurvePlot::entryClicked, this, [this](int entry) { lb_wertetab->setCurrentRow(entry); });
     connect(resetView_, &QAction::triggered, this, Guarded([this] { model_.ResetView(); }));
+    connect(saveTable_, &QAction::triggered, this, Guarded([this] { SaveTableClick(); }));
+    connect(savePicture_, &QAction::triggered, this, Guarded([this] { SavePictureClick(); }));
+    connect(copyPicture_, &QAction::triggered, this, Guarded([this] { CopyPictureClick(); }));
     model_.SetChangeHandler([this](const window::Changes& changes) { ShowChanges(changes); });
 }
 
@@ -198,6 +224,40 @@ void Tfkurvenblick::lb_wertetabCopy() {
     // An empty list leaves the clipboard as it is.
     if (const std::optional<std::string> text = model_.CopyText()) QGuiApplication::clipboard()->setText(FromUtf8(*text));
 }
+
+void Tfkurvenblick::SaveTableClick() {
+    // An empty list saves nothing, as it copies nothing.
+    if (!model_.CanSaveTable()) return;
+    const std::optional<FileChoice> file = askForFile_(save_types::kSaveTableTitle, save_types::kTableTypes, model_.SaveFolder());
+    if (!file) return;
+    // A long save shows how far it got, with a way to stop it.
+    QProgressDialog progress(FromUtf8(save_types::kSavingText), FromUtf8(save_types::kCancelText), 0, 1000, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(save_types::kProgressAfterMilliseconds);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    model_.SaveTable(file->path, file->type, [&progress](double done) {
+        progress.setValue(static_cast<int>(done * 1000));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+}
+
+void Tfkurvenblick::SavePictureClick() {
+    const std::optional<FileChoice> file =
+        askForFile_(save_types::kSavePictureTitle, save_types::kPictureTypes, model_.SaveFolder());
+    if (!file) return;
+    model_.SavePicture(file->path, file->type, pb_kurve->Canvas(), [this] {
+        // At twice the size on screen.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!pb_kurve->Render(2).save(&buffer, "PNG")) throw std::runtime_error("Cannot make the picture");
+        return bytes.toStdString();
+    });
+}
+
+void Tfkurvenblick::CopyPictureClick() { QGuiApplication::clipboard()->setImage(pb_kurve->Render(1)); }
 
 void Tfkurvenblick::showEvent(QShowEvent* event) {
     if (!scaleOnce_.Done()) {

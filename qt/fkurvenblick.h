@@ -6,6 +6,10 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "qt/controls.h"
@@ -32,6 +36,22 @@ public:
     void btabloeschenClick();
     // Puts the whole of lb_wertetab on the clipboard, tab-separated.
     void lb_wertetabCopy();
+
+    // "Tabelle speichern…" (and Ctrl+S anywhere in the window), "Bild
+    // speichern…" and "Bild kopieren".
+    void SaveTableClick();
+    void SavePictureClick();
+    void CopyPictureClick();
+
+    // The file a save dialog chose, and the type chosen with it.
+    struct FileChoice {
+        std::string path;  // UTF-8
+        std::size_t type;  // a place in the types offered
+    };
+    using FileAsker = std::function<std::optional<FileChoice>(std::string_view title, std::span<const save_types::FileType> types,
+                                                              const std::string& folder)>;
+    // The save dialog: QFileDialog unless a test puts its own in place.
+    void SetFileAsker(FileAsker asker) { askForFile_ = std::move(asker); }
 
     // The window's state and rules, apart from the widgets.
     window::MainWindow& Model() { return model_; }
@@ -75,6 +95,10 @@ private:
     std::array<QWidget*, layout::kControls.size()> controls_{};
     QAction* copyTable_ = nullptr;  // lb_wertetab's context menu and copy keys
     QAction* resetView_ = nullptr;  // pb_kurve's context menu
+    QAction* saveTable_ = nullptr;  // lb_wertetab's context menu and Ctrl+S
+    QAction* savePicture_ = nullptr;
+    QAction* copyPicture_ = nullptr;
+    FileAsker askForFile_;
     scaling::ScaleOnce scaleOnce_;
     window::MainWindow model_;
 };

@@ -3,6 +3,9 @@
 // paints after a click and after "Tabelle löschen", and the clipboard text.
 // The plot's data and drawing are the window layer's, tested there.
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QClipboard>
 #include <QImage>
 #include <QTest>
@@ -57,6 +60,9 @@ private slots:
     void anArrowKeyMarksTheSelectedRowOnThePlot();
     void thePointerReadsOutTheNearestRowAndAClickSelectsIt();
     void wheelZoomsDragPansDoubleClickResets();
+
+    void savingTheListAndThePlot();
+    void aFailedSaveIsReportedAndTheProgramGoesOn();
 
     void copyPutsTheWholeListOnTheClipboard_data();
     void copyPutsTheWholeListOnTheClipboard();
@@ -262,12 +268,113 @@ void PlotTest::wheelZoomsDragPansDoubleClickResets() {
 
     // The context menu's entry does the same.
     QCOMPARE(plot->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(plot->actions().size(), 1);
+    QCOMPARE(plot->actions().size(), 3);  // and "Bild speichern…", "Bild kopieren"
     QCOMPARE(plot->actions().front()->text(), QString::fromUtf8("Ansicht zur\u00fccksetzen"));
     QApplication::sendEvent(plot, &notch);
     QVERIFY(!(*window_->Model().PlotView() == full));
     plot->actions().front()->trigger();
     QCOMPARE(*window_->Model().PlotView(), full);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// A save dialog that answers with this file and type, and counts its calls.
+struct Answer {
+    QString path;
+    std::size_t type = 0;
+    int asked = 0;
+    QString title, folder;
+};
+
+void AnswerWith(Tfkurvenblick& window, Answer& answer) {
+    window.SetFileAsker([&answer](std::string_view title, std::span<const save_types::FileType>, const std::string& folder)
+                            -> std::optional<Tfkurvenblick::FileChoice> {
+        ++answer.asked;
+        answer.title = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+        answer.folder = QString::fromStdString(folder);
+        if (answer.path.isEmpty()) return std::nullopt;
+        return Tfkurvenblick::FileChoice{answer.path.toStdString(), answer.type};
+    });
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+void PlotTest::savingTheListAndThePlot() {
+    QVERIFY(ShowAndActivate());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Answer answer{folder.filePath(QStringLiteral("Tabelle")), save_types::kCsv};
+    AnswerWith(*window_, answer);
+
+    // Ctrl+S with an empty list: no dialog, nothing saved.
+    window_->e_a->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answer.asked, 0);
+
+    // Ctrl+S in a field: the CSV, ';' between the cells for the German separators.
+    Calculate({"1", "0", "0", "0", "2", "1"});
+    window_->e_a->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answer.asked, 1);
+    QCOMPARE(answer.title, QStringLiteral("Tabelle speichern"));
+    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.csv"))), QByteArray("x;y;m\r\n0,00;0,00;0,00\r\n1,00;1,00;2,00\r\n"));
+
+    // The list's context menu as text; the dialog opens where the last save went.
+    QAction* save = window_->lb_wertetab->actions().at(1);
+    QCOMPARE(save->text(), QString::fromUtf8("Tabelle speichern\u2026"));
+    answer.type = save_types::kText;
+    save->trigger();
+    QCOMPARE(answer.folder, QDir(folder.path()).absolutePath());
+    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.txt"))), QByteArray("x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"));
+
+    // The plot: a PNG at twice its size on screen, an SVG, and a copy.
+    CurvePlot* plot = window_->pb_kurve;
+    QAction* savePicture = plot->actions().at(1);
+    QCOMPARE(savePicture->text(), QString::fromUtf8("Bild speichern\u2026"));
+    answer = Answer{folder.filePath(QStringLiteral("Kurve")), save_types::kPng};
+    savePicture->trigger();
+    QCOMPARE(answer.title, QStringLiteral("Bild speichern"));
+    const QImage png(folder.filePath(QStringLiteral("Kurve.png")));
+    QCOMPARE(png.size(), plot->size() * 2);
+    QVERIFY(CountColour(png, qRgb(31, 95, 191)) > plot->width());
+    answer.type = save_types::kSvg;
+    savePicture->trigger();
+    const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("Kurve.svg")));
+    QVERIFY(svg.contains("<svg") && svg.contains("font-family=\"sans-serif\""));
+    QGuiApplication::clipboard()->clear();
+    plot->actions().at(2)->trigger();
+    QCOMPARE(plot->actions().at(2)->text(), QStringLiteral("Bild kopieren"));
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), plot->size());
+
+    // A dialog cancelled saves nothing.
+    answer = Answer{};
+    savePicture->trigger();
+    QCOMPARE(answer.asked, 1);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+}
+
+void PlotTest::aFailedSaveIsReportedAndTheProgramGoesOn() {
+    QVERIFY(ShowAndActivate());
+    QTemporaryDir folder;
+    Calculate({"1", "0", "0", "0", "2", "1"});
+    Answer answer{folder.filePath(QStringLiteral("fehlt/Tabelle.csv")), save_types::kCsv};
+    AnswerWith(*window_, answer);
+    window_->lb_wertetab->actions().at(1)->trigger();
+    // The error report names the file and the system's reason.
+    QVERIFY2(recorder_->LastMessage().contains(QStringLiteral("fehlt/Tabelle.csv")), qPrintable(recorder_->LastMessage()));
+    QVERIFY2(recorder_->LastMessage().contains(QStringLiteral("No such file or directory")), qPrintable(recorder_->LastMessage()));
+    QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    // And the window goes on.
+    Calculate({"1", "0", "0", "0", "2", "1"});
+    QCOMPARE(window_->lb_wertetab->count(), 6);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,7 +417,7 @@ void PlotTest::copyPutsTheWholeListOnTheClipboard() {
         QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     } else {
         QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(list->actions().size(), 1);
+        QCOMPARE(list->actions().size(), 2);  // and "Tabelle speichern…"
         QAction* copy = list->actions().front();
         QCOMPARE(copy->text(), QStringLiteral("Tabelle kopieren"));
         QVERIFY(copy->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_C)));
