@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win32/text.h"
+#include "win32/window_class.h"
 #include "window/error_report.h"
 #include "window/layout.h"
 
@@ -177,7 +178,12 @@ void CloseButton::SetGlyphFor(int dpi) {
 // --- ListView
 
 ListView::ListView(const ListArgs& args)
-    : rows_(args.rows), copyText_(Wide(args.copyText)), onCopy_(args.onCopy), onSelect_(args.onSelect) {
+    : rows_(args.rows),
+      copyText_(Wide(args.copyText)),
+      onCopy_(args.onCopy),
+      saveText_(Wide(args.saveText)),
+      onSave_(args.onSave),
+      onSelect_(args.onSelect) {
     Create(WC_LISTVIEWW, args.parent, args.id, "",
            WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
            WS_EX_CLIENTEDGE);
@@ -287,27 +293,27 @@ void ListView::ContextMenu(LPARAM where) {
     }
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, 1, copyText_.c_str());
+    if (onSave_) AppendMenuW(menu, MF_STRING, 2, saveText_.c_str());
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
     DestroyMenu(menu);
     if (chosen == 1 && onCopy_) onCopy_();
+    if (chosen == 2 && onSave_) onSave_();
 }
 
 // --- PlotView
 
 PlotView::PlotView(const PlotArgs& args)
-    : model_(args.model), resetViewText_(Wide(args.resetViewText)), onEntryClicked_(args.onEntryClicked) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = Instance();
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kPlotClass;
-        return RegisterClassExW(&wc);
-    }();
-    (void)registered;
+    : model_(args.model),
+      resetViewText_(Wide(args.resetViewText)),
+      savePictureText_(Wide(args.savePictureText)),
+      copyPictureText_(Wide(args.copyPictureText)),
+      onSavePicture_(args.onSavePicture),
+      onCopyPicture_(args.onCopyPicture),
+      onEntryClicked_(args.onEntryClicked) {
+    // Double clicks reach the plot: they show the table's full extent again.
+    RegisterWindowClass(
+        WindowClassArgs{.name = kPlotClass, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .background = nullptr});
     Create(kPlotClass, args.parent, args.id, "", 0);
 }
 
@@ -371,10 +377,14 @@ void PlotView::ContextMenu(LPARAM where) {
     }
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, 1, resetViewText_.c_str());
+    if (onSavePicture_) AppendMenuW(menu, MF_STRING, 2, savePictureText_.c_str());
+    if (onCopyPicture_) AppendMenuW(menu, MF_STRING, 3, copyPictureText_.c_str());
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
     DestroyMenu(menu);
     if (chosen == 1 && model_ != nullptr) model_->ResetView();
+    if (chosen == 2 && onSavePicture_) onSavePicture_();
+    if (chosen == 3 && onCopyPicture_) onCopyPicture_();
 }
 
 std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -7,7 +7,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,8 +140,10 @@ struct ListArgs {
     HWND parent = nullptr;
     int id = 0;
     const window::RowsStore* rows = nullptr;  // the window's store, which outlives the list
-    std::string_view copyText = {};           // the context menu's one entry
+    std::string_view copyText = {};           // the context menu's entries
     Handler onCopy = {};                      // Ctrl+C and the context menu
+    std::string_view saveText = {};
+    Handler onSave = {};
     EntryHandler onSelect = {};               // the selected entry changed (nothing: none)
 };
 
@@ -161,6 +165,8 @@ private:
     const window::RowsStore* rows_;
     std::wstring copyText_;
     Handler onCopy_;
+    std::wstring saveText_;
+    Handler onSave_;
     EntryHandler onSelect_;
     std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
 };
@@ -170,8 +176,18 @@ struct PlotArgs {
     HWND parent = nullptr;
     int id = 0;
     window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
-    std::string_view resetViewText = {};  // the context menu's one entry
-    EntryHandler onEntryClicked = {};     // a click (not a drag) chose this entry's row
+    std::string_view resetViewText = {};  // the context menu's entries
+    std::string_view savePictureText = {};
+    std::string_view copyPictureText = {};
+    Handler onSavePicture = {};
+    Handler onCopyPicture = {};
+    EntryHandler onEntryClicked = {};  // a click (not a drag) chose this entry's row
+};
+
+// A picture of the plot: width * height pixels 0x00RRGGBB, the top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
 };
 
 class PlotView final : public Control {
@@ -182,19 +198,22 @@ public:
     void Changed();
     // The wheel over the plot, whichever window has the focus.
     void Wheel(WPARAM wParam, LPARAM lParam);
+    // The plot as shown, painted scale times as large.
+    Picture Render(int scale);
+    // The size and font metrics the layer lays the plot out for, valid while use runs.
+    void WithCanvas(const std::function<void(const curve::Canvas&)>& use);
 
 private:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client);
     void PaintMessage();
-    // Runs use with the control's canvas: its size and its fonts' metrics.
-    void WithCanvas(const std::function<void(const curve::Canvas&)>& use);
     void MouseMove(POINT at, bool leftDown);
     void ButtonUp(POINT at);
     void ContextMenu(LPARAM where);
 
     window::MainWindow* model_;
-    std::wstring resetViewText_;
+    std::wstring resetViewText_, savePictureText_, copyPictureText_;
+    Handler onSavePicture_, onCopyPicture_;
     EntryHandler onEntryClicked_;
     HFONT font_ = nullptr;
     std::optional<POINT> pressedAt_, draggedTo_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win32/text.h"
+#include "win32/window_class.h"
 
 namespace win32 {
 
@@ -136,17 +137,7 @@ LRESULT CALLBACK PromptProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int ShowPromptWindow(const error_report::DialogRequest& request, HWND owner) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PromptProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kPromptClass;
-        return RegisterClassExW(&wc);
-    }();
-    (void)registered;
+    RegisterWindowClass(WindowClassArgs{.name = kPromptClass, .procedure = PromptProc});
 
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;

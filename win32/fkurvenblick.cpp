@@ -3,10 +3,13 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "win32/save_dialog.h"
 #include "win32/text.h"
+#include "window/png_writer.h"
 #include "window/error_report.h"
 #include "window/layout.h"
 
@@ -173,6 +176,8 @@ void Tfkurvenblick::CreateControls() {
             auto list = std::make_unique<win32::ListView>(win32::ListArgs{
                 .parent = hwnd_, .id = id, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
                 .onCopy = [this] { lb_wertetabCopy(); },
+                .saveText = save_types::kSaveTableText,
+                .onSave = [this] { SaveTableClick(); },
                 .onSelect = [this](std::optional<std::size_t> entry) { model_.SelectEntry(entry); }});
             lb_wertetab = list.get();
             made = std::move(list);
@@ -181,6 +186,8 @@ void Tfkurvenblick::CreateControls() {
         case layout::Kind::Plot: {
             auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
                 .parent = hwnd_, .id = id, .model = &model_, .resetViewText = layout::kResetViewText,
+                .savePictureText = save_types::kSavePictureText, .copyPictureText = save_types::kCopyPictureText,
+                .onSavePicture = [this] { SavePictureClick(); }, .onCopyPicture = [this] { CopyPictureClick(); },
                 // A click on the plot selects its row in the list, which then shows it.
                 .onEntryClicked = [this](std::optional<std::size_t> entry) {
                     if (entry) lb_wertetab->Select(*entry);
@@ -278,7 +285,67 @@ bool Tfkurvenblick::PreTranslate(const MSG& msg) {
             return true;
         }
     }
+    // Ctrl+S anywhere in the window saves the list.
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'S' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+        (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) {
+        SaveTableClick();
+        return true;
+    }
     return keyboard_ && keyboard_->PreTranslate(msg);
+}
+
+void Tfkurvenblick::SaveTableClick() {
+    // An empty list saves nothing, as it copies nothing.
+    if (!model_.CanSaveTable()) return;
+    const std::optional<win32::SaveChoice> file = win32::AskForSaveFile(win32::SaveDialogArgs{
+        .owner = hwnd_, .title = save_types::kSaveTableTitle, .types = save_types::kTableTypes, .folder = model_.SaveFolder()});
+    if (!file) return;
+    win32::SaveProgress progress(hwnd_);
+    model_.SaveTable(file->path, file->type, [&progress](double done) { return progress.Step(done); });
+}
+
+void Tfkurvenblick::SavePictureClick() {
+    const std::optional<win32::SaveChoice> file = win32::AskForSaveFile(win32::SaveDialogArgs{
+        .owner = hwnd_, .title = save_types::kSavePictureTitle, .types = save_types::kPictureTypes, .folder = model_.SaveFolder()});
+    if (!file) return;
+    pb_kurve->WithCanvas([&](const curve::Canvas& canvas) {
+        model_.SavePicture(file->path, file->type, canvas, [this] {
+            // At twice the size on screen.
+            const win32::Picture picture = pb_kurve->Render(2);
+            return png::Encode(picture.width, picture.height, picture.pixels);
+        });
+    });
+}
+
+void Tfkurvenblick::CopyPictureClick() {
+    const win32::Picture picture = pb_kurve->Render(1);
+    // A device-independent bitmap: its header, then the rows from the bottom up.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = picture.width;
+    header.biHeight = picture.height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof header + rowBytes * picture.height);
+    if (memory == nullptr) throw std::bad_alloc();
+    auto* target = static_cast<unsigned char*>(GlobalLock(memory));
+    std::memcpy(target, &header, sizeof header);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(target + sizeof header + rowBytes * (picture.height - 1 - y),
+                    picture.pixels.data() + static_cast<std::size_t>(y) * picture.width, rowBytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(hwnd_)) {
+        GlobalFree(memory);
+        throw std::runtime_error("Cannot open the clipboard");
+    }
+    AtExit close{[] { CloseClipboard(); }};
+    EmptyClipboard();
+    if (SetClipboardData(CF_DIB, memory) == nullptr) {
+        GlobalFree(memory);
+        throw std::runtime_error("Cannot put the picture on the clipboard");
+    }
 }
 
 void Tfkurvenblick::ShowChanges(const window::Changes& changes) {

@@ -43,6 +43,11 @@ public:
     void btabloeschenClick();
     void BitBtn1Click();
     void lb_wertetabCopy();
+    // "Tabelle speichern…" (and Ctrl+S anywhere in the window), "Bild
+    // speichern…" and "Bild kopieren".
+    void SaveTableClick();
+    void SavePictureClick();
+    void CopyPictureClick();
 
     // The window's state and rules, apart from the controls.
     window::MainWindow& Model() { return model_; }

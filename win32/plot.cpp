@@ -1,6 +1,7 @@
 // Painting the plot with GDI: a walk over the drawing the window layer
 // makes for the control's size and fonts.
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -169,6 +170,45 @@ void PlotView::WithCanvas(const std::function<void(const curve::Canvas&)>& use) 
         use(curve::Canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics()});
     }
     ReleaseDC(Handle(), dc);
+}
+
+Picture PlotView::Render(int scale) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    Picture picture;
+    picture.width = std::max<int>(1, client.right) * scale;
+    picture.height = std::max<int>(1, client.bottom) * scale;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // the top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(Handle());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(Handle(), screen);
+    if (bitmap == nullptr || bits == nullptr) {
+        DeleteDC(dc);
+        throw std::runtime_error("Cannot make the picture");
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    // Everything, texts included, drawn scale times as large.
+    SetGraphicsMode(dc, GM_ADVANCED);
+    const XFORM grow{static_cast<FLOAT>(scale), 0, 0, static_cast<FLOAT>(scale), 0, 0};
+    SetWorldTransform(dc, &grow);
+    Paint(dc, client);
+    GdiFlush();
+    // A 32-bit DIB holds blue, green, red and a spare byte: 0x00RRGGBB as a number.
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    picture.pixels.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height);
+    for (std::uint32_t& p : picture.pixels) p &= 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
 }
 
 void PlotView::Paint(HDC dc, const RECT& client) {

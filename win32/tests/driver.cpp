@@ -500,6 +500,67 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     WaitFor("the read-out under the pointer", [&] { return WindowText(plot) == "x = " + one + "  y = " + one + "  m = " + two; });
     Check(true, "the pointer over the plot: its window text is the read-out");
     p.WaitForFocus("lb_wertetab");
+
+    // Ctrl+S: the save dialog; a file name put into its field and Enter save
+    // the list as CSV, ';' between the cells where the decimal separator is ','.
+    {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        const std::wstring target = std::wstring(temp) + L"kb-e2e-liste-" + std::to_wstring(dpi) + L".csv";
+        DeleteFileW(target.c_str());
+        Chord(VK_CONTROL, 'S');
+        HWND dialog = nullptr;
+        WaitFor("the save dialog", [&] {
+            for (HWND w : p.Windows())
+                if (w != p.main) dialog = w;
+            return dialog != nullptr;
+        });
+        std::printf("info  the save dialog: \"%s\" (%s)\n", Shown(WindowText(dialog)).c_str(), ClassOf(dialog).c_str());
+        // The field for the file name: the one with the focus, else the dialog's first edit field.
+        HWND field = nullptr;
+        WaitFor("the save dialog's file name field", [&] {
+            const HWND focus = p.Focus();
+            if (focus != nullptr && ClassOf(focus) == "Edit" && (focus == dialog || IsChild(dialog, focus))) field = focus;
+            if (field == nullptr)
+                EnumChildWindows(
+                    dialog,
+                    [](HWND child, LPARAM found) -> BOOL {
+                        if (ClassOf(child) != "Edit" || !IsWindowVisible(child)) return TRUE;
+                        *reinterpret_cast<HWND*>(found) = child;
+                        return FALSE;
+                    },
+                    reinterpret_cast<LPARAM>(&field));
+            return field != nullptr;
+        });
+        SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+        WaitFor("the file name in the dialog's field", [&] { return Wide(WindowText(field)) == target; });
+        SetForegroundWindow(dialog);
+        WaitFor("the save dialog in front", [&] { return GetForegroundWindow() == dialog; });
+        Tap(VK_RETURN);
+        const std::string cell = dec == "," ? ";" : ",";
+        const auto line = [&](const std::string& x, const std::string& y, const std::string& m) {
+            return x + cell + y + cell + m + "\r\n";
+        };
+        const std::string head = "x" + cell + "y" + cell + "m\r\n";
+        const std::string csv = head + line(zero, zero, zero) + head + line(zero, zero, zero) + line(one, one, two) +
+                                line(two, four, four);
+        const auto read = [&] {
+            std::string bytes;
+            HANDLE file = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE) return bytes;
+            char buffer[4096];
+            DWORD got = 0;
+            while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+            CloseHandle(file);
+            return bytes;
+        };
+        WaitFor("the saved CSV file", [&] { return read() == csv; });
+        CheckText(read(), csv, "Ctrl+S, a name in the save dialog and Enter: the CSV's bytes");
+        WaitFor("the save dialog to close", [&] { return p.Windows().size() == 1; });
+        p.WaitForFocus("lb_wertetab");
+        DeleteFileW(target.c_str());
+    }
     Tabs(p, {"btabloeschen", "bberechnungen"}, true);
 
     // A field that is no number: the error dialog. The field gets the focus
