@@ -10,6 +10,8 @@
 //                                           READY, waits for DONE, then Alt+C (screenshots)
 //   kb_win32_driver startup N EXE CLASS...  start-up to the window shown, N times each, alternating
 //   kb_win32_driver click EXE N             N clicks of 100000 rows, timed
+//   kb_win32_driver explore EXE N           with 10 million rows: N selection steps, pointer moves,
+//                                           wheel notches and drag steps, each to the painted plot
 #include <windows.h>
 #include <commctrl.h>
 
@@ -695,14 +697,21 @@ int StartupScenario(int n, const std::vector<std::pair<std::string, std::string>
             p.ExitCode();
         }
     }
-    std::printf("%-20s %24s %24s\n", "", "to the window visible", "to painted and idle");
+    std::vector<std::string> names;  // a row's name: the program's path as given
+    for (const auto& program : programs) names.push_back(program.first);
+    std::size_t width = 20;
+    for (const std::string& name : names) width = std::max(width, name.size());
+    std::printf("%-*s %24s %24s\n", static_cast<int>(width), "", "to the window visible", "to painted and idle");
     for (std::size_t i = 0; i < programs.size(); ++i)
-        std::printf("%-20s median %7.1f min %7.1f ms   median %7.1f min %7.1f ms  (%d runs)\n", programs[i].second.c_str(),
-                    Median(shown[i]), *std::min_element(shown[i].begin(), shown[i].end()), Median(idle[i]),
-                    *std::min_element(idle[i].begin(), idle[i].end()), n);
-    if (programs.size() == 2)
-        std::printf("ratio %s / %s (medians): visible %.2f, painted and idle %.2f\n", programs[0].second.c_str(),
-                    programs[1].second.c_str(), Median(shown[0]) / Median(shown[1]), Median(idle[0]) / Median(idle[1]));
+        std::printf("%-*s median %7.1f min %7.1f ms   median %7.1f min %7.1f ms  (%d runs)\n", static_cast<int>(width),
+                    names[i].c_str(), Median(shown[i]), *std::min_element(shown[i].begin(), shown[i].end()),
+                    Median(idle[i]), *std::min_element(idle[i].begin(), idle[i].end()), n);
+    // Each program against each later one of another window class.
+    for (std::size_t i = 0; i < programs.size(); ++i)
+        for (std::size_t j = i + 1; j < programs.size(); ++j)
+            if (programs[i].second != programs[j].second)
+                std::printf("ratio %s / %s (medians): visible %.2f, painted and idle %.2f\n", names[i].c_str(),
+                            names[j].c_str(), Median(shown[i]) / Median(shown[j]), Median(idle[i]) / Median(idle[j]));
     return 0;
 }
 
@@ -733,6 +742,96 @@ int ClickScenario(const std::string& exe, int n) {
     return p.ExitCode() == 0 ? 0 : 1;
 }
 
+// Exploring the plot with 10 million entries in the list and a shown table of
+// 100001: each step timed from the input (SendInput) to the plot painted (Wine
+// tells no processor times of another process, so wall time). A step is
+// seen to be handled by the plot's window text: the marked row's description
+// after Down in the list, the read-out after a pointer move. A wheel notch
+// and a drag step (press, 10 pixels, release) keep the row under the pointer,
+// so a pointer move of one pixel follows each and changes the read-out.
+// Returns once the plot has no part left to paint and a paint begun is done:
+// a message sent to it is handled only between two messages of its thread.
+void WaitForPlotPainted(HWND plot) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(plot, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kWaitSeconds * 1000), &result);
+    WaitFor("the plot to be painted", [&] { return GetUpdateRect(plot, nullptr, FALSE) == FALSE; });
+    SendMessageTimeoutW(plot, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kWaitSeconds * 1000), &result);
+}
+
+INPUT MouseAt(int x, int y, DWORD flags, int wheel = 0) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((x * 65535LL + w / 2) / (w - 1));
+    in.mi.dy = static_cast<LONG>((y * 65535LL + h / 2) / (h - 1));
+    in.mi.mouseData = static_cast<DWORD>(wheel);
+    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
+int ExploreScenario(const std::string& exe, int n) {
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    auto set = [&](const char* name, const wchar_t* text) { SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
+    set("e_a", L"1");
+    set("e_b", L"2");
+    set("e_c", L"3");
+    set("e_x1", L"0");
+    set("e_x2", L"100000");
+    set("e_sw", L"1");
+    while (p.RowCount() < 10'000'000) SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+    const int entries = p.RowCount();
+    HWND plot = p.Control("pb_kurve");
+    RECT r{};
+    GetWindowRect(plot, &r);
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    Send({MouseAt(r.left - 40, r.top - 40, MOUSEEVENTF_MOVE)});  // the pointer off the plot for the selection steps
+    Tabs(p, {"btabloeschen", "lb_wertetab"});
+    Tap(VK_HOME);
+    Tap(VK_DOWN);  // the first table's first row: the plot shows that table
+    WaitFor("the plot to name the first row", [&] { return !WindowText(plot).empty(); });
+    WaitForPlotPainted(plot);
+    pollMilliseconds = 1;
+
+    using Times = std::vector<double>;
+    const auto step = [&](Times& t, const std::string& what, const std::vector<INPUT>& input) {
+        const std::string before = WindowText(plot);
+        const auto start = std::chrono::steady_clock::now();
+        Send(input);
+        WaitFor(what + " to change the plot's window text", [&] { return WindowText(plot) != before; });
+        WaitForPlotPainted(plot);
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    Times selection, pointer, wheel, drag;
+    for (int i = 0; i < n; ++i) step(selection, "Down in the list", {Key(VK_DOWN, false), Key(VK_DOWN, true)});
+    for (int i = 0; i < n; ++i)
+        step(pointer, "a pointer move over the plot", {MouseAt(midX + (i % 2 == 0 ? -10 : 10), midY, MOUSEEVENTF_MOVE)});
+    for (int i = 0; i < n; ++i) {
+        const int x = midX + (i % 2 == 0 ? 1 : 0);
+        step(wheel, "a wheel notch and a pointer move",
+             {MouseAt(midX + (i % 2 == 0 ? 0 : 1), midY, MOUSEEVENTF_WHEEL, i % 2 == 0 ? WHEEL_DELTA : -WHEEL_DELTA),
+              MouseAt(x, midY + 1, MOUSEEVENTF_MOVE), MouseAt(x, midY, MOUSEEVENTF_MOVE)});
+    }
+    for (int i = 0; i < n; ++i) {
+        const int from = midX + (i % 2 == 0 ? -5 : 5), to = midX + (i % 2 == 0 ? 5 : -5);
+        step(drag, "a drag step and a pointer move",
+             {MouseAt(from, midY, MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN), MouseAt(to, midY, MOUSEEVENTF_MOVE),
+              MouseAt(to, midY, MOUSEEVENTF_LEFTUP), MouseAt(to + 1, midY, MOUSEEVENTF_MOVE)});
+    }
+    std::printf("exploring the plot, %d entries in the list, a shown table of 100001, %d steps each:\n", entries, n);
+    const auto report = [](const char* what, const Times& t) {
+        std::printf("  %-50s median %7.1f min %7.1f max %7.1f ms\n", what, Median(t), *std::min_element(t.begin(), t.end()),
+                    *std::max_element(t.begin(), t.end()));
+    };
+    report("a selection step (Down in the list)", selection);
+    report("a pointer move (10 pixels)", pointer);
+    report("a wheel notch (and a pointer move of 1 pixel)", wheel);
+    report("a drag step of 10 pixels (and 1 pixel unpressed)", drag);
+    PostMessageW(p.main, WM_CLOSE, 0, 0);
+    return p.ExitCode() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -752,6 +851,7 @@ int main(int argc, char** argv) {
             return StartupScenario(std::atoi(args[1].c_str()), programs);
         }
         if (args.size() == 3 && args[0] == "click") return ClickScenario(args[1], std::atoi(args[2].c_str()));
+        if (args.size() == 3 && args[0] == "explore") return ExploreScenario(args[1], std::atoi(args[2].c_str()));
     } catch (const std::exception& e) {
         std::printf("FAIL %s\n", e.what());
         return 1;
