@@ -47,20 +47,21 @@ find_window() {
   done
 }
 
-# Waits at most 20 s for the program to end; prints its exit code.
-exit_code_of_app() {
-  local code
+# Waits at most 20 s for the program to end; sets app_code to its exit code,
+# or to "still running". In this shell, not in a $(...) subshell: only the
+# shell that started the program can wait for it, and a subshell asked after
+# the program ended gets no exit code.
+await_exit() {
+  app_code="still running"
   for _ in $(seq 200); do
     if ! kill -0 "$app_pid" 2>/dev/null; then
       wait "$app_pid"
-      code=$?
+      app_code=$?
       app_pid=
-      echo "$code"
       return
     fi
     sleep 0.1
   done
-  echo "still running"
 }
 
 start_app() {
@@ -89,7 +90,7 @@ keys() { timeout 10 xdotool key --delay 30 "$@"; }
 for chord in alt+c alt+shift+c; do
   if start_app; then
     keys "$chord"
-    code=$(exit_code_of_app)
+    await_exit; code=$app_code
     [[ $code == 0 ]] && echo "ok: $chord ends the program with exit code 0" || fail "$chord: exit code $code (after 20 s)"
   fi
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
@@ -138,7 +139,7 @@ if start_app; then
         echo "ok: OK goes on; Enter on Berechnungen reports the same field again"
         # The next button after OK is Abort.
         keys Tab space
-        code=$(exit_code_of_app)
+        await_exit; code=$app_code
         [[ $code == 0 ]] && echo "ok: Abort ends the program with exit code 0" || fail "Abort: exit code $code"
       fi
     fi
