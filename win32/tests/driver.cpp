@@ -748,7 +748,7 @@ int ClickScenario(const std::string& exe, int n) {
 // seen to be handled by the plot's window text: the marked row's description
 // after Down in the list, the read-out after a pointer move. A wheel notch
 // and a drag step (press, 10 pixels, release) keep the row under the pointer,
-// so a pointer move of one pixel follows each and changes the read-out.
+// so a pointer move of a pixel or two follows each and changes the read-out.
 // Returns once the plot has no part left to paint and a paint begun is done:
 // a message sent to it is handled only between two messages of its thread.
 void WaitForPlotPainted(HWND plot) {
@@ -814,10 +814,12 @@ int ExploreScenario(const std::string& exe, int n) {
               MouseAt(x, midY + 1, MOUSEEVENTF_MOVE), MouseAt(x, midY, MOUSEEVENTF_MOVE)});
     }
     for (int i = 0; i < n; ++i) {
-        const int from = midX + (i % 2 == 0 ? -5 : 5), to = midX + (i % 2 == 0 ? 5 : -5);
+        // The read-out after the step is of the row that lay under the press
+        // plus the last move: a move of +2 and -2 by turns keeps it changing.
+        const int from = midX + (i % 2 == 0 ? -5 : 5), to = midX + (i % 2 == 0 ? 5 : -5), last = to + (i % 2 == 0 ? 2 : -2);
         step(drag, "a drag step and a pointer move",
              {MouseAt(from, midY, MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN), MouseAt(to, midY, MOUSEEVENTF_MOVE),
-              MouseAt(to, midY, MOUSEEVENTF_LEFTUP), MouseAt(to + 1, midY, MOUSEEVENTF_MOVE)});
+              MouseAt(to, midY, MOUSEEVENTF_LEFTUP), MouseAt(last, midY, MOUSEEVENTF_MOVE)});
     }
     std::printf("exploring the plot, %d entries in the list, a shown table of 100001, %d steps each:\n", entries, n);
     const auto report = [](const char* what, const Times& t) {
@@ -827,7 +829,7 @@ int ExploreScenario(const std::string& exe, int n) {
     report("a selection step (Down in the list)", selection);
     report("a pointer move (10 pixels)", pointer);
     report("a wheel notch (and a pointer move of 1 pixel)", wheel);
-    report("a drag step of 10 pixels (and 1 pixel unpressed)", drag);
+    report("a drag step of 10 pixels (and 2 pixels unpressed)", drag);
     PostMessageW(p.main, WM_CLOSE, 0, 0);
     return p.ExitCode() == 0 ? 0 : 1;
 }
