@@ -726,17 +726,22 @@ int ClickScenario(const std::string& exe, int n) {
     set("e_x2", L"100000");
     set("e_sw", L"1");
     std::vector<double> times;
+    // As on Linux (app_bench_click): the list emptied, then two tables in
+    // it, so the timed click finds a table on the plot and the buffers of
+    // the one before it, as it does for a user who clicks again.
     for (int i = 0; i < n; ++i) {
         SendMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
+        SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+        SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
         const auto start = std::chrono::steady_clock::now();
         SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);  // returns once the click has been handled
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (p.RowCount() != 100001) {
-            std::printf("FAIL the click gave %d entries, not 100001\n", p.RowCount());
+        if (p.RowCount() != 3 * 100001) {
+            std::printf("FAIL three clicks gave %d entries, not 3 x 100001\n", p.RowCount());
             return 1;
         }
     }
-    std::printf("click of 100000 rows: median %.1f ms, min %.1f ms (%d clicks)\n", Median(times),
+    std::printf("click of 100000 rows after two: median %.1f ms, min %.1f ms (%d clicks)\n", Median(times),
                 *std::min_element(times.begin(), times.end()), n);
     PostMessageW(p.main, WM_CLOSE, 0, 0);
     return p.ExitCode() == 0 ? 0 : 1;
