@@ -194,6 +194,7 @@ ListView::ListView(const ListArgs& args)
 }
 
 void ListView::RowsChanged() {
+    if (current_ && *current_ >= rows_->Count()) current_.reset();  // its row is gone with the list
     SendMessageW(Handle(), LVM_SETITEMCOUNT, rows_->Count(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -212,11 +213,37 @@ void ListView::Place(const scaling::Rect& r) {
 
 void ListView::Select(std::size_t entry) {
     if (entry >= rows_->Count()) return;
+    // The row selected before gives its state up first: the list then has
+    // no other row to look for, however many it holds.
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    if (current_ && *current_ != entry && *current_ < rows_->Count()) {
+        item.state = 0;
+        SendMessageW(Handle(), LVM_SETITEMSTATE, *current_, reinterpret_cast<LPARAM>(&item));
+    }
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(Handle(), LVM_SETITEMSTATE, entry, reinterpret_cast<LPARAM>(&item));
     SendMessageW(Handle(), LVM_ENSUREVISIBLE, entry, FALSE);
+}
+
+bool ListView::MoveByKey(UINT key) {
+    const std::size_t count = rows_->Count();
+    if (count == 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    const std::size_t last = count - 1;
+    const auto page = static_cast<std::size_t>(std::max<LRESULT>(1, SendMessageW(Handle(), LVM_GETCOUNTPERPAGE, 0, 0)));
+    const std::size_t from = current_ ? std::min(*current_, last) : 0;
+    std::size_t to = 0;
+    switch (key) {
+    case VK_DOWN: to = current_ ? std::min(last, from + 1) : 0; break;
+    case VK_UP: to = from > 0 ? from - 1 : 0; break;
+    case VK_NEXT: to = std::min(last, from + page - 1); break;
+    case VK_PRIOR: to = from >= page - 1 ? from - (page - 1) : 0; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = last; break;
+    default: return false;
+    }
+    Select(to);
+    return true;
 }
 
 LRESULT ListView::Notify(NMHDR& header) {
@@ -224,9 +251,13 @@ LRESULT ListView::Notify(NMHDR& header) {
     if (header.code == LVN_ITEMCHANGED) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         // An owner-data list tells of a change to every row at once with item -1: the selection is asked for.
-        if ((change.uChanged & LVIF_STATE) != 0 && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0 && onSelect_) {
-            const auto selected = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-            onSelect_(selected >= 0 ? std::optional<std::size_t>(selected) : std::nullopt);
+        if ((change.uChanged & LVIF_STATE) != 0 && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0) {
+            // One row selected or deselected says which; only a change of all rows at once needs the search.
+            int selected = -1;
+            if (change.iItem >= 0) selected = (change.uNewState & LVIS_SELECTED) != 0 ? change.iItem : -1;
+            else selected = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            current_ = selected >= 0 ? std::optional<std::size_t>(selected) : std::nullopt;
+            if (onSelect_) onSelect_(current_);
         }
         return 0;
     }
@@ -275,6 +306,7 @@ std::optional<LRESULT> ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam)
             if (onCopy_) onCopy_();
             return 0;
         }
+        if (MoveByKey(static_cast<UINT>(wParam))) return 0;
         return std::nullopt;
     case WM_CONTEXTMENU:
         ContextMenu(lParam);

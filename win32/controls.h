@@ -161,6 +161,9 @@ private:
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void ContextMenu(LPARAM where);
+    // The arrow keys, Page Up/Down, Home and End move the selection here,
+    // from the row this list knows is selected.
+    bool MoveByKey(UINT key);
 
     const window::RowsStore* rows_;
     std::wstring copyText_;
@@ -168,6 +171,7 @@ private:
     std::wstring saveText_;
     Handler onSave_;
     EntryHandler onSelect_;
+    std::optional<std::size_t> current_;  // the selected row
     std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
 };
 
