@@ -65,6 +65,22 @@ constexpr int WithSign(int magnitude, bool negative) {
 static_assert(SignLength('+') == 1 && SignLength('-') == 1 && SignLength('1') == 0 && SignLength('\0') == 0);
 static_assert(WithSign(42, true) == -42 && WithSign(42, false) == 42 && WithSign(0, true) == 0);
 
+// 1 when the condition holds, else 0, chosen by a branch: the compiler
+// would otherwise compute it from the condition's bytes. Where texts come
+// in one shape after another the branch is foreseen, so what follows need
+// not wait for those bytes to be loaded and compared; a short text's time
+// is mostly that wait.
+[[gnu::always_inline]] inline std::size_t KeptAsBranch(bool condition) {
+    std::size_t one = 0;
+    if (condition) {
+        one = 1;
+        // Opaque to the compiler, which therefore cannot compute it
+        // without the branch.
+        asm volatile("" : "+r"(one));
+    }
+    return one;
+}
+
 constexpr bool IsTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -243,7 +259,10 @@ template <bool kEightAtOnce>
     };
     auto stoppedAt = [&](const char* p) { return QuickResult{Outcome::Stopped, static_cast<std::size_t>(p - t)}; };
 
-    const std::size_t signLength = SignLength(t[0]);
+    // The sign is branched on: where the texts come in one shape after
+    // another, the branch lets the digits be loaded before the first byte
+    // is known, and that latency is most of what a short text costs.
+    const std::size_t signLength = KeptAsBranch(t[0] == '-' || t[0] == '+');
     const char* p = readDigits(t + signLength);
     int digits = static_cast<int>(p - t) - static_cast<int>(signLength);
     int fractionDigits = 0;  // without a point, an empty fraction
@@ -263,7 +282,7 @@ template <bool kEightAtOnce>
         // leaves an empty one, which the procedure reads as 0.
         if (p == end) return {Outcome::Rejected, 0};
         const bool exponentNegative = *p == '-';
-        p += SignLength(*p);
+        p += kEightAtOnce ? SignLength(*p) : KeptAsBranch(exponentNegative || *p == '+');
         const char* const exponentStart = p;
         if constexpr (kEightAtOnce) {
             // What is left, if it is the exponent's one to four digits, is
@@ -691,9 +710,25 @@ double ReadNumberByProcedure(std::string_view text) {
 
 }  // namespace detail
 
+namespace {
+
+// TryReadNumber with the text passed by address, so that ReadNumber keeps
+// the text in its stack frame across the call rather than in registers
+// that its frame would have to save and, when a rejection unwinds it,
+// restore. The error is raised from ReadNumber's own frame: a frame more
+// between the raise and the catch costs more than the whole reading.
+#if __has_cpp_attribute(gnu::noipa)
+[[gnu::noipa]]
+#else
+[[gnu::noinline]]
+#endif
+bool ReadAt(const std::string_view& text, double& value) { return Read(text, value); }
+
+}  // namespace
+
 double ReadNumber(std::string_view text) {
     double value;
-    if (detail::TryReadNumber(text, value)) [[likely]] return value;
+    if (ReadAt(text, value)) [[likely]] return value;
     throw ConversionError(text);
 }
 
