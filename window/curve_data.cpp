@@ -292,7 +292,10 @@ void Plot::ResetView() noexcept {
 
 void Plot::Clear() noexcept {
     Show(TableCurves());
-    spare_ = TableCurves();
+    // The buffers of the table shown until now serve the next one: freed,
+    // their pages would go back to the system and be faulted in afresh,
+    // which costs the next click more than filling them does.
+    spare_.Clear();
 }
 
 TableCurves Plot::Recycled() noexcept {

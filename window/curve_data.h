@@ -162,7 +162,8 @@ public:
     std::optional<View> CurrentView() const { return view_ ? view_ : FullExtent(table_); }
     void SetView(const View& view) noexcept;
     void ResetView() noexcept;
-    // Shows nothing, and lets go of the memory of the tables shown.
+    // Shows nothing; keeps the buffers of the table shown until now, empty,
+    // for the next one.
     void Clear() noexcept;
     // The table shown before the present one, emptied, with its buffers:
     // filling it for the next table spares allocating them anew.

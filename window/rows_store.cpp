@@ -19,8 +19,13 @@ void RowsStore::AppendRow(const table::SlopeRow& row) {
         // Room first, so that taking the new block's pointer cannot fail
         // once the block is allocated.
         if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 1);
-        // Left uninitialised: a block's pages are only touched as rows arrive.
-        blocks_.emplace_back(new table::SlopeRow[kBlockRows]);
+        if (!keptBlocks_.empty()) {
+            blocks_.push_back(std::move(keptBlocks_.back()));
+            keptBlocks_.pop_back();
+        } else {
+            // Left uninitialised: a block's pages are only touched as rows arrive.
+            blocks_.emplace_back(new table::SlopeRow[kBlockRows]);
+        }
     }
     blocks_[block][rows_ % kBlockRows] = row;
     ++rows_;
@@ -30,6 +35,11 @@ void RowsStore::AppendRow(const table::SlopeRow& row) {
 void RowsStore::Clear() noexcept {
     tables_.clear();
     tables_.shrink_to_fit();
+    // The first blocks are kept, since they are the ones written to: the
+    // others may never have had a page touched.
+    for (std::size_t b = 0; b < blocks_.size() && keptBlocks_.size() < kKeptBlocks; ++b) {
+        keptBlocks_.push_back(std::move(blocks_[b]));
+    }
     blocks_.clear();
     blocks_.shrink_to_fit();
     entries_ = 0;
@@ -73,7 +83,8 @@ void RowsStore::AppendText(std::size_t entry, std::string& out) const {
 }
 
 std::size_t RowsStore::MemoryBytes() const {
-    return blocks_.size() * kBlockRows * sizeof(table::SlopeRow) + blocks_.capacity() * sizeof(blocks_[0]) +
+    return (blocks_.size() + keptBlocks_.size()) * kBlockRows * sizeof(table::SlopeRow) +
+           (blocks_.capacity() + keptBlocks_.capacity()) * sizeof(blocks_[0]) +
            tables_.capacity() * sizeof(TableRecord);
 }
 

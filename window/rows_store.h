@@ -25,9 +25,18 @@ public:
     static constexpr std::size_t kBlockRows = std::size_t{1} << 16;
     static constexpr std::size_t kNoBlockLimit = std::numeric_limits<std::size_t>::max();
 
+    // Blocks that Clear keeps for the rows that follow, about six clicks of
+    // the largest table. A block this large (768 KiB) is memory of its own
+    // to the system's heap, on Windows at least: freed, its pages go back to
+    // the system, and taken again they are faulted in afresh, page by page,
+    // which costs a click more than filling them does.
+    static constexpr std::size_t kKeptBlocks = 8;
+
     // blockLimit bounds the blocks the store takes; a row beyond them fails
     // with std::bad_alloc as if the memory could not be had.
-    explicit RowsStore(std::size_t blockLimit = kNoBlockLimit) : blockLimit_(blockLimit) {}
+    explicit RowsStore(std::size_t blockLimit = kNoBlockLimit) : blockLimit_(blockLimit) {
+        keptBlocks_.reserve(kKeptBlocks);  // so that Clear cannot fail to keep one
+    }
 
     // Every entry: headers and rows.
     std::size_t Count() const { return entries_; }
@@ -74,7 +83,8 @@ public:
     // The same, added to the end of out.
     void AppendText(std::size_t entry, std::string& out) const;
 
-    // The bytes the store holds for its rows and tables.
+    // The bytes the store holds for its rows and tables, blocks kept for
+    // later rows included.
     std::size_t MemoryBytes() const;
 
 private:
@@ -89,6 +99,7 @@ private:
 
     std::vector<TableRecord> tables_;
     std::vector<std::unique_ptr<table::SlopeRow[]>> blocks_;
+    std::vector<std::unique_ptr<table::SlopeRow[]>> keptBlocks_;  // from Clear, taken before new ones
     std::size_t entries_ = 0;
     std::size_t rows_ = 0;
     std::size_t blockLimit_;

@@ -110,12 +110,18 @@ TEST_F(RowsStoreTest, RowsAcrossBlocksAndClear) {
     }
     // Twelve bytes a row and little beside them.
     EXPECT_LE(store.MemoryBytes(), 3 * RowsStore::kBlockRows * sizeof(table::SlopeRow) + 1024);
+    // Clear keeps the blocks written to for the rows that follow, and only
+    // those: the next rows fill them without taking more memory.
+    const std::size_t held = store.MemoryBytes();
     store.Clear();
     EXPECT_EQ(store.Count(), 0u);
-    EXPECT_EQ(store.MemoryBytes(), 0u);
+    EXPECT_LE(store.MemoryBytes(), held);
+    EXPECT_LE(store.MemoryBytes(), RowsStore::kKeptBlocks * RowsStore::kBlockRows * sizeof(table::SlopeRow) + 1024);
+    const std::size_t kept = store.MemoryBytes();
     store.AppendHeader(kGerman);
     store.AppendRow({1, 2, 3});
     EXPECT_EQ(Texts(store), (std::vector<std::string>{" x   | y    | m ", "1,00 | 2,00 | 3,00"}));
+    EXPECT_LE(store.MemoryBytes(), kept + 1024);  // a kept block, not a new one
 }
 
 TEST_F(RowsStoreTest, MemoryThatCannotBeHadLeavesTheRowsBefore) {
