@@ -22,20 +22,28 @@ constexpr wchar_t kPlotClass[] = L"KurvenblickPlot";
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-SIZE TextExtent(HWND hwnd, HFONT font, const std::wstring& text) {
+// One memory device context of the screen for all the measuring of text
+// the layout does, kept for the program's run: its fonts measure as on the
+// screen, and unlike a window's it asks the system for no visible region
+// each time, which costs more under Wine than the measuring itself.
+HDC MeasuringDC() {
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
+SIZE TextExtent(HFONT font, const std::wstring& text) {
     SIZE size{};
-    HDC dc = GetDC(hwnd);
+    HDC dc = MeasuringDC();
     HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     size.cy = metrics.tmHeight;
     SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
     return size;
 }
 
-int FontCellHeight(HWND hwnd, HFONT font) { return TextExtent(hwnd, font, L"").cy; }
+int FontCellHeight(HFONT font) { return TextExtent(font, L"").cy; }
 
 }  // namespace
 
@@ -97,7 +105,7 @@ void Control::SetFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_
 Label::Label(const LabelArgs& args) { Create(L"STATIC", args.parent, args.id, args.text, SS_LEFT | SS_NOPREFIX); }
 
 void Label::Place(const scaling::Rect& r) {
-    const SIZE size = TextExtent(Handle(), Font(), WindowText(Handle()));
+    const SIZE size = TextExtent(Font(), WindowText(Handle()));
     Control::Place({r.left, r.top, size.cx, size.cy});
 }
 
@@ -113,10 +121,8 @@ std::string EditField::Text() const { return Utf8(WindowText(Handle())); }
 void EditField::Place(const scaling::Rect& r) {
     // The font's cell height plus the sunken border and the inner margins
     // (8 pixels at 96 dpi, 22 + 8 = 30 for the controls' font).
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    Control::Place({r.left, r.top, r.width, FontCellHeight(Handle(), Font()) + scaling::ScaleHalfEven(8, dpi)});
+    const int dpi = GetDeviceCaps(MeasuringDC(), LOGPIXELSY);
+    Control::Place({r.left, r.top, r.width, FontCellHeight(Font()) + scaling::ScaleHalfEven(8, dpi)});
 }
 
 std::optional<LRESULT> EditField::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
