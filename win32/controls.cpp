@@ -16,8 +16,6 @@ namespace win32 {
 
 namespace {
 
-constexpr wchar_t kWrapperProperty[] = L"Kurvenblick.Control";
-constexpr UINT_PTR kSubclassId = 1;
 constexpr wchar_t kPlotClass[] = L"KurvenblickPlot";
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
@@ -53,31 +51,53 @@ Control::~Control() {
     if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
+namespace {
+
+// The wrappers of the windows made here, by handle. The process's own memory
+// is asked, for every message: a window property, and the subclass data of
+// the common controls that lives in one, is a request to the window server
+// under Wine, which made every message to a control cost a round trip.
+std::vector<std::pair<HWND, Control*>>& Wrappers() {
+    static std::vector<std::pair<HWND, Control*>> wrappers;
+    return wrappers;
+}
+
+}  // namespace
+
 void Control::Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle) {
+    Wrappers().reserve(Wrappers().size() + 1);  // so that keeping the new window cannot fail
     hwnd_ = CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
     if (hwnd_ == nullptr) throw std::runtime_error("cannot create a control");
-    SetPropW(hwnd_, kWrapperProperty, this);
-    SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    Wrappers().emplace_back(hwnd_, this);
+    // The control's own procedure, called for what the wrapper leaves to it.
+    ownProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::WindowProc)));
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<Control*>(data);
+LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Control* self = FromHandle(hwnd);
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);  // none of ours
+    const WNDPROC own = self->ownProcedure_;
     if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
-        RemovePropW(hwnd, kWrapperProperty);
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        auto& wrappers = Wrappers();
+        std::erase_if(wrappers, [hwnd](const auto& wrapper) { return wrapper.first == hwnd; });
         self->hwnd_ = nullptr;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return CallWindowProcW(own, hwnd, msg, wParam, lParam);
     }
     // Whatever the control's own handling raises goes to the error report
     // here, where the message was delivered, and the delivery returns normally.
     std::optional<LRESULT> result;
     error_report::RunGuarded([&] { result = self->Message(msg, wParam, lParam); });
-    return result ? *result : DefSubclassProc(hwnd, msg, wParam, lParam);
+    return result ? *result : CallWindowProcW(own, hwnd, msg, wParam, lParam);
 }
 
 Control* Control::FromHandle(HWND hwnd) {
-    return hwnd != nullptr ? static_cast<Control*>(GetPropW(hwnd, kWrapperProperty)) : nullptr;
+    if (hwnd == nullptr) return nullptr;
+    for (const auto& [handle, control] : Wrappers())
+        if (handle == hwnd) return control;
+    return nullptr;
 }
 
 std::optional<LRESULT> Control::ReflectCommand(WPARAM wParam, LPARAM lParam) {

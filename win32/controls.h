@@ -52,11 +52,12 @@ protected:
     virtual LRESULT Notify(NMHDR& /*header*/) { return 0; }
     // A message to the control itself; nullopt leaves it to the control's own procedure.
     virtual std::optional<LRESULT> Message(UINT /*msg*/, WPARAM, LPARAM) { return std::nullopt; }
-    LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) { return DefSubclassProc(hwnd_, msg, wParam, lParam); }
+    LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) { return CallWindowProcW(ownProcedure_, hwnd_, msg, wParam, lParam); }
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     HWND hwnd_ = nullptr;
+    WNDPROC ownProcedure_ = nullptr;
 };
 
 // --- Labels: one line of text; the size follows the text in its font.
