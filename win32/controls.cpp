@@ -116,9 +116,12 @@ std::optional<LRESULT> Control::ReflectNotify(LPARAM lParam) {
     return result;
 }
 
-void Control::Place(const scaling::Rect& r) { MoveWindow(hwnd_, r.left, r.top, r.width, r.height, TRUE); }
+// Neither redraws: the window lays its controls out before it is first
+// shown, and each redraw asked for would still be a request to the window
+// server under Wine.
+void Control::Place(const scaling::Rect& r) { MoveWindow(hwnd_, r.left, r.top, r.width, r.height, FALSE); }
 
-void Control::SetFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+void Control::SetFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE); }
 
 // --- Label
 

@@ -30,6 +30,7 @@ public:
 
     HWND Handle() const { return hwnd_; }
     int Id() const { return GetDlgCtrlID(hwnd_); }
+    // For the layout, which is applied before the window is shown: neither redraws.
     virtual void Place(const scaling::Rect& r);
     void SetFont(HFONT font);
     HFONT Font() const { return reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)); }

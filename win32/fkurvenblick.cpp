@@ -233,6 +233,8 @@ int Tfkurvenblick::Density() const {
     return dpi > 0 ? dpi : layout::kDesignDpi;
 }
 
+// Only ever before the window is first shown: the controls are placed and
+// given their fonts without a redraw.
 void Tfkurvenblick::ApplyLayout(int dpi) {
     HFONT controlFont = ControlsFont(scaling::ScaledFontHeight(layout::Font::Controls, dpi));
     HFONT infoFont = ControlsFont(scaling::ScaledFontHeight(layout::Font::Info, dpi));
