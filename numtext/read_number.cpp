@@ -704,31 +704,24 @@ double ReadNumberByProcedure(std::string_view text) {
     return value;
 }
 
-// Kept out of ReadNumber, so that ReadNumber's own frame, which a rejection
-// is raised from and unwound through, stays as small as a frame can be.
-[[gnu::noinline]] bool TryReadNumber(std::string_view text, double& value) { return Read(text, value); }
-
-}  // namespace detail
-
-namespace {
-
-// TryReadNumber with the text passed by address, so that ReadNumber keeps
-// the text in its stack frame across the call rather than in registers
-// that its frame would have to save and, when a rejection unwinds it,
-// restore. The error is raised from ReadNumber's own frame: a frame more
-// between the raise and the catch costs more than the whole reading.
+// Kept out of ReadNumber, with the text passed by address, so that
+// ReadNumber keeps the text in its stack frame across the call rather than
+// in registers that its frame would have to save and, when a rejection
+// unwinds it, restore. The error is raised from ReadNumber's own frame: a
+// frame more between the raise and the catch costs more than the whole
+// reading. Not to be turned back into a text passed by value.
 #if __has_cpp_attribute(gnu::noipa)
 [[gnu::noipa]]
 #else
 [[gnu::noinline]]
 #endif
-bool ReadAt(const std::string_view& text, double& value) { return Read(text, value); }
+bool TryReadNumber(const std::string_view& text, double& value) { return Read(text, value); }
 
-}  // namespace
+}  // namespace detail
 
 double ReadNumber(std::string_view text) {
     double value;
-    if (ReadAt(text, value)) [[likely]] return value;
+    if (detail::TryReadNumber(text, value)) [[likely]] return value;
     throw ConversionError(text);
 }
 

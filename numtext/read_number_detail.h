@@ -11,6 +11,6 @@ double ReadNumberByProcedure(std::string_view text);
 
 // ReadNumber without the exception: false for a text it rejects, with value
 // left as it was.
-bool TryReadNumber(std::string_view text, double& value);
+bool TryReadNumber(const std::string_view& text, double& value);
 
 }  // namespace numtext::detail
