@@ -64,11 +64,15 @@ std::vector<std::pair<HWND, Control*>>& Wrappers() {
 
 }  // namespace
 
-void Control::Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle) {
+void Control::Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle,
+                     const Placement& placement) {
     Wrappers().reserve(Wrappers().size() + 1);  // so that keeping the new window cannot fail
-    hwnd_ = CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    const std::wstring wide = Wide(text);
+    const scaling::Rect r = Fitted(placement.place, placement.font, wide);
+    hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width,
+                            r.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
     if (hwnd_ == nullptr) throw std::runtime_error("cannot create a control");
+    if (placement.font != nullptr) SetFont(placement.font);
     Wrappers().emplace_back(hwnd_, this);
     // The control's own procedure, called for what the wrapper leaves to it.
     ownProcedure_ = reinterpret_cast<WNDPROC>(
@@ -119,33 +123,40 @@ std::optional<LRESULT> Control::ReflectNotify(LPARAM lParam) {
 // Neither redraws: the window lays its controls out before it is first
 // shown, and each redraw asked for would still be a request to the window
 // server under Wine.
-void Control::Place(const scaling::Rect& r) { MoveWindow(hwnd_, r.left, r.top, r.width, r.height, FALSE); }
+void Control::Place(const scaling::Rect& r) {
+    const scaling::Rect fitted = Fitted(r, Font(), WindowText(hwnd_));
+    MoveWindow(hwnd_, fitted.left, fitted.top, fitted.width, fitted.height, FALSE);
+    Placed();
+}
 
 void Control::SetFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE); }
 
 // --- Label
 
-Label::Label(const LabelArgs& args) { Create(L"STATIC", args.parent, args.id, args.text, SS_LEFT | SS_NOPREFIX); }
+Label::Label(const LabelArgs& args) {
+    Create(L"STATIC", args.parent, args.id, args.text, SS_LEFT | SS_NOPREFIX, 0, {args.place, args.font});
+}
 
-void Label::Place(const scaling::Rect& r) {
-    const SIZE size = TextExtent(Font(), WindowText(Handle()));
-    Control::Place({r.left, r.top, size.cx, size.cy});
+scaling::Rect Label::Fitted(const scaling::Rect& r, HFONT font, const std::wstring& text) const {
+    const SIZE size = TextExtent(font, text);
+    return {r.left, r.top, size.cx, size.cy};
 }
 
 // --- EditField
 
 EditField::EditField(const EditArgs& args) {
-    Create(L"EDIT", args.parent, args.id, args.text, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    Create(L"EDIT", args.parent, args.id, args.text, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+           {args.place, args.font});
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);  // 0: the largest the control allows
 }
 
 std::string EditField::Text() const { return Utf8(WindowText(Handle())); }
 
-void EditField::Place(const scaling::Rect& r) {
+scaling::Rect EditField::Fitted(const scaling::Rect& r, HFONT font, const std::wstring& /*text*/) const {
     // The font's cell height plus the sunken border and the inner margins
     // (8 pixels at 96 dpi, 22 + 8 = 30 for the controls' font).
     const int dpi = GetDeviceCaps(MeasuringDC(), LOGPIXELSY);
-    Control::Place({r.left, r.top, r.width, FontCellHeight(Font()) + scaling::ScaleHalfEven(8, dpi)});
+    return {r.left, r.top, r.width, FontCellHeight(font) + scaling::ScaleHalfEven(8, dpi)};
 }
 
 std::optional<LRESULT> EditField::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -177,7 +188,7 @@ std::optional<LRESULT> EditField::Message(UINT msg, WPARAM wParam, LPARAM lParam
 // --- PushButton
 
 PushButton::PushButton(const ButtonArgs& args) : onClick_(args.onClick) {
-    Create(L"BUTTON", args.parent, args.id, args.text, WS_TABSTOP | BS_PUSHBUTTON);
+    Create(L"BUTTON", args.parent, args.id, args.text, WS_TABSTOP | BS_PUSHBUTTON, 0, {args.place, args.font});
 }
 
 void PushButton::Command(WORD code) {
@@ -187,7 +198,8 @@ void PushButton::Command(WORD code) {
 // --- CloseButton
 
 CloseButton::CloseButton(const CloseButtonArgs& args)
-    : PushButton(ButtonArgs{.parent = args.parent, .id = args.id, .text = args.text, .onClick = args.onClick}) {}
+    : PushButton(ButtonArgs{.parent = args.parent, .id = args.id, .place = args.place, .font = args.font,
+                            .text = args.text, .onClick = args.onClick}) {}
 
 CloseButton::~CloseButton() {
     if (glyph_ != nullptr) DestroyIcon(glyph_);
@@ -215,11 +227,12 @@ ListView::ListView(const ListArgs& args)
       onSelect_(args.onSelect) {
     Create(WC_LISTVIEWW, args.parent, args.id, "",
            WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-           WS_EX_CLIENTEDGE);
+           WS_EX_CLIENTEDGE, {args.place, args.font});
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = 100;
     SendMessageW(Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    Placed();
 }
 
 void ListView::RowsChanged() {
@@ -228,8 +241,7 @@ void ListView::RowsChanged() {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void ListView::Place(const scaling::Rect& r) {
-    Control::Place(r);
+void ListView::Placed() {
     // One column as wide as the list inside its border and its scroll bar:
     // a longer row is cut at the right edge instead of scrolling sideways.
     RECT client{};
@@ -375,7 +387,7 @@ PlotView::PlotView(const PlotArgs& args)
     // Double clicks reach the plot: they show the table's full extent again.
     RegisterWindowClass(
         WindowClassArgs{.name = kPlotClass, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .background = nullptr});
-    Create(kPlotClass, args.parent, args.id, "", 0);
+    Create(kPlotClass, args.parent, args.id, "", 0, 0, {args.place, args.font});
 }
 
 void PlotView::Changed() {
@@ -515,7 +527,7 @@ void PlotView::PaintMessage() {
 // --- InfoLabel
 
 InfoLabel::InfoLabel(const InfoLabelArgs& args) {
-    Create(L"STATIC", args.parent, args.id, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+    Create(L"STATIC", args.parent, args.id, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, {args.place, args.font});
 }
 
 void InfoLabel::SetText(std::string_view utf8) { SetWindowTextW(Handle(), Wide(utf8).c_str()); }

@@ -31,7 +31,7 @@ public:
     HWND Handle() const { return hwnd_; }
     int Id() const { return GetDlgCtrlID(hwnd_); }
     // For the layout, which is applied before the window is shown: neither redraws.
-    virtual void Place(const scaling::Rect& r);
+    void Place(const scaling::Rect& r);
     void SetFont(HFONT font);
     HFONT Font() const { return reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)); }
     bool CanFocus() const { return IsWindowVisible(hwnd_) && IsWindowEnabled(hwnd_); }
@@ -45,7 +45,19 @@ public:
 
 protected:
     Control() = default;
-    void Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle = 0);
+    // Made where the layout puts it, in its font: a control moved or given
+    // its font after it is made works its own layout out again.
+    struct Placement {
+        scaling::Rect place = {};
+        HFONT font = nullptr;
+    };
+    void Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle,
+                const Placement& placement);
+    // The part of the layout's r the control takes with this text in this
+    // font: all of r, unless its kind sizes itself.
+    virtual scaling::Rect Fitted(const scaling::Rect& r, HFONT /*font*/, const std::wstring& /*text*/) const { return r; }
+    // After a move, for what the control lays out inside itself.
+    virtual void Placed() {}
 
     virtual void Command(WORD /*code*/) {}
     // header is the first member of the notification's own structure,
@@ -65,20 +77,26 @@ private:
 struct LabelArgs {
     HWND parent = nullptr;
     int id = 0;
+    scaling::Rect place = {};  // where the layout puts it, and its font
+    HFONT font = nullptr;
     std::string_view text = {};
 };
 
 class Label final : public Control {
 public:
     explicit Label(const LabelArgs& args);
+
+private:
     // Left and top from r; width and height those of the text.
-    void Place(const scaling::Rect& r) override;
+    scaling::Rect Fitted(const scaling::Rect& r, HFONT font, const std::wstring& text) const override;
 };
 
 // --- Single-line entry fields without a length limit.
 struct EditArgs {
     HWND parent = nullptr;
     int id = 0;
+    scaling::Rect place = {};  // where the layout puts it, and its font
+    HFONT font = nullptr;
     std::string_view text = {};
 };
 
@@ -86,10 +104,10 @@ class EditField final : public Control {
 public:
     explicit EditField(const EditArgs& args);
     std::string Text() const;
-    // Left, top and width from r; the height is the one the font needs.
-    void Place(const scaling::Rect& r) override;
 
 private:
+    // Left, top and width from r; the height is the one the font needs.
+    scaling::Rect Fitted(const scaling::Rect& r, HFONT font, const std::wstring& text) const override;
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool selectOnRelease_ = false;
 };
@@ -98,6 +116,8 @@ private:
 struct ButtonArgs {
     HWND parent = nullptr;
     int id = 0;
+    scaling::Rect place = {};  // where the layout puts it, and its font
+    HFONT font = nullptr;
     std::string_view text = {};
     Handler onClick = {};
 };
@@ -118,6 +138,8 @@ private:
 struct CloseButtonArgs {
     HWND parent = nullptr;
     int id = 0;
+    scaling::Rect place = {};  // where the layout puts it, and its font
+    HFONT font = nullptr;
     std::string_view text = {};  // "&Close"
     Handler onClick = {};
 };
@@ -141,6 +163,8 @@ using EntryHandler = std::function<void(std::optional<std::size_t> entry)>;
 struct ListArgs {
     HWND parent = nullptr;
     int id = 0;
+    scaling::Rect place = {};  // where the layout puts it, and its font
+    HFONT font = nullptr;
     const window::RowsStore* rows = nullptr;  // the window's store, which outlives the list
     std::string_view copyText = {};           // the context menu's entries
     Handler onCopy = {};                      // Ctrl+C and the context menu
@@ -154,11 +178,11 @@ public:
     explicit ListView(const ListArgs& args);
     // The store's count changed: rows shown and selection stay as they are.
     void RowsChanged();
-    void Place(const scaling::Rect& r) override;
     // Selects the entry and scrolls it into view, as a click on it would.
     void Select(std::size_t entry);
 
 private:
+    void Placed() override;
     LRESULT Notify(NMHDR& header) override;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -181,6 +205,8 @@ private:
 struct PlotArgs {
     HWND parent = nullptr;
     int id = 0;
+    scaling::Rect place = {};  // where the layout puts it, and its font
+    HFONT font = nullptr;
     window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
     std::string_view resetViewText = {};  // the context menu's entries
     std::string_view savePictureText = {};
@@ -231,6 +257,8 @@ private:
 struct InfoLabelArgs {
     HWND parent = nullptr;
     int id = 0;
+    scaling::Rect place = {};  // where the layout puts it, and its font
+    HFONT font = nullptr;
 };
 
 class InfoLabel final : public Control {

@@ -129,6 +129,9 @@ LRESULT CALLBACK Tfkurvenblick::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, L
 }
 
 void Tfkurvenblick::CreateControls() {
+    // Each control is made in its place and font at the design density,
+    // which is laid out once for the display's when the window is shown.
+    MakeFonts(layout::kDesignDpi);
     // The controls the window keeps by name, found in the layout.
     const auto named = [](std::string_view name) { return layout::IndexOf(name); };
     const std::size_t compute = named("bberechnungen");
@@ -140,10 +143,12 @@ void Tfkurvenblick::CreateControls() {
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& c = layout::kControls[i];
         const int id = kFirstControlId + static_cast<int>(i);
+        const scaling::Rect place = scaling::ScaledPlace(c, layout::kDesignDpi);
+        const HFONT font = FontOf(c.kind);
         std::unique_ptr<win32::Control> made;
         switch (c.kind) {
         case layout::Kind::Label: {
-            auto label = std::make_unique<win32::Label>(win32::LabelArgs{.parent = hwnd_, .id = id, .text = c.text});
+            auto label = std::make_unique<win32::Label>(win32::LabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
             for (const auto& [index, member] : labels)
                 if (index == i) *member = label.get();
             made = std::move(label);
@@ -151,7 +156,7 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::PushButton: {
             auto button = std::make_unique<win32::PushButton>(win32::ButtonArgs{
-                .parent = hwnd_, .id = id, .text = c.text,
+                .parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text,
                 .onClick = i == compute ? win32::Handler([this] { bberechnungenClick(); })
                                         : win32::Handler([this] { btabloeschenClick(); })});
             (i == compute ? bberechnungen : btabloeschen) = button.get();
@@ -160,13 +165,13 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::CloseButton: {
             auto button = std::make_unique<win32::CloseButton>(win32::CloseButtonArgs{
-                .parent = hwnd_, .id = id, .text = c.text, .onClick = [this] { BitBtn1Click(); }});
+                .parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text, .onClick = [this] { BitBtn1Click(); }});
             BitBtn1 = button.get();
             made = std::move(button);
             break;
         }
         case layout::Kind::EntryField: {
-            auto field = std::make_unique<win32::EditField>(win32::EditArgs{.parent = hwnd_, .id = id, .text = c.text});
+            auto field = std::make_unique<win32::EditField>(win32::EditArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
             for (const auto& [index, member] : fields)
                 if (index == i) *member = field.get();
             made = std::move(field);
@@ -174,7 +179,7 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::ListBox: {
             auto list = std::make_unique<win32::ListView>(win32::ListArgs{
-                .parent = hwnd_, .id = id, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
+                .parent = hwnd_, .id = id, .place = place, .font = font, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
                 .onCopy = [this] { lb_wertetabCopy(); },
                 .saveText = save_types::kSaveTableText,
                 .onSave = [this] { SaveTableClick(); },
@@ -185,7 +190,7 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::Plot: {
             auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
-                .parent = hwnd_, .id = id, .model = &model_, .resetViewText = layout::kResetViewText,
+                .parent = hwnd_, .id = id, .place = place, .font = font, .model = &model_, .resetViewText = layout::kResetViewText,
                 .savePictureText = save_types::kSavePictureText, .copyPictureText = save_types::kCopyPictureText,
                 .onSavePicture = [this] { SavePictureClick(); }, .onCopyPicture = [this] { CopyPictureClick(); },
                 // A click on the plot selects its row in the list, which then shows it.
@@ -197,7 +202,7 @@ void Tfkurvenblick::CreateControls() {
             break;
         }
         case layout::Kind::InfoLabel: {
-            auto info = std::make_unique<win32::InfoLabel>(win32::InfoLabelArgs{.parent = hwnd_, .id = id});
+            auto info = std::make_unique<win32::InfoLabel>(win32::InfoLabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font});
             lb_analyse = info.get();
             made = std::move(info);
             break;
@@ -214,8 +219,7 @@ void Tfkurvenblick::CreateControls() {
                              .accessKeyButton = BitBtn1, .accessKey = L'C'};
     for (const std::size_t i : layout::kTabOrder) keys.tabOrder.push_back(controls_[i].get());
     keyboard_.emplace(std::move(keys));
-
-    ApplyLayout(layout::kDesignDpi);
+    BitBtn1->SetGlyphFor(layout::kDesignDpi);
 }
 
 int Tfkurvenblick::Density() const {
@@ -233,32 +237,39 @@ int Tfkurvenblick::Density() const {
     return dpi > 0 ? dpi : layout::kDesignDpi;
 }
 
-// Only ever before the window is first shown: the controls are placed and
-// given their fonts without a redraw.
-void Tfkurvenblick::ApplyLayout(int dpi) {
-    HFONT controlFont = ControlsFont(scaling::ScaledFontHeight(layout::Font::Controls, dpi));
-    HFONT infoFont = ControlsFont(scaling::ScaledFontHeight(layout::Font::Info, dpi));
+std::array<HFONT, 3> Tfkurvenblick::MakeFonts(int dpi) {
+    const std::array<HFONT, 3> before{controlFont_, infoFont_, windowFont_};
+    controlFont_ = ControlsFont(scaling::ScaledFontHeight(layout::Font::Controls, dpi));
+    infoFont_ = ControlsFont(scaling::ScaledFontHeight(layout::Font::Info, dpi));
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    HFONT windowFont = CreateFontIndirectW(&ncm.lfMessageFont);  // the system's user-interface font
+    windowFont_ = CreateFontIndirectW(&ncm.lfMessageFont);  // the system's user-interface font
+    return before;
+}
 
+HFONT Tfkurvenblick::FontOf(layout::Kind kind) const {
+    switch (layout::FontOf(kind)) {
+    case layout::Font::Controls: return controlFont_;
+    case layout::Font::Info: return infoFont_;
+    case layout::Font::System: return windowFont_;
+    }
+    return nullptr;
+}
+
+// Only ever before the window is first shown: the controls are placed and
+// given their fonts without a redraw.
+void Tfkurvenblick::ApplyLayout(int dpi) {
+    const std::array<HFONT, 3> replaced = MakeFonts(dpi);
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& c = layout::kControls[i];
         win32::Control& control = *controls_[i];
-        switch (layout::FontOf(c.kind)) {
-        case layout::Font::Controls: control.SetFont(controlFont); break;
-        case layout::Font::Info: control.SetFont(infoFont); break;
-        case layout::Font::System: control.SetFont(windowFont); break;
-        }
+        control.SetFont(FontOf(c.kind));
         control.Place(scaling::ScaledPlace(c, dpi));
     }
     BitBtn1->SetGlyphFor(dpi);
-    for (HFONT f : {controlFont_, infoFont_, windowFont_})
+    for (HFONT f : replaced)
         if (f != nullptr) DeleteObject(f);
-    controlFont_ = controlFont;
-    infoFont_ = infoFont;
-    windowFont_ = windowFont;
 
     // The client area follows the density; the position on the screen does not.
     const scaling::Rect client = scaling::ScaledClientArea(dpi);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,10 @@ private:
     static void RegisterWindowClass();
     void CreateControls();
     void ApplyLayout(int dpi);
+    // The fonts for a density; gives back the ones they replace, for deleting
+    // once no control uses them.
+    std::array<HFONT, 3> MakeFonts(int dpi);
+    HFONT FontOf(layout::Kind kind) const;
     int Density() const;
     // Shows again what the layer says an action changed.
     void ShowChanges(const window::Changes& changes);

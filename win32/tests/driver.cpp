@@ -725,7 +725,19 @@ int ClickScenario(const std::string& exe, int n) {
     set("e_x1", L"0");
     set("e_x2", L"100000");
     set("e_sw", L"1");
-    std::vector<double> times;
+    // The window and its controls, which the click may leave to be painted.
+    std::vector<HWND> windows{p.main};
+    EnumChildWindows(
+        p.main, [](HWND child, LPARAM list) { return reinterpret_cast<std::vector<HWND>*>(list)->push_back(child), TRUE; },
+        reinterpret_cast<LPARAM>(&windows));
+    const auto painted = [&] {
+        return std::none_of(windows.begin(), windows.end(), [](HWND w) { return GetUpdateRect(w, nullptr, FALSE) != FALSE; });
+    };
+    pollMilliseconds = 0;  // Sleep(0): gives the processor up without the timer's granularity
+    std::vector<double> handled, shown;
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     // As on Linux (app_bench_click): the list emptied, then two tables in
     // it, so the timed click finds a table on the plot and the buffers of
     // the one before it, as it does for a user who clicks again.
@@ -733,16 +745,24 @@ int ClickScenario(const std::string& exe, int n) {
         SendMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
         SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
         SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+        WaitFor("the window painted before the timed click", painted);
         const auto start = std::chrono::steady_clock::now();
         SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);  // returns once the click has been handled
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        handled.push_back(since(start));
+        // Painted: nothing left to paint, and a paint begun is done (a sent
+        // message is handled only between two messages of the window's thread).
+        WaitFor("the window painted after the timed click", painted);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(p.main, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kWaitSeconds * 1000), &result);
+        shown.push_back(since(start));
         if (p.RowCount() != 3 * 100001) {
             std::printf("FAIL three clicks gave %d entries, not 3 x 100001\n", p.RowCount());
             return 1;
         }
     }
-    std::printf("click of 100000 rows after two: median %.1f ms, min %.1f ms (%d clicks)\n", Median(times),
-                *std::min_element(times.begin(), times.end()), n);
+    std::printf("click of 100000 rows after two: handled median %.1f ms, min %.1f ms; painted median %.1f ms, min %.1f ms (%d clicks)\n",
+                Median(handled), *std::min_element(handled.begin(), handled.end()), Median(shown),
+                *std::min_element(shown.begin(), shown.end()), n);
     PostMessageW(p.main, WM_CLOSE, 0, 0);
     return p.ExitCode() == 0 ? 0 : 1;
 }
