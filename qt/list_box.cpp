@@ -7,8 +7,11 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "window/list_keys.h"
 
 namespace {
 
@@ -239,32 +242,29 @@ void ListBox::paintEvent(QPaintEvent*) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
-    if (count() == 0) {
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    const int last = count() - 1;
-    const int from = current_ < 0 ? -1 : current_;
-    int to = -2;
+    std::optional<list_keys::Move> move;
     switch (event->key()) {
-    case Qt::Key_Down: to = std::min(last, from + 1); break;
-    case Qt::Key_Up: to = std::max(0, from - 1); break;
-    case Qt::Key_PageDown: to = std::min(last, std::max(0, from) + VisibleRows() - 1); break;
-    case Qt::Key_PageUp: to = std::max(0, from - VisibleRows() + 1); break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = last; break;
+    case Qt::Key_Down: move = list_keys::Move::Down; break;
+    case Qt::Key_Up: move = list_keys::Move::Up; break;
+    case Qt::Key_PageDown: move = list_keys::Move::PageDown; break;
+    case Qt::Key_PageUp: move = list_keys::Move::PageUp; break;
+    case Qt::Key_Home: move = list_keys::Move::Home; break;
+    case Qt::Key_End: move = list_keys::Move::End; break;
     default: break;
     }
-    if (to == -2) {
+    if (count() == 0 || !move) {
         // Left and Right do nothing here: the list never scrolls sideways.
-        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        if (count() > 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
             event->accept();
             return;
         }
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    setCurrentRow(to);
+    const std::optional<std::size_t> selected =
+        current_ < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(current_));
+    const std::size_t page = static_cast<std::size_t>(std::max(0, VisibleRows()));
+    setCurrentRow(static_cast<int>(list_keys::RowAfter(*move, selected, static_cast<std::size_t>(count()), page)));
     event->accept();
 }
 

@@ -11,6 +11,7 @@
 #include "win32/window_class.h"
 #include "window/error_report.h"
 #include "window/layout.h"
+#include "window/list_keys.h"
 
 namespace win32 {
 
@@ -270,20 +271,18 @@ void ListView::Select(std::size_t entry) {
 bool ListView::MoveByKey(UINT key) {
     const std::size_t count = rows_->Count();
     if (count == 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    const std::size_t last = count - 1;
-    const auto page = static_cast<std::size_t>(std::max<LRESULT>(1, SendMessageW(Handle(), LVM_GETCOUNTPERPAGE, 0, 0)));
-    const std::size_t from = current_ ? std::min(*current_, last) : 0;
-    std::size_t to = 0;
+    list_keys::Move move{};
     switch (key) {
-    case VK_DOWN: to = current_ ? std::min(last, from + 1) : 0; break;
-    case VK_UP: to = from > 0 ? from - 1 : 0; break;
-    case VK_NEXT: to = std::min(last, from + page - 1); break;
-    case VK_PRIOR: to = from >= page - 1 ? from - (page - 1) : 0; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = last; break;
+    case VK_DOWN: move = list_keys::Move::Down; break;
+    case VK_UP: move = list_keys::Move::Up; break;
+    case VK_NEXT: move = list_keys::Move::PageDown; break;
+    case VK_PRIOR: move = list_keys::Move::PageUp; break;
+    case VK_HOME: move = list_keys::Move::Home; break;
+    case VK_END: move = list_keys::Move::End; break;
     default: return false;
     }
-    Select(to);
+    const auto page = static_cast<std::size_t>(std::max<LRESULT>(0, SendMessageW(Handle(), LVM_GETCOUNTPERPAGE, 0, 0)));
+    Select(list_keys::RowAfter(move, current_, count, page));
     return true;
 }
 
