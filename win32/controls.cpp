@@ -73,11 +73,12 @@ void Control::Create(const wchar_t* windowClass, HWND parent, int id, std::strin
     hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width,
                             r.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
     if (hwnd_ == nullptr) throw std::runtime_error("cannot create a control");
-    if (placement.font != nullptr) SetFont(placement.font);
     Wrappers().emplace_back(hwnd_, this);
     // The control's own procedure, called for what the wrapper leaves to it.
     ownProcedure_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::WindowProc)));
+    // Only now, through the wrapper: a control of our own class keeps its font itself.
+    if (placement.font != nullptr) SetFont(placement.font);
 }
 
 LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
