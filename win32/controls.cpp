@@ -316,7 +316,11 @@ LRESULT ListView::Notify(NMHDR& header) {
 }
 
 LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
-    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        // Asked once a paint, not for each row: under Wine it is a request to the window server.
+        paintingFocused_ = GetFocus() == Handle();
+        return CDRF_NOTIFYITEMDRAW;
+    }
     if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
     // Each row drawn here: the list view would end a row too wide for the
     // list with an ellipsis, where the row is to be cut at the right edge.
@@ -327,7 +331,7 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
     SendMessageW(Handle(), LVM_GETITEMRECT, entry, reinterpret_cast<LPARAM>(&row));
     const UINT state = static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, entry, LVIS_SELECTED | LVIS_FOCUSED));
     const bool selected = (state & LVIS_SELECTED) != 0;
-    const bool focused = GetFocus() == Handle();
+    const bool focused = paintingFocused_;
     HDC dc = draw.nmcd.hdc;
     FillRect(dc, &row, GetSysColorBrush(selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW));
     SetBkMode(dc, TRANSPARENT);
@@ -512,16 +516,33 @@ void PlotView::PaintMessage() {
     HDC target = BeginPaint(Handle(), &ps);
     RECT client{};
     GetClientRect(Handle(), &client);
-    // Drawn off screen first, so a repaint does not flicker.
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    Paint(dc, client);
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    const SIZE size{std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom)};
+    if (backDC_ == nullptr) backDC_ = CreateCompatibleDC(target);
+    if (backDC_ != nullptr && (backBitmap_ == nullptr || size.cx != backSize_.cx || size.cy != backSize_.cy)) {
+        if (HBITMAP bitmap = CreateCompatibleBitmap(target, size.cx, size.cy)) {
+            HGDIOBJ replaced = SelectObject(backDC_, bitmap);
+            if (backBitmap_ != nullptr) DeleteObject(backBitmap_);
+            else backDCBitmap_ = replaced;
+            backBitmap_ = bitmap;
+            backSize_ = size;
+        }
+    }
+    if (backBitmap_ != nullptr) {
+        Paint(backDC_, client);
+        BitBlt(target, 0, 0, client.right, client.bottom, backDC_, 0, 0, SRCCOPY);
+    } else {
+        Paint(target, client);  // no memory for the picture: drawn straight on the screen
+    }
     EndPaint(Handle(), &ps);
+}
+
+PlotView::~PlotView() {
+    if (backDC_ == nullptr) return;
+    if (backBitmap_ != nullptr) {
+        SelectObject(backDC_, backDCBitmap_);
+        DeleteObject(backBitmap_);
+    }
+    DeleteDC(backDC_);
 }
 
 // --- InfoLabel

@@ -198,6 +198,7 @@ private:
     Handler onSave_;
     EntryHandler onSelect_;
     std::optional<std::size_t> current_;  // the selected row
+    bool paintingFocused_ = false;        // whether the list had the focus as this paint began
     std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
 };
 
@@ -225,6 +226,7 @@ struct Picture {
 class PlotView final : public Control {
 public:
     explicit PlotView(const PlotArgs& args);
+    ~PlotView() override;
     // The layer's drawing changed: painted again, and the window text (what
     // a screen reader says of the plot) is what it marks.
     void Changed();
@@ -248,6 +250,14 @@ private:
     Handler onSavePicture_, onCopyPicture_;
     EntryHandler onEntryClicked_;
     HFONT font_ = nullptr;
+    // The picture is drawn here first, so that a repaint does not flicker;
+    // kept from one paint to the next, as a new one costs more under Wine
+    // than the drawing (a device context of the window server's, and every
+    // page of the bitmap touched afresh).
+    HDC backDC_ = nullptr;
+    HBITMAP backBitmap_ = nullptr;
+    HGDIOBJ backDCBitmap_ = nullptr;  // the one the context came with
+    SIZE backSize_{};
     std::optional<POINT> pressedAt_, draggedTo_;
     bool tracking_ = false;  // asked to be told when the pointer leaves
     int wheelDelta_ = 0;     // WHEEL_DELTA a notch
