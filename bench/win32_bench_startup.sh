@@ -9,6 +9,11 @@
 #
 #   bash bench/win32_bench_startup.sh [BUILD_DIR] [RUNS] [LINUX_BUILD]   (default build-win 20 build)
 #
+# Each program is timed as the packages ship it, stripped of its debugging
+# information: Wine reads an image's sections into memory at start-up, and the
+# debugging information is most of kurvenblick.exe (9 of 10 MB), against
+# little of the two small windows'.
+#
 # KB_BEFORE_EXE=path/to/kurvenblick.exe adds an older build as another row,
 # for before and after side by side; KB_EXPLORE=0 skips the exploring.
 set -euo pipefail
@@ -22,15 +27,25 @@ trap 'kb_wine_session_stop; rm -rf "$work"' EXIT
 kb_wine_session_start "$BUILD" "$work"
 DRIVER=$BUILD/win32/kb_win32_driver.exe
 
+# The stripped copies, beside the builds (their names kept, the window of each found by its class).
+shipped=$BUILD/win32/shipped
+rm -rf "$shipped"
+mkdir -p "$shipped/before"
+for exe in kurvenblick kb_controls_anchor kb_minimal_window; do
+  x86_64-w64-mingw32-strip -o "$shipped/$exe.exe" "$BUILD/win32/$exe.exe"
+done
 before=()
-if [[ -n ${KB_BEFORE_EXE:-} ]]; then before=("Z:$(realpath "$KB_BEFORE_EXE" | tr / '\\')" Tfkurvenblick); fi
-echo "== start-up to the window shown under $("$WINE" --version), $RUNS runs each"
-"$WINE" "$DRIVER" startup "$RUNS" "$BUILD/win32/kurvenblick.exe" Tfkurvenblick "${before[@]}" \
-  "$BUILD/win32/kb_controls_anchor.exe" KbControlsAnchor \
-  "$BUILD/win32/kb_minimal_window.exe" KbMinimalWindow </dev/null
+if [[ -n ${KB_BEFORE_EXE:-} ]]; then
+  x86_64-w64-mingw32-strip -o "$shipped/before/kurvenblick.exe" "$KB_BEFORE_EXE"
+  before=("$shipped/before/kurvenblick.exe" Tfkurvenblick)
+fi
+echo "== start-up to the window shown under $("$WINE" --version), $RUNS runs each, stripped as shipped"
+"$WINE" "$DRIVER" startup "$RUNS" "$shipped/kurvenblick.exe" Tfkurvenblick "${before[@]}" \
+  "$shipped/kb_controls_anchor.exe" KbControlsAnchor \
+  "$shipped/kb_minimal_window.exe" KbMinimalWindow </dev/null
 
 echo "== a click of 100000 rows under Wine"
-"$WINE" "$DRIVER" click "$BUILD/win32/kurvenblick.exe" 7 </dev/null
+"$WINE" "$DRIVER" click "$shipped/kurvenblick.exe" 7 </dev/null
 
 if [[ -x $LINUX_BUILD/bench/app_bench_click ]]; then
   echo "== the same click on Linux ($LINUX_BUILD/bench/app_bench_click)"
@@ -40,5 +55,5 @@ fi
 
 if [[ ${KB_EXPLORE:-1} != 0 ]]; then
   echo "== exploring the plot under Wine"
-  "$WINE" "$DRIVER" explore "$BUILD/win32/kurvenblick.exe" 15 </dev/null
+  "$WINE" "$DRIVER" explore "$shipped/kurvenblick.exe" 15 </dev/null
 fi
