@@ -148,7 +148,8 @@ void Tfkurvenblick::CreateControls() {
         std::unique_ptr<win32::Control> made;
         switch (c.kind) {
         case layout::Kind::Label: {
-            auto label = std::make_unique<win32::Label>(win32::LabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
+            auto label = std::make_unique<win32::Label>(
+                win32::LabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
             for (const auto& [index, member] : labels)
                 if (index == i) *member = label.get();
             made = std::move(label);
@@ -165,13 +166,15 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::CloseButton: {
             auto button = std::make_unique<win32::CloseButton>(win32::CloseButtonArgs{
-                .parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text, .onClick = [this] { BitBtn1Click(); }});
+                .parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text,
+                .onClick = [this] { BitBtn1Click(); }});
             BitBtn1 = button.get();
             made = std::move(button);
             break;
         }
         case layout::Kind::EntryField: {
-            auto field = std::make_unique<win32::EditField>(win32::EditArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
+            auto field = std::make_unique<win32::EditField>(
+                win32::EditArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
             for (const auto& [index, member] : fields)
                 if (index == i) *member = field.get();
             made = std::move(field);
@@ -179,7 +182,8 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::ListBox: {
             auto list = std::make_unique<win32::ListView>(win32::ListArgs{
-                .parent = hwnd_, .id = id, .place = place, .font = font, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
+                .parent = hwnd_, .id = id, .place = place, .font = font,
+                .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
                 .onCopy = [this] { lb_wertetabCopy(); },
                 .saveText = save_types::kSaveTableText,
                 .onSave = [this] { SaveTableClick(); },
@@ -190,7 +194,8 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::Plot: {
             auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
-                .parent = hwnd_, .id = id, .place = place, .font = font, .model = &model_, .resetViewText = layout::kResetViewText,
+                .parent = hwnd_, .id = id, .place = place, .font = font,
+                .model = &model_, .resetViewText = layout::kResetViewText,
                 .savePictureText = save_types::kSavePictureText, .copyPictureText = save_types::kCopyPictureText,
                 .onSavePicture = [this] { SavePictureClick(); }, .onCopyPicture = [this] { CopyPictureClick(); },
                 // A click on the plot selects its row in the list, which then shows it.
@@ -202,7 +207,8 @@ void Tfkurvenblick::CreateControls() {
             break;
         }
         case layout::Kind::InfoLabel: {
-            auto info = std::make_unique<win32::InfoLabel>(win32::InfoLabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font});
+            auto info = std::make_unique<win32::InfoLabel>(
+                win32::InfoLabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font});
             lb_analyse = info.get();
             made = std::move(info);
             break;
