@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "window/output.h"
 #include "window/safe_file.h"
 
 namespace safe_file::parts {
@@ -25,5 +26,23 @@ inline constexpr int kNameAttempts = 16;
 inline int Injected(const Fault& fault, Step step) { return fault ? fault(step) : 0; }
 
 [[noreturn]] inline void Fail(const std::string& path, int code) { throw SaveError(path, code, SystemReason(code)); }
+
+// What the writer writes to: each block goes to the platform's temporary
+// file (File::Write), after the fault's answer for a write.
+template <class File>
+class TemporaryOutput final : public window::Output {
+public:
+    TemporaryOutput(File& file, const std::string& target, const Fault& fault)
+        : file_(file), target_(target), fault_(fault) {}
+    void Write(std::string_view bytes) override {
+        if (const int code = Injected(fault_, Step::Write)) Fail(target_, code);
+        file_.Write(bytes);
+    }
+
+private:
+    File& file_;
+    const std::string& target_;
+    const Fault& fault_;
+};
 
 }  // namespace safe_file::parts

@@ -79,21 +79,6 @@ private:
     bool placed_ = false;
 };
 
-class TemporaryOutput final : public window::Output {
-public:
-    TemporaryOutput(Temporary& file, const std::string& target, const Fault& fault)
-        : file_(file), target_(target), fault_(fault) {}
-    void Write(std::string_view bytes) override {
-        if (const int code = Injected(fault_, Step::Write)) Fail(target_, code);
-        file_.Write(bytes);
-    }
-
-private:
-    Temporary& file_;
-    const std::string& target_;
-    const Fault& fault_;
-};
-
 // Makes the rename itself durable. The target is already replaced when this
 // runs, so a failure here is not reported: the new file is in place and
 // whole, only a crash in the next moments could still bring back the old.
@@ -113,7 +98,7 @@ bool Save(const std::string& path, const std::function<bool(window::Output&)>& w
     if (path.empty()) Fail(path, ENOENT);
     Temporary file(path, fault);
     file.TakePermissionsOfTarget();
-    TemporaryOutput output(file, path, fault);
+    parts::TemporaryOutput output(file, path, fault);
     if (!write(output)) return false;
     if (const int code = Injected(fault, Step::Flush)) Fail(path, code);
     file.FlushAndClose();

@@ -103,21 +103,6 @@ private:
     bool placed_ = false;
 };
 
-class TemporaryOutput final : public window::Output {
-public:
-    TemporaryOutput(Temporary& file, const std::string& target, const Fault& fault)
-        : file_(file), target_(target), fault_(fault) {}
-    void Write(std::string_view bytes) override {
-        if (const int code = Injected(fault_, Step::Write)) Fail(target_, code);
-        file_.Write(bytes);
-    }
-
-private:
-    Temporary& file_;
-    const std::string& target_;
-    const Fault& fault_;
-};
-
 }  // namespace
 
 bool Save(const std::string& path, const std::function<bool(window::Output&)>& write, const Fault& fault) {
@@ -125,7 +110,7 @@ bool Save(const std::string& path, const std::function<bool(window::Output&)>& w
     // file would go into the current folder.
     if (path.empty()) Fail(path, ERROR_PATH_NOT_FOUND);
     Temporary file(path, fault);
-    TemporaryOutput output(file, path, fault);
+    parts::TemporaryOutput output(file, path, fault);
     if (!write(output)) return false;
     if (const int code = Injected(fault, Step::Flush)) Fail(path, code);
     file.FlushAndClose();
