@@ -3,7 +3,9 @@
 # against a window of the same control kinds with the same manifest
 # (kb_controls_anchor.exe) and against the smallest Win32 program showing one
 # line of text, all under the same Wine on Xvfb, started alternately in one
-# run; then clicks of 100000 rows under Wine, beside the same click on Linux
+# run; then clicks of 100000 rows under Wine, by turns with kb_controls_anchor.exe,
+# whose compute button does the least that such a click asks of its controls (add
+# the rows to the list, draw one line in the plot), beside the same click on Linux
 # when LINUX_BUILD/bench/app_bench_click is there; then the steps of exploring
 # the plot with 10 million rows in the list, each to the painted plot.
 #
@@ -24,7 +26,8 @@ LINUX_BUILD=${3:-build}
 source win32/tests/wine_session.sh
 work=$(mktemp -d)
 trap 'kb_wine_session_stop; rm -rf "$work"' EXIT
-kb_wine_session_start "$BUILD" "$work"
+# Tall enough for the click's three windows one under the other.
+kb_wine_session_start "$BUILD" "$work" 1280x1600x24
 DRIVER=$BUILD/win32/kb_win32_driver.exe
 
 # The stripped copies, beside the builds (their names kept, the window of each found by its class).
@@ -44,8 +47,9 @@ echo "== start-up to the window shown under $("$WINE" --version), $RUNS runs eac
   "$shipped/kb_controls_anchor.exe" KbControlsAnchor \
   "$shipped/kb_minimal_window.exe" KbMinimalWindow </dev/null
 
-echo "== a click of 100000 rows under Wine"
-"$WINE" "$DRIVER" click "$shipped/kurvenblick.exe" 7 </dev/null
+echo "== a click of 100000 rows under Wine, by turns, against the same controls doing the least such a click asks"
+"$WINE" "$DRIVER" click 7 "$shipped/kurvenblick.exe" Tfkurvenblick "${before[@]}" \
+  "$shipped/kb_controls_anchor.exe" KbControlsAnchor </dev/null
 
 if [[ -x $LINUX_BUILD/bench/app_bench_click ]]; then
   echo "== the same click on Linux ($LINUX_BUILD/bench/app_bench_click)"

@@ -4,10 +4,18 @@
 // owner-data list view and a plain child window for the plot, which paints
 // its background and a frame. One font for all, created once; no icon, no
 // model behind the controls. What kurvenblick.exe needs beyond this is its own.
+//
+// The compute button does the least a click of the same size asks of these
+// controls, so that the click benchmark has the same floor: it adds 100001
+// rows to the owner-data list (the clear button empties it), invalidates the
+// list and has the plot draw one line through a point per pixel column. A
+// row's text is its number.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "window/layout.h"
 
@@ -15,6 +23,20 @@ namespace {
 
 constexpr wchar_t kClass[] = L"KbControlsAnchor";
 constexpr wchar_t kPlotClass[] = L"KbControlsAnchorPlot";
+constexpr int kFirstControlId = 100;  // as kurvenblick.exe's, so the benchmark's driver finds the same controls
+constexpr std::size_t kRowsPerClick = 100001;
+
+int IdOf(std::string_view name) { return kFirstControlId + static_cast<int>(layout::IndexOf(name)); }
+
+HWND list = nullptr;
+HWND plot = nullptr;
+std::size_t rows = 0;
+
+void RowsChanged() {
+    SendMessageW(list, LVM_SETITEMCOUNT, rows, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    InvalidateRect(list, nullptr, TRUE);
+    InvalidateRect(plot, nullptr, FALSE);
+}
 
 std::wstring Wide(std::string_view s) {
     std::wstring out(s.size() + 1, L'\0');
@@ -34,6 +56,16 @@ LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         GetClientRect(hwnd, &client);
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        if (rows > 0 && client.right > 2 && client.bottom > 2) {
+            // y = x² over the width, its top at the top edge.
+            std::vector<POINT> line(static_cast<std::size_t>(client.right - 2));
+            const double half = (client.right - 2) / 2.0;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const double x = (static_cast<double>(i) - half) / half;
+                line[i] = {static_cast<LONG>(i + 1), static_cast<LONG>(1 + (client.bottom - 3) * (1 - x * x))};
+            }
+            Polyline(dc, line.data(), static_cast<int>(line.size()));
+        }
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -43,7 +75,22 @@ LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_DESTROY) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IdOf("bberechnungen") || LOWORD(wParam) == IdOf("btabloeschen"))) {
+            rows = LOWORD(wParam) == IdOf("bberechnungen") ? rows + kRowsPerClick : 0;
+            RowsChanged();
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        auto& info = *reinterpret_cast<NMLVDISPINFOW*>(lParam);
+        if (info.hdr.hwndFrom == list && info.hdr.code == LVN_GETDISPINFOW && (info.item.mask & LVIF_TEXT) != 0 &&
+            info.item.cchTextMax > 0)
+            std::swprintf(info.item.pszText, static_cast<std::size_t>(info.item.cchTextMax), L"%d", info.item.iItem);
+        return 0;
+    }
+    case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
     }
@@ -63,13 +110,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClass;
     RegisterClassW(&wc);
-    WNDCLASSW plot{};
-    plot.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    plot.lpfnWndProc = PlotProc;
-    plot.hInstance = instance;
-    plot.hCursor = wc.hCursor;
-    plot.lpszClassName = kPlotClass;
-    RegisterClassW(&plot);
+    WNDCLASSW plotClass{};
+    plotClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    plotClass.lpfnWndProc = PlotProc;
+    plotClass.hInstance = instance;
+    plotClass.hCursor = wc.hCursor;
+    plotClass.lpszClassName = kPlotClass;
+    RegisterClassW(&plotClass);
 
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -85,7 +132,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     HFONT font = CreateFontW(scaled(w.fontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, L"Arial");
 
-    int id = 100;
+    int id = kFirstControlId;
     for (const layout::Control& c : layout::kControls) {
         const wchar_t* cls = L"STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE, exStyle = 0;
@@ -114,10 +161,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                      scaled(c.width), scaled(c.height), hwnd,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (c.kind == layout::Kind::Plot) plot = child;
         if (c.kind == layout::Kind::ListBox) {
+            list = child;
             LVCOLUMNW column{};
             column.mask = LVCF_WIDTH;
-            column.cx = scaled(c.width) - GetSystemMetrics(SM_CXVSCROLL);
+            // As wide as the list inside its border and a vertical scroll
+            // bar, so that rows never bring a horizontal one.
+            RECT client{};
+            GetClientRect(child, &client);
+            column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
             SendMessageW(child, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
         }
     }

@@ -123,7 +123,7 @@ msiexec /i "$msi" && ok "msiexec /i $(basename "$msi") /qn ends with 0" || fail 
 check_installed "$version"
 
 echo "== the installed program: one click of 100000 rows"
-if timeout 300 "$WINE" "$BUILD/win32/kb_win32_driver.exe" click 'C:\Program Files\Kurvenblick\kurvenblick.exe' 1 </dev/null; then
+if timeout 300 "$WINE" "$BUILD/win32/kb_win32_driver.exe" click 1 'C:\Program Files\Kurvenblick\kurvenblick.exe' Tfkurvenblick </dev/null; then
   ok "the installed kurvenblick.exe starts, one click makes a table, it closes with 0"
 else
   fail "the driver's click run on the installed kurvenblick.exe"

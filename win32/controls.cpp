@@ -527,7 +527,9 @@ void PlotView::PaintMessage() {
             backSize_ = size;
         }
     }
-    if (backBitmap_ != nullptr) {
+    // A kept picture of another size (a larger one could not be made) is
+    // not drawn into: it would show only part of the plot.
+    if (backBitmap_ != nullptr && size.cx == backSize_.cx && size.cy == backSize_.cy) {
         Paint(backDC_, client);
         BitBlt(target, 0, 0, client.right, client.bottom, backDC_, 0, 0, SRCCOPY);
     } else {

@@ -9,7 +9,7 @@
 //   kb_win32_driver show EXE READY DONE     a table on screen; writes the window's place to
 //                                           READY, waits for DONE, then Alt+C (screenshots)
 //   kb_win32_driver startup N EXE CLASS...  start-up to the window shown, N times each, alternating
-//   kb_win32_driver click EXE N             N clicks of 100000 rows, timed
+//   kb_win32_driver click N EXE CLASS...    N clicks of 100000 rows, timed, in each by turns
 //   kb_win32_driver explore EXE N           with 10 million rows: N selection steps, pointer moves,
 //                                           wheel notches and drag steps, each to the painted plot
 #include <windows.h>
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -148,9 +149,9 @@ struct Program {
             reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
-    void WaitForMain() {
-        WaitFor("the main window to be shown", [&] {
-            const auto found = Windows("Tfkurvenblick");
+    void WaitForMain(const char* windowClass = "Tfkurvenblick") {
+        WaitFor(std::string("the main window (") + windowClass + ") to be shown", [&] {
+            const auto found = Windows(windowClass);
             if (!found.empty()) main = found.front();
             return main != nullptr;
         });
@@ -715,56 +716,92 @@ int StartupScenario(int n, const std::vector<std::pair<std::string, std::string>
     return 0;
 }
 
-int ClickScenario(const std::string& exe, int n) {
-    Program p(exe);
-    p.WaitForMain();
-    auto set = [&](const char* name, const wchar_t* text) { SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
-    set("e_a", L"1");
-    set("e_b", L"2");
-    set("e_c", L"3");
-    set("e_x1", L"0");
-    set("e_x2", L"100000");
-    set("e_sw", L"1");
-    // The window and its controls, which the click may leave to be painted.
-    std::vector<HWND> windows{p.main};
-    EnumChildWindows(
-        p.main, [](HWND child, LPARAM list) { return reinterpret_cast<std::vector<HWND>*>(list)->push_back(child), TRUE; },
-        reinterpret_cast<LPARAM>(&windows));
-    const auto painted = [&] {
-        return std::none_of(windows.begin(), windows.end(), [](HWND w) { return GetUpdateRect(w, nullptr, FALSE) != FALSE; });
+// Clicks of 100000 rows, timed, in each of the programs by turns (the
+// window class of each given with it, as for the start-up). The windows are
+// placed one under the other, so that none covers a part of another that a
+// click has to paint.
+int ClickScenario(int n, const std::vector<std::pair<std::string, std::string>>& programs) {
+    struct Clicked {
+        std::unique_ptr<Program> program;
+        std::vector<HWND> windows;  // the window and its controls, which a click may leave to be painted
+        std::vector<double> handled, shown;
     };
+    std::vector<Clicked> runs;
+    int top = 0;
+    for (const auto& [exe, windowClass] : programs) {
+        Clicked run{std::make_unique<Program>(exe), {}, {}, {}};
+        Program& p = *run.program;
+        p.WaitForMain(windowClass.c_str());
+        SetWindowPos(p.main, nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT frame{};
+        GetWindowRect(p.main, &frame);
+        top = frame.bottom + 8;
+        auto set = [&](const char* name, const wchar_t* text) { SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
+        set("e_a", L"1");
+        set("e_b", L"2");
+        set("e_c", L"3");
+        set("e_x1", L"0");
+        set("e_x2", L"100000");
+        set("e_sw", L"1");
+        run.windows.push_back(p.main);
+        EnumChildWindows(
+            p.main, [](HWND child, LPARAM list) { return reinterpret_cast<std::vector<HWND>*>(list)->push_back(child), TRUE; },
+            reinterpret_cast<LPARAM>(&run.windows));
+        runs.push_back(std::move(run));
+    }
+    describeState = nullptr;  // of the last program only; the waits below say which they are for
     pollMilliseconds = 0;  // Sleep(0): gives the processor up without the timer's granularity
-    std::vector<double> handled, shown;
     const auto since = [](std::chrono::steady_clock::time_point start) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
-    // As on Linux (app_bench_click): the list emptied, then two tables in
-    // it, so the timed click finds a table on the plot and the buffers of
-    // the one before it, as it does for a user who clicks again.
     for (int i = 0; i < n; ++i) {
-        SendMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
-        SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
-        SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
-        WaitFor("the window painted before the timed click", painted);
-        const auto start = std::chrono::steady_clock::now();
-        SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);  // returns once the click has been handled
-        handled.push_back(since(start));
-        // Painted: nothing left to paint, and a paint begun is done (a sent
-        // message is handled only between two messages of the window's thread).
-        WaitFor("the window painted after the timed click", painted);
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(p.main, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kWaitSeconds * 1000), &result);
-        shown.push_back(since(start));
-        if (p.RowCount() != 3 * 100001) {
-            std::printf("FAIL three clicks gave %d entries, not 3 x 100001\n", p.RowCount());
-            return 1;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            Clicked& run = runs[k];
+            Program& p = *run.program;
+            const std::string which = " (" + programs[k].first + ")";
+            const auto painted = [&] {
+                return std::none_of(run.windows.begin(), run.windows.end(),
+                                    [](HWND w) { return GetUpdateRect(w, nullptr, FALSE) != FALSE; });
+            };
+            // As on Linux (app_bench_click): the list emptied, then two tables
+            // in it, so the timed click finds a table on the plot and the
+            // buffers of the one before it, as it does for a user who clicks again.
+            SendMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
+            SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+            SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+            WaitFor("the window painted before the timed click" + which, painted);
+            const auto start = std::chrono::steady_clock::now();
+            SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);  // returns once the click has been handled
+            run.handled.push_back(since(start));
+            // Painted: nothing left to paint, and a paint begun is done (a sent
+            // message is handled only between two messages of the window's thread).
+            WaitFor("the window painted after the timed click" + which, painted);
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(p.main, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kWaitSeconds * 1000), &result);
+            run.shown.push_back(since(start));
+            if (p.RowCount() != 3 * 100001) {
+                std::printf("FAIL three clicks gave %d entries, not 3 x 100001%s\n", p.RowCount(), which.c_str());
+                return 1;
+            }
         }
     }
-    std::printf("click of 100000 rows after two: handled median %.1f ms, min %.1f ms; painted median %.1f ms, min %.1f ms (%d clicks)\n",
-                Median(handled), *std::min_element(handled.begin(), handled.end()), Median(shown),
-                *std::min_element(shown.begin(), shown.end()), n);
-    PostMessageW(p.main, WM_CLOSE, 0, 0);
-    return p.ExitCode() == 0 ? 0 : 1;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Clicked& run = runs[k];
+        std::printf("click of 100000 rows after two, %s: handled median %.1f ms, min %.1f ms; painted median %.1f ms, "
+                    "min %.1f ms (%d clicks)\n",
+                    programs[k].first.c_str(), Median(run.handled), *std::min_element(run.handled.begin(), run.handled.end()),
+                    Median(run.shown), *std::min_element(run.shown.begin(), run.shown.end()), n);
+    }
+    for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+        std::printf("ratio %s / %s (medians): handled %.2f, painted %.2f\n", programs[k].first.c_str(),
+                    programs.back().first.c_str(), Median(runs[k].handled) / Median(runs.back().handled),
+                    Median(runs[k].shown) / Median(runs.back().shown));
+    int failed = 0;
+    for (Clicked& run : runs) {
+        PostMessageW(run.program->main, WM_CLOSE, 0, 0);
+        failed += run.program->ExitCode() == 0 ? 0 : 1;
+    }
+    return failed == 0 ? 0 : 1;
 }
 
 // Exploring the plot with 10 million entries in the list and a shown table of
@@ -877,7 +914,11 @@ int main(int argc, char** argv) {
             for (std::size_t i = 2; i + 1 < args.size(); i += 2) programs.emplace_back(args[i], args[i + 1]);
             return StartupScenario(std::atoi(args[1].c_str()), programs);
         }
-        if (args.size() == 3 && args[0] == "click") return ClickScenario(args[1], std::atoi(args[2].c_str()));
+        if (args.size() >= 4 && args[0] == "click" && args.size() % 2 == 0) {
+            std::vector<std::pair<std::string, std::string>> programs;
+            for (std::size_t i = 2; i + 1 < args.size(); i += 2) programs.emplace_back(args[i], args[i + 1]);
+            return ClickScenario(std::atoi(args[1].c_str()), programs);
+        }
         if (args.size() == 3 && args[0] == "explore") return ExploreScenario(args[1], std::atoi(args[2].c_str()));
     } catch (const std::exception& e) {
         std::printf("FAIL %s\n", e.what());
