@@ -678,6 +678,17 @@ constexpr std::size_t kLongText = 16;
     return ReadByProcedure(text, value);
 }
 
+// A short text that the quick pass reads, in the caller's frame: nothing
+// called, so it needs no register saved. Any other text goes the whole way.
+[[gnu::always_inline]] inline bool ReadShortQuickly(std::string_view text, double& value) {
+    const char decimalSeparator = NumberSettings.DecimalSeparator;
+    if (text.size() >= kLongText || !QuickPassApplies(decimalSeparator, text.size())) return false;
+    Decimal decimal;
+    if (ParseQuick<false>(text.data(), text.size(), decimal, decimalSeparator).outcome != Outcome::Read) return false;
+    value = std::bit_cast<double>(DecimalToBits(decimal));
+    return true;
+}
+
 // The message in one allocation.
 std::string InvalidFloatMessage(std::string_view text) {
     constexpr std::string_view kOpening = "\"";
@@ -704,10 +715,10 @@ double ReadNumberByProcedure(std::string_view text) {
     return value;
 }
 
-// Kept out of ReadNumber, with the text passed by address, so that
-// ReadNumber keeps the text in its stack frame across the call rather than
+// Kept out of ReadOrRaise, with the text passed by address, so that
+// ReadOrRaise keeps the text in its stack frame across the call rather than
 // in registers that its frame would have to save and, when a rejection
-// unwinds it, restore. The error is raised from ReadNumber's own frame: a
+// unwinds it, restore. The error is raised from ReadOrRaise's own frame: a
 // frame more between the raise and the catch costs more than the whole
 // reading. Not to be turned back into a text passed by value.
 #if __has_cpp_attribute(gnu::noipa)
@@ -719,10 +730,27 @@ bool TryReadNumber(const std::string_view& text, double& value) { return Read(te
 
 }  // namespace detail
 
-double ReadNumber(std::string_view text) {
+namespace {
+
+// Every text but a short one that the quick pass reads, and the error. A
+// function of its own that ReadNumber jumps to in place of calling it, so
+// that a rejection unwinds one small frame: raised from a frame that also
+// holds the inlined quick pass, with its many early returns, a rejection
+// took 2 to 3 % longer.
+[[gnu::noinline]] double ReadOrRaise(std::string_view text) {
     double value;
     if (detail::TryReadNumber(text, value)) [[likely]] return value;
     throw ConversionError(text);
+}
+
+}  // namespace
+
+// What a user types into a field again and again, a short plain text, is
+// read here without a call; the rest leaves by a jump.
+double ReadNumber(std::string_view text) {
+    double value;
+    if (ReadShortQuickly(text, value)) [[likely]] return value;
+    return ReadOrRaise(text);
 }
 
 }  // namespace numtext
