@@ -65,20 +65,20 @@ std::vector<std::pair<HWND, Control*>>& Wrappers() {
 
 }  // namespace
 
-void Control::Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle,
-                     const Placement& placement) {
+void Control::Create(const wchar_t* windowClass, const ControlArgs& control, std::string_view text, DWORD style,
+                     DWORD exStyle) {
     Wrappers().reserve(Wrappers().size() + 1);  // so that keeping the new window cannot fail
     const std::wstring wide = Wide(text);
-    const scaling::Rect r = Fitted(placement.place, placement.font, wide);
+    const scaling::Rect r = Fitted(control.place, control.font, wide);
     hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width,
-                            r.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+                            r.height, control.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), Instance(), nullptr);
     if (hwnd_ == nullptr) throw std::runtime_error("cannot create a control");
     Wrappers().emplace_back(hwnd_, this);
     // The control's own procedure, called for what the wrapper leaves to it.
     ownProcedure_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::WindowProc)));
     // Only now, through the wrapper: a control of our own class keeps its font itself.
-    if (placement.font != nullptr) SetFont(placement.font);
+    if (control.font != nullptr) SetFont(control.font);
 }
 
 LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -136,7 +136,7 @@ void Control::SetFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_
 // --- Label
 
 Label::Label(const LabelArgs& args) {
-    Create(L"STATIC", args.parent, args.id, args.text, SS_LEFT | SS_NOPREFIX, 0, {args.place, args.font});
+    Create(L"STATIC", args.control, args.text, SS_LEFT | SS_NOPREFIX, 0);
 }
 
 scaling::Rect Label::Fitted(const scaling::Rect& r, HFONT font, const std::wstring& text) const {
@@ -147,8 +147,7 @@ scaling::Rect Label::Fitted(const scaling::Rect& r, HFONT font, const std::wstri
 // --- EditField
 
 EditField::EditField(const EditArgs& args) {
-    Create(L"EDIT", args.parent, args.id, args.text, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-           {args.place, args.font});
+    Create(L"EDIT", args.control, args.text, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);  // 0: the largest the control allows
 }
 
@@ -190,7 +189,7 @@ std::optional<LRESULT> EditField::Message(UINT msg, WPARAM wParam, LPARAM lParam
 // --- PushButton
 
 PushButton::PushButton(const ButtonArgs& args) : onClick_(args.onClick) {
-    Create(L"BUTTON", args.parent, args.id, args.text, WS_TABSTOP | BS_PUSHBUTTON, 0, {args.place, args.font});
+    Create(L"BUTTON", args.control, args.text, WS_TABSTOP | BS_PUSHBUTTON, 0);
 }
 
 void PushButton::Command(WORD code) {
@@ -200,8 +199,7 @@ void PushButton::Command(WORD code) {
 // --- CloseButton
 
 CloseButton::CloseButton(const CloseButtonArgs& args)
-    : PushButton(ButtonArgs{.parent = args.parent, .id = args.id, .place = args.place, .font = args.font,
-                            .text = args.text, .onClick = args.onClick}) {}
+    : PushButton(ButtonArgs{.control = args.control, .text = args.text, .onClick = args.onClick}) {}
 
 CloseButton::~CloseButton() {
     if (glyph_ != nullptr) DestroyIcon(glyph_);
@@ -227,9 +225,9 @@ ListView::ListView(const ListArgs& args)
       saveText_(Wide(args.saveText)),
       onSave_(args.onSave),
       onSelect_(args.onSelect) {
-    Create(WC_LISTVIEWW, args.parent, args.id, "",
+    Create(WC_LISTVIEWW, args.control, "",
            WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-           WS_EX_CLIENTEDGE, {args.place, args.font});
+           WS_EX_CLIENTEDGE);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = 100;
@@ -391,7 +389,7 @@ PlotView::PlotView(const PlotArgs& args)
     // Double clicks reach the plot: they show the table's full extent again.
     RegisterWindowClass(
         WindowClassArgs{.name = kPlotClass, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .background = nullptr});
-    Create(kPlotClass, args.parent, args.id, "", 0, 0, {args.place, args.font});
+    Create(kPlotClass, args.control, "", 0, 0);
 }
 
 void PlotView::Changed() {
@@ -550,7 +548,7 @@ PlotView::~PlotView() {
 // --- InfoLabel
 
 InfoLabel::InfoLabel(const InfoLabelArgs& args) {
-    Create(L"STATIC", args.parent, args.id, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, {args.place, args.font});
+    Create(L"STATIC", args.control, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
 }
 
 void InfoLabel::SetText(std::string_view utf8) { SetWindowTextW(Handle(), Wide(utf8).c_str()); }

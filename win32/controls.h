@@ -22,6 +22,15 @@ namespace win32 {
 
 using Handler = std::function<void()>;
 
+// What every control is made with: its parent, its id, where the layout
+// puts it and its font. The first field of each kind's arguments below.
+struct ControlArgs {
+    HWND parent = nullptr;
+    int id = 0;
+    scaling::Rect place = {};
+    HFONT font = nullptr;
+};
+
 class Control {
 public:
     Control(const Control&) = delete;
@@ -47,12 +56,8 @@ protected:
     Control() = default;
     // Made where the layout puts it, in its font: a control moved or given
     // its font after it is made works its own layout out again.
-    struct Placement {
-        scaling::Rect place = {};
-        HFONT font = nullptr;
-    };
-    void Create(const wchar_t* windowClass, HWND parent, int id, std::string_view text, DWORD style, DWORD exStyle,
-                const Placement& placement);
+    void Create(const wchar_t* windowClass, const ControlArgs& control, std::string_view text, DWORD style,
+                DWORD exStyle);
     // The part of the layout's r the control takes with this text in this
     // font: all of r, unless its kind sizes itself.
     virtual scaling::Rect Fitted(const scaling::Rect& r, HFONT /*font*/, const std::wstring& /*text*/) const { return r; }
@@ -75,10 +80,7 @@ private:
 
 // --- Labels: one line of text; the size follows the text in its font.
 struct LabelArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    scaling::Rect place = {};  // where the layout puts it, and its font
-    HFONT font = nullptr;
+    ControlArgs control = {};
     std::string_view text = {};
 };
 
@@ -93,10 +95,7 @@ private:
 
 // --- Single-line entry fields without a length limit.
 struct EditArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    scaling::Rect place = {};  // where the layout puts it, and its font
-    HFONT font = nullptr;
+    ControlArgs control = {};
     std::string_view text = {};
 };
 
@@ -114,10 +113,7 @@ private:
 
 // --- Push buttons.
 struct ButtonArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    scaling::Rect place = {};  // where the layout puts it, and its font
-    HFONT font = nullptr;
+    ControlArgs control = {};
     std::string_view text = {};
     Handler onClick = {};
 };
@@ -136,10 +132,7 @@ private:
 
 // --- The close button: a push button with the stock close glyph left of its caption.
 struct CloseButtonArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    scaling::Rect place = {};  // where the layout puts it, and its font
-    HFONT font = nullptr;
+    ControlArgs control = {};
     std::string_view text = {};  // "&Close"
     Handler onClick = {};
 };
@@ -161,10 +154,7 @@ private:
 using EntryHandler = std::function<void(std::optional<std::size_t> entry)>;
 
 struct ListArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    scaling::Rect place = {};  // where the layout puts it, and its font
-    HFONT font = nullptr;
+    ControlArgs control = {};
     const window::RowsStore* rows = nullptr;  // the window's store, which outlives the list
     std::string_view copyText = {};           // the context menu's entries
     Handler onCopy = {};                      // Ctrl+C and the context menu
@@ -204,10 +194,7 @@ private:
 
 // --- The plot: walks the drawing the window layer makes for it, with GDI.
 struct PlotArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    scaling::Rect place = {};  // where the layout puts it, and its font
-    HFONT font = nullptr;
+    ControlArgs control = {};
     window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
     std::string_view resetViewText = {};  // the context menu's entries
     std::string_view savePictureText = {};
@@ -265,10 +252,7 @@ private:
 
 // --- Two lines of text the program writes, cut at the right edge.
 struct InfoLabelArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    scaling::Rect place = {};  // where the layout puts it, and its font
-    HFONT font = nullptr;
+    ControlArgs control = {};
 };
 
 class InfoLabel final : public Control {

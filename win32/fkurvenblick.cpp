@@ -143,13 +143,12 @@ void Tfkurvenblick::CreateControls() {
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& c = layout::kControls[i];
         const int id = kFirstControlId + static_cast<int>(i);
-        const scaling::Rect place = scaling::ScaledPlace(c, layout::kDesignDpi);
-        const HFONT font = FontOf(c.kind);
+        const win32::ControlArgs control{
+            .parent = hwnd_, .id = id, .place = scaling::ScaledPlace(c, layout::kDesignDpi), .font = FontOf(c.kind)};
         std::unique_ptr<win32::Control> made;
         switch (c.kind) {
         case layout::Kind::Label: {
-            auto label = std::make_unique<win32::Label>(
-                win32::LabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
+            auto label = std::make_unique<win32::Label>(win32::LabelArgs{.control = control, .text = c.text});
             for (const auto& [index, member] : labels)
                 if (index == i) *member = label.get();
             made = std::move(label);
@@ -157,7 +156,7 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::PushButton: {
             auto button = std::make_unique<win32::PushButton>(win32::ButtonArgs{
-                .parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text,
+                .control = control, .text = c.text,
                 .onClick = i == compute ? win32::Handler([this] { bberechnungenClick(); })
                                         : win32::Handler([this] { btabloeschenClick(); })});
             (i == compute ? bberechnungen : btabloeschen) = button.get();
@@ -166,15 +165,14 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::CloseButton: {
             auto button = std::make_unique<win32::CloseButton>(win32::CloseButtonArgs{
-                .parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text,
+                .control = control, .text = c.text,
                 .onClick = [this] { BitBtn1Click(); }});
             BitBtn1 = button.get();
             made = std::move(button);
             break;
         }
         case layout::Kind::EntryField: {
-            auto field = std::make_unique<win32::EditField>(
-                win32::EditArgs{.parent = hwnd_, .id = id, .place = place, .font = font, .text = c.text});
+            auto field = std::make_unique<win32::EditField>(win32::EditArgs{.control = control, .text = c.text});
             for (const auto& [index, member] : fields)
                 if (index == i) *member = field.get();
             made = std::move(field);
@@ -182,8 +180,7 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::ListBox: {
             auto list = std::make_unique<win32::ListView>(win32::ListArgs{
-                .parent = hwnd_, .id = id, .place = place, .font = font,
-                .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
+                .control = control, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
                 .onCopy = [this] { lb_wertetabCopy(); },
                 .saveText = save_types::kSaveTableText,
                 .onSave = [this] { SaveTableClick(); },
@@ -194,8 +191,7 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::Plot: {
             auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
-                .parent = hwnd_, .id = id, .place = place, .font = font,
-                .model = &model_, .resetViewText = layout::kResetViewText,
+                .control = control, .model = &model_, .resetViewText = layout::kResetViewText,
                 .savePictureText = save_types::kSavePictureText, .copyPictureText = save_types::kCopyPictureText,
                 .onSavePicture = [this] { SavePictureClick(); }, .onCopyPicture = [this] { CopyPictureClick(); },
                 // A click on the plot selects its row in the list, which then shows it.
@@ -207,8 +203,7 @@ void Tfkurvenblick::CreateControls() {
             break;
         }
         case layout::Kind::InfoLabel: {
-            auto info = std::make_unique<win32::InfoLabel>(
-                win32::InfoLabelArgs{.parent = hwnd_, .id = id, .place = place, .font = font});
+            auto info = std::make_unique<win32::InfoLabel>(win32::InfoLabelArgs{.control = control});
             lb_analyse = info.get();
             made = std::move(info);
             break;
