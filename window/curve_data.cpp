@@ -31,21 +31,26 @@ double RoundStep(double raw) {
 void TableCurves::Add(const table::SlopeRow& row) {
     ++rows_;
     if (!std::isfinite(row.x)) return;
-    const float values[kSeriesCount] = {row.y, row.m};
-    for (std::size_t s = 0; s < kSeriesCount; ++s) {
-        if (!std::isfinite(values[s])) continue;
-        points_[s].push_back(Point{row.x, values[s]});
-        if (!x_) {
-            x_ = Range{row.x, row.x};
-            values_ = Range{values[s], values[s]};
-            continue;
-        }
-        // Plain comparisons: this runs for every row of every table.
-        if (row.x < x_->low) x_->low = row.x;
-        if (row.x > x_->high) x_->high = row.x;
-        if (values[s] < values_->low) values_->low = values[s];
-        if (values[s] > values_->high) values_->high = values[s];
+    // y and m each read on their own: the row's fields were stored one by
+    // one just before, and a load of both at once cannot be served from
+    // those stores, but waits for them to reach the cache.
+    Keep(Series::Function, row.x, row.y);
+    Keep(Series::Slope, row.x, row.m);
+}
+
+void TableCurves::Keep(Series series, float x, float value) {
+    if (!std::isfinite(value)) return;
+    points_[static_cast<std::size_t>(series)].push_back(Point{x, value});
+    if (!x_) {
+        x_ = Range{x, x};
+        values_ = Range{value, value};
+        return;
     }
+    // Plain comparisons: this runs for every row of every table.
+    if (x < x_->low) x_->low = x;
+    if (x > x_->high) x_->high = x;
+    if (value < values_->low) values_->low = value;
+    if (value > values_->high) values_->high = value;
 }
 
 void TableCurves::Clear() noexcept {

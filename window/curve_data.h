@@ -64,6 +64,9 @@ public:
     const std::optional<Range>& ValueRange() const { return values_; }
 
 private:
+    // The point of one series, where its value is finite.
+    [[gnu::always_inline]] inline void Keep(Series series, float x, float value);
+
     std::array<std::vector<Point>, kSeriesCount> points_;
     std::optional<Range> x_, values_;
     std::size_t rows_ = 0;

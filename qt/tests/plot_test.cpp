@@ -286,7 +286,7 @@ struct Answer {
     QString path;
     std::size_t type = 0;
     int asked = 0;
-    QString title, folder;
+    QString title = {}, folder = {};  // what the asker was given
 };
 
 void AnswerWith(Tfkurvenblick& window, Answer& answer) {
