@@ -14,22 +14,26 @@ void RowsStore::AppendHeader(numtext::NumberSettingsRecord separators, const tab
 void RowsStore::AppendRow(const table::SlopeRow& row) {
     assert(!tables_.empty());
     const std::size_t block = rows_ / kBlockRows;
-    if (block == blocks_.size()) {
-        if (blocks_.size() >= blockLimit_) throw std::bad_alloc();
-        // Room first, so that taking the new block's pointer cannot fail
-        // once the block is allocated.
-        if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 1);
-        if (!keptBlocks_.empty()) {
-            blocks_.push_back(std::move(keptBlocks_.back()));
-            keptBlocks_.pop_back();
-        } else {
-            // Left uninitialised: a block's pages are only touched as rows arrive.
-            blocks_.emplace_back(new table::SlopeRow[kBlockRows]);
-        }
-    }
+    if (block == blocks_.size()) AddBlock();
     blocks_[block][rows_ % kBlockRows] = row;
     ++rows_;
     ++entries_;
+}
+
+// Once in kBlockRows rows, and apart from AppendRow, so that the rows
+// between do without the registers this needs.
+void RowsStore::AddBlock() {
+    if (blocks_.size() >= blockLimit_) throw std::bad_alloc();
+    // Room first, so that taking the new block's pointer cannot fail once
+    // the block is allocated.
+    if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 1);
+    if (!keptBlocks_.empty()) {
+        blocks_.push_back(std::move(keptBlocks_.back()));
+        keptBlocks_.pop_back();
+    } else {
+        // Left uninitialised: a block's pages are only touched as rows arrive.
+        blocks_.emplace_back(new table::SlopeRow[kBlockRows]);
+    }
 }
 
 void RowsStore::Clear() noexcept {

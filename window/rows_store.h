@@ -96,6 +96,8 @@ private:
     // Entries before the table's header that are rows, plus its own rows
     // before entry: where the entry's numbers lie among all rows.
     std::size_t RowIndex(std::size_t entry, std::size_t table) const { return entry - table - 1; }
+    // A block more for the rows; std::bad_alloc, with nothing changed, past the limit or out of memory.
+    [[gnu::noinline]] void AddBlock();
 
     std::vector<TableRecord> tables_;
     std::vector<std::unique_ptr<table::SlopeRow[]>> blocks_;
