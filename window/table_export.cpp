@@ -50,25 +50,21 @@ char* CsvNumberTo(float value, numtext::NumberSettingsRecord ungrouped, bool may
     return out;
 }
 
-// The header's cells joined by separator: "x;y;m" and the like.
-std::string HeaderLine(char separator, bool csv, std::string_view lineEnd) {
+// The header's cells as CSV cells joined by separator: "x;y;m" and the like.
+std::string CsvHeaderLine(char separator) {
     const std::vector<std::string_view> cells = table_text::HeaderCells();
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) line += separator;
-        if (csv) {
-            AppendCsvCell(cells[i], separator, line);
-        } else {
-            line += cells[i];
-        }
+        AppendCsvCell(cells[i], separator, line);
     }
-    return line.append(lineEnd);
+    return line.append("\r\n");
 }
 
 class CsvFormat {
 public:
     explicit CsvFormat(char decimalInForce)
-        : field_(CsvFieldSeparator(decimalInForce)), header_(HeaderLine(field_, true, "\r\n")) {}
+        : field_(CsvFieldSeparator(decimalInForce)), header_(CsvHeaderLine(field_)) {}
 
     void operator()(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) const {
         for (std::size_t e = first; e < last; ++e) {
@@ -99,24 +95,11 @@ private:
     std::string header_;
 };
 
-class TextFormat {
-public:
-    TextFormat() : header_(HeaderLine('\t', false, "\n")) {}
-
+// The copy's text, piece by piece.
+struct TextFormat {
     void operator()(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) const {
-        for (std::size_t e = first; e < last; ++e) {
-            const window::RowsStore::Entry entry = rows.At(e);
-            if (entry.header) {
-                text += header_;
-                continue;
-            }
-            table::AppendRowText(entry.numbers, entry.separators, "\t", text);
-            text += '\n';
-        }
+        table_text::AppendTabSeparated(rows, first, last, text);
     }
-
-private:
-    std::string header_;
 };
 
 unsigned Formatters() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxFormatters); }

@@ -35,11 +35,16 @@ std::vector<std::string_view> HeaderCells() {
 }
 
 std::string TabSeparated(const window::RowsStore& rows) {
-    const std::string header = HeaderLine();
     std::string text;
     // A row is at most three numbers and two tabs; most are far shorter.
     text.reserve(rows.Count() * 24);
-    for (std::size_t e = 0; e < rows.Count(); ++e) {
+    AppendTabSeparated(rows, 0, rows.Count(), text);
+    return text;
+}
+
+void AppendTabSeparated(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) {
+    const std::string header = HeaderLine();
+    for (std::size_t e = first; e < last; ++e) {
         const window::RowsStore::Entry entry = rows.At(e);
         if (entry.header) {
             text += header;
@@ -49,7 +54,6 @@ std::string TabSeparated(const window::RowsStore& rows) {
         table::AppendRowText(entry.numbers, entry.separators, "\t", text);
         text += '\n';
     }
-    return text;
 }
 
 }  // namespace table_text

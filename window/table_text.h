@@ -14,6 +14,9 @@ namespace table_text {
 // spaces around it, so the header becomes "x\ty\tm". A spreadsheet pastes it
 // as three columns with the numbers as the rows show them. UTF-8.
 std::string TabSeparated(const window::RowsStore& rows);
+// The entries first to last (not included) as TabSeparated writes them,
+// added to text: what a file of the same text is written in pieces of.
+void AppendTabSeparated(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text);
 
 // The header's cells without the spaces around them: "x", "y", "m".
 std::vector<std::string_view> HeaderCells();
