@@ -678,8 +678,9 @@ constexpr std::size_t kLongText = 16;
     return ReadByProcedure(text, value);
 }
 
-// A short text that the quick pass reads, in the caller's frame: nothing
-// called, so it needs no register saved. Any other text goes the whole way.
+// A short text that the quick pass reads, read without a call: the quick
+// pass is inlined into ReadNumber. Any other text goes the whole way, the
+// quick pass again included.
 [[gnu::always_inline]] inline bool ReadShortQuickly(std::string_view text, double& value) {
     const char decimalSeparator = NumberSettings.DecimalSeparator;
     if (text.size() >= kLongText || !QuickPassApplies(decimalSeparator, text.size())) return false;
@@ -736,7 +737,7 @@ namespace {
 // function of its own that ReadNumber jumps to in place of calling it, so
 // that a rejection unwinds one small frame: raised from a frame that also
 // holds the inlined quick pass, with its many early returns, a rejection
-// took 2 to 3 % longer.
+// took about 2 % longer.
 [[gnu::noinline]] double ReadOrRaise(std::string_view text) {
     double value;
     if (detail::TryReadNumber(text, value)) [[likely]] return value;

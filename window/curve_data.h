@@ -64,7 +64,7 @@ public:
     const std::optional<Range>& ValueRange() const { return values_; }
 
 private:
-    // The point of one series, where its value is finite.
+    // Adds the point to one series when its value is finite, and widens the ranges by it.
     [[gnu::always_inline]] inline void Keep(Series series, float x, float value);
 
     std::array<std::vector<Point>, kSeriesCount> points_;
