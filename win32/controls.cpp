@@ -71,7 +71,8 @@ void Control::Create(const wchar_t* windowClass, const ControlArgs& control, std
     const std::wstring wide = Wide(text);
     const scaling::Rect r = Fitted(control.place, control.font, wide);
     hwnd_ = CreateWindowExW(exStyle, windowClass, wide.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width,
-                            r.height, control.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), Instance(), nullptr);
+                            r.height, control.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                            Instance(), nullptr);
     if (hwnd_ == nullptr) throw std::runtime_error("cannot create a control");
     Wrappers().emplace_back(hwnd_, this);
     // The control's own procedure, called for what the wrapper leaves to it.

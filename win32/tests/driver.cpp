@@ -716,6 +716,19 @@ int StartupScenario(int n, const std::vector<std::pair<std::string, std::string>
     return 0;
 }
 
+// The fields of y = x² + 2x + 3 over 0 to 100000 in steps of 1: a click makes 100000 rows and the header.
+void EnterTableOf100000Rows(const Program& p) {
+    const auto set = [&](const char* name, const wchar_t* text) {
+        SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    };
+    set("e_a", L"1");
+    set("e_b", L"2");
+    set("e_c", L"3");
+    set("e_x1", L"0");
+    set("e_x2", L"100000");
+    set("e_sw", L"1");
+}
+
 // Clicks of 100000 rows, timed, in each of the programs by turns (the
 // window class of each given with it, as for the start-up). The windows are
 // placed one under the other, so that none covers a part of another that a
@@ -736,13 +749,7 @@ int ClickScenario(int n, const std::vector<std::pair<std::string, std::string>>&
         RECT frame{};
         GetWindowRect(p.main, &frame);
         top = frame.bottom + 8;
-        auto set = [&](const char* name, const wchar_t* text) { SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
-        set("e_a", L"1");
-        set("e_b", L"2");
-        set("e_c", L"3");
-        set("e_x1", L"0");
-        set("e_x2", L"100000");
-        set("e_sw", L"1");
+        EnterTableOf100000Rows(p);
         run.windows.push_back(p.main);
         EnumChildWindows(
             p.main, [](HWND child, LPARAM list) { return reinterpret_cast<std::vector<HWND>*>(list)->push_back(child), TRUE; },
@@ -835,13 +842,7 @@ int ExploreScenario(const std::string& exe, int n) {
     Program p(exe);
     p.WaitForMain();
     p.WaitForFocus("bberechnungen");
-    auto set = [&](const char* name, const wchar_t* text) { SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
-    set("e_a", L"1");
-    set("e_b", L"2");
-    set("e_c", L"3");
-    set("e_x1", L"0");
-    set("e_x2", L"100000");
-    set("e_sw", L"1");
+    EnterTableOf100000Rows(p);
     while (p.RowCount() < 10'000'000) SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
     const int entries = p.RowCount();
     HWND plot = p.Control("pb_kurve");
@@ -909,16 +910,15 @@ int main(int argc, char** argv) {
         if (args.size() == 2 && args[0] == "altc") return AltCScenario(args[1]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "close") return CloseScenario(args[1]) ? 1 : 0;
         if (args.size() == 4 && args[0] == "show") return ShowScenario(args[1], args[2], args[3]);
-        if (args.size() >= 4 && args[0] == "startup" && args.size() % 2 == 0) {
-            std::vector<std::pair<std::string, std::string>> programs;
-            for (std::size_t i = 2; i + 1 < args.size(); i += 2) programs.emplace_back(args[i], args[i + 1]);
-            return StartupScenario(std::atoi(args[1].c_str()), programs);
-        }
-        if (args.size() >= 4 && args[0] == "click" && args.size() % 2 == 0) {
-            std::vector<std::pair<std::string, std::string>> programs;
-            for (std::size_t i = 2; i + 1 < args.size(); i += 2) programs.emplace_back(args[i], args[i + 1]);
-            return ClickScenario(std::atoi(args[1].c_str()), programs);
-        }
+        // startup and click: N, then pairs of a program and its window class.
+        const auto programs = [&] {
+            std::vector<std::pair<std::string, std::string>> pairs;
+            for (std::size_t i = 2; i + 1 < args.size(); i += 2) pairs.emplace_back(args[i], args[i + 1]);
+            return pairs;
+        };
+        const bool programPairs = args.size() >= 4 && args.size() % 2 == 0;
+        if (programPairs && args[0] == "startup") return StartupScenario(std::atoi(args[1].c_str()), programs());
+        if (programPairs && args[0] == "click") return ClickScenario(std::atoi(args[1].c_str()), programs());
         if (args.size() == 3 && args[0] == "explore") return ExploreScenario(args[1], std::atoi(args[2].c_str()));
     } catch (const std::exception& e) {
         std::printf("FAIL %s\n", e.what());
