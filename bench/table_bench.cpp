@@ -1,5 +1,7 @@
-// A 100000-row table into a vector, against a loop that formats the same
-// three values per row with snprintf("%.2f").
+// A 100000-row table as the program makes it (computed into the list's rows
+// store) with every row's text made as the list and the copy make it,
+// against a loop that computes the same three values per row and formats
+// them with snprintf("%.2f").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,20 +10,27 @@
 
 #include "numtext/numtext.h"
 #include "table/slope_table.h"
+#include "window/calculation.h"
+#include "window/rows_store.h"
 
 namespace {
 
 const table::SlopeInputs kInputs{"1", "2", "-3", "0", "100000", "1"};
 constexpr int kRows = 100000;
 
-void BM_AppendSlopeTable(benchmark::State& state) {
+void BM_TableWithTexts(benchmark::State& state) {
     numtext::NumberSettings = {',', '.'};
-    std::vector<std::string> rows;
-    rows.reserve(kRows + 1);
+    window::RowsStore store;
+    std::string text;
     for (auto _ : state) {
-        rows.clear();
-        table::AppendSlopeTable(kInputs, [&rows](const std::string& row) { rows.push_back(row); });
-        benchmark::DoNotOptimize(rows.data());
+        store.Clear();
+        window::Calculation result;
+        window::Calculate(kInputs, store, result);
+        for (std::size_t e = 0; e < store.Count(); ++e) {
+            text.clear();
+            store.AppendText(e, text);
+            benchmark::DoNotOptimize(text.data());
+        }
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -57,7 +66,7 @@ void BM_SnprintfBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_AppendSlopeTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableWithTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnprintfBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,9 +29,11 @@ y = a*x^2 + b*x + c. For an interval x1..x2 and a step width it appends a
 value table (x, y and the slope m at x) to a list, every
 number read and written in the regional number format of the numeric locale.
 
-The table of the last calculation is drawn as two curves, f(x) and m, and the
-whole list can be copied to the clipboard tab-separated, ready to paste into
-a spreadsheet.")
+The table is drawn as two curves, f(x) and m, with the vertex and the roots
+named beside the list; a selected row is marked on both curves with its
+secant, and the plot can be read out, zoomed and panned with the mouse. The
+list can be copied tab-separated or saved as CSV for a spreadsheet of the
+region, the plot saved as PNG or SVG.")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -47,6 +49,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (the file dialog, the replace question, the menus' keys) in
+# the user's language; the libraries' dependencies are added to it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The Debian documents: the copyright file, the changelog of this native

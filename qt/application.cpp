@@ -1,6 +1,9 @@
 #include "qt/application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <exception>
@@ -26,6 +29,20 @@ std::terminate_handler previousTerminate = nullptr;
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     if (previousTerminate == nullptr) previousTerminate = std::set_terminate(Terminate);
     error_report::InstallQtReportHooks(error_report::ErrorReport::Current());
+    LoadQtTranslations();
+}
+
+// The program's own texts are German and English as they stand and never
+// pass through a translator; Qt's are in the user's language where Qt has
+// them, and in English elsewhere.
+void Application::LoadQtTranslations() {
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(translator);
+    } else {
+        delete translator;
+    }
 }
 
 void Application::Initialise() {

@@ -23,4 +23,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    // Qt's own texts (the file dialog, its replace question, the keys in the
+    // menus) in the user's language, from Qt's translations.
+    void LoadQtTranslations();
 };

@@ -185,7 +185,7 @@ QImage CurvePlot::Render(int scale) {
     painter.scale(scale, scale);
     painter.setFont(SmallFont());
     Walker walk(painter);
-    for (const curve::Primitive& p : model_->PlotDrawing(Canvas())) std::visit(walk, p);
+    for (const curve::Primitive& p : model_->PictureDrawing(Canvas())) std::visit(walk, p);
     return image;
 }
 

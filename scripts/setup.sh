@@ -13,6 +13,7 @@ PACKAGES=(
   dpkg-dev fakeroot file lintian desktop-file-utils appstream
   libxcb1-dev
   librsvg2-bin
+  libreoffice-calc-nogui qt6-translations-l10n
 )
 if [[ "${KB_WITH_WINDOWS:-0}" == 1 ]]; then
   PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest imagemagick wixl msitools zip unzip)

@@ -61,6 +61,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Section) == math ]] && ok "Section: math" || fail "Section is '$(field Section)'"
 [[ $(field Maintainer) == *"<"*"@"*">" ]] && ok "Maintainer: $(field Maintainer)" || fail "Maintainer is '$(field Maintainer)'"
 [[ $(field Depends) == *libqt6widgets6* ]] && ok "Depends (from the binary): $(field Depends)" || fail "Depends lacks libqt6widgets6: '$(field Depends)'"
+[[ $(field Depends) == *qt6-translations-l10n* ]] && ok "Depends on Qt's translations" || fail "Depends lacks qt6-translations-l10n: '$(field Depends)'"
 description=$(field Description)
 (($(wc -l <<<"$description") > 2)) && ok "a short and a long description" || fail "the description has no long part: '$description'"
 

@@ -79,29 +79,6 @@ long RowsOfTable(float x1, float x2, float sw) {
     return 0;
 }
 
-// Makes each row's text as it comes, for the callers that want text.
-class TextSink final : public TableSink {
-public:
-    TextSink(const AppendRow& append, const RowValues& values) : append_(append), values_(values) { row_.reserve(64); }
-    void Header() override {
-        // The rows keep the separators in force when their table began.
-        separators_ = numtext::NumberSettings;
-        append_(std::string(kHeader));
-    }
-    void Row(const SlopeRow& r) override {
-        row_.clear();
-        AppendRowText(r, separators_, kColumnSeparator, row_);
-        append_(row_);
-        if (values_) values_(r);
-    }
-
-private:
-    const AppendRow& append_;
-    const RowValues& values_;
-    numtext::NumberSettingsRecord separators_;
-    std::string row_;  // keeps its capacity from row to row
-};
-
 }  // namespace
 
 double FunctionAt(const SlopeValues& v, double x) { return fx<Plain>(v.a, v.b, v.c, x); }
@@ -121,13 +98,6 @@ void AppendRowText(const SlopeRow& row, numtext::NumberSettingsRecord separators
         length += numtext::WriteNumberTo(value, separators, text + length);
     }
     out.append(text, length);
-}
-
-void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append) { AppendSlopeTable(texts, append, nullptr); }
-
-void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const RowValues& values) {
-    TextSink sink(append, values);
-    FillSlopeTable(texts, sink);
 }
 
 void FillSlopeTable(const SlopeInputs& texts, TableSink& sink) {

@@ -1,8 +1,7 @@
 // The value table of y = a*x^2 + b*x + c with the forward-difference slope.
-// Knows nothing of the GUI: rows go out through a callback.
+// Knows nothing of the GUI: rows go out to a sink as numbers.
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,7 +36,7 @@ public:
         : std::runtime_error("The step width does not reach the end of the interval within 100000 rows") {}
 };
 
-// The numbers of one appended row, for a caller that also wants to plot.
+// The numbers of one row.
 struct SlopeRow {
     float x, y, m;
 };
@@ -73,16 +72,9 @@ public:
     virtual void Row(const SlopeRow& row) = 0;
 };
 
-using AppendRow = std::function<void(const std::string&)>;
-using RowValues = std::function<void(const SlopeRow&)>;
-
-// Reads the six texts (ConversionError, OverflowError), then appends the
-// header and one row per x = x1, x1 + sw, ... while x < x2. Errors raised
-// after the header leave what was appended in place. When given, values is
-// called with each row's numbers right after that row was appended.
-void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append);
-void AppendSlopeTable(const SlopeInputs& texts, const AppendRow& append, const RowValues& values);
-// The same table, as numbers: the header, then each row, as they are made.
+// Reads the six texts (ConversionError, OverflowError), then hands the
+// sink the header and one row per x = x1, x1 + sw, ... while x < x2, each as
+// it is made. Errors raised after the header leave what the sink took.
 void FillSlopeTable(const SlopeInputs& texts, TableSink& sink);
 
 }  // namespace table

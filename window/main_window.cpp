@@ -194,7 +194,7 @@ std::string MainWindow::PlotDescription() const {
     return "x = " + n[0] + "; y = " + n[1] + "; m = " + n[2];
 }
 
-curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas) {
+curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas, bool withPointer) {
     curve::Overlay overlay;
     const std::optional<curve::View> view = plot_.CurrentView();
     if (!view) return overlay;
@@ -214,7 +214,7 @@ curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas) {
             overlay.secant = std::array<curve::Point, 2>{curve::ToPixel(*view, area, (*secant)[0]),
                                                          curve::ToPixel(*view, area, (*secant)[1])};
     }
-    if (hoveredEntry_) {
+    if (withPointer && hoveredEntry_) {
         overlay.hovered = row(*hoveredEntry_);
         const float x = rows_.At(*hoveredEntry_).numbers.x;
         if (view->x.Holds(x)) overlay.guideAt = curve::ToPixel(*view, area, curve::Point{x, view->v.low}).x;
@@ -246,12 +246,18 @@ void MainWindow::SavePicture(const std::string& chosenPath, std::size_t chosenTy
     saveFolder_ = save_types::FolderOf(path);
 }
 
-std::string MainWindow::PlotSvg(const curve::Canvas& canvas) { return curve::Svg(PlotDrawing(canvas), canvas.width, canvas.height); }
+std::string MainWindow::PlotSvg(const curve::Canvas& canvas) {
+    return curve::Svg(PictureDrawing(canvas), canvas.width, canvas.height);
+}
+
+curve::Drawing MainWindow::PictureDrawing(const curve::Canvas& canvas) {
+    return curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, false));
+}
 
 const curve::Drawing& MainWindow::PlotDrawing(const curve::Canvas& canvas) {
     const DrawnFor wanted{canvas.width, canvas.height, canvas.metrics.em, canvas.metrics.smallHeight, plotVersion_};
     if (drawnFor_ != wanted) {
-        drawing_ = curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas));
+        drawing_ = curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, true));
         drawnFor_ = wanted;
     }
     return drawing_;

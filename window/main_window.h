@@ -111,7 +111,7 @@ public:
     // them, at twice the size on screen). Failures as for the table.
     void SavePicture(const std::string& path, std::size_t chosenType, const curve::Canvas& canvas,
                      const std::function<std::string()>& png);
-    // The plot as SVG 1.1.
+    // The plot as SVG 1.1, as a picture shows it (PictureDrawing).
     std::string PlotSvg(const curve::Canvas& canvas);
     // The folder the save dialogs open in: the last save's, for the rest of the run.
     const std::string& SaveFolder() const { return saveFolder_; }
@@ -133,12 +133,17 @@ public:
     // What the plot paints on this canvas: worked out again only when the
     // table shown, the canvas's size or its font changed.
     const curve::Drawing& PlotDrawing(const curve::Canvas& canvas);
+    // What a saved or copied picture of the plot shows on this canvas: the
+    // plot for the list's selection (its marks and secant), never what
+    // follows the pointer (the read-out, the guide, the hovered row's ring).
+    curve::Drawing PictureDrawing(const curve::Canvas& canvas);
 
 private:
     void Show(analysis::KeyPoints keyPoints, curve::TableCurves curves);
     // Puts the store's table on the plot in place of the one shown.
     void ShowTable(std::size_t table);
-    curve::Overlay MakeOverlay(const curve::Canvas& canvas);
+    // The overlay of the selection and, with withPointer, of the row under the pointer.
+    curve::Overlay MakeOverlay(const curve::Canvas& canvas, bool withPointer);
     // A row's three numbers written in its table's separators.
     std::array<std::string, 3> RowNumbers(std::size_t entry) const;
     void Tell(const Changes& changes) const {

@@ -1,6 +1,7 @@
 // What the platforms' safe saves share.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,22 +28,35 @@ inline int Injected(const Fault& fault, Step step) { return fault ? fault(step) 
 
 [[noreturn]] inline void Fail(const std::string& path, int code) { throw SaveError(path, code, SystemReason(code)); }
 
-// What the writer writes to: each block goes to the platform's temporary
-// file (File::Write), after the fault's answer for a write.
-template <class File>
-class TemporaryOutput final : public window::Output {
+// The platform's side of a save (safe_file_posix.cpp, safe_file_windows.cpp).
+
+// The code a save of no name at all fails with, as the system refuses it.
+int NoNameCode();
+
+// Fails as the system refuses it when target exists and may not be written
+// by this user (a file made read-only): renaming over it would replace it all
+// the same, and the file the user protected would be gone.
+void RefuseReadOnlyTarget(const std::string& target);
+
+// The temporary file in the target's folder, created by the constructor
+// (after the fault's answer for Step::Create): removed again unless Replace
+// put it in the target's place. A failure raises SaveError naming target.
+class Temporary {
 public:
-    TemporaryOutput(File& file, const std::string& target, const Fault& fault)
-        : file_(file), target_(target), fault_(fault) {}
-    void Write(std::string_view bytes) override {
-        if (const int code = Injected(fault_, Step::Write)) Fail(target_, code);
-        file_.Write(bytes);
-    }
+    Temporary(const std::string& target, const Fault& fault);
+    ~Temporary();
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    void Write(std::string_view bytes);
+    // To disk, and closed.
+    void FlushAndClose();
+    // The temporary file becomes the target, in one step.
+    void Replace();
 
 private:
-    File& file_;
-    const std::string& target_;
-    const Fault& fault_;
+    struct File;
+    std::unique_ptr<File> file_;
 };
 
 }  // namespace safe_file::parts

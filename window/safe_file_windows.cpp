@@ -1,5 +1,5 @@
-// The safe save on Windows: the temporary file is flushed with
-// FlushFileBuffers, then moved over the target with MoveFileExW, which
+// The safe save's file access on Windows: the temporary file is flushed
+// with FlushFileBuffers, then moved over the target with MoveFileExW, which
 // replaces it and returns only once the move is on disk.
 
 // No min and max macros: std::min is used below.
@@ -15,10 +15,9 @@
 
 namespace safe_file {
 
-namespace {
+namespace parts {
 
-using parts::Fail;
-using parts::Injected;
+namespace {
 
 // UTF-8 -> UTF-16; a path that is no UTF-8 fails like a name the system refuses.
 std::wstring Wide(const std::string& path, const std::string& target) {
@@ -32,6 +31,81 @@ std::wstring Wide(const std::string& path, const std::string& target) {
     return wide;
 }
 
+[[noreturn]] void FailWithLastError(const std::string& target) { Fail(target, static_cast<int>(::GetLastError())); }
+
+}  // namespace
+
+int NoNameCode() { return ERROR_PATH_NOT_FOUND; }
+
+// MoveFileExW is not trusted with it: whether it replaces a read-only file
+// differs between versions of Windows and its emulations.
+void RefuseReadOnlyTarget(const std::string& target) {
+    const DWORD attributes = ::GetFileAttributesW(Wide(target, target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        Fail(target, ERROR_ACCESS_DENIED);
+    }
+}
+
+struct Temporary::File {
+    const std::string& target;
+    std::wstring wideTarget;
+    std::wstring name;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    bool placed = false;
+};
+
+Temporary::Temporary(const std::string& target, const Fault& fault) : file_(new File{target, Wide(target, target)}) {
+    File& f = *file_;
+    const std::string folder = FolderOf(target, "/\\");
+    for (int attempt = 0;; ++attempt) {
+        if (const int code = Injected(fault, Step::Create)) Fail(target, code);
+        f.name = Wide(TemporaryName(folder), target);
+        // No sharing: nobody else reads a file that is not yet whole.
+        f.handle = ::CreateFileW(f.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f.handle != INVALID_HANDLE_VALUE) break;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt + 1 == kNameAttempts) {
+            Fail(target, static_cast<int>(error));
+        }
+    }
+}
+
+Temporary::~Temporary() {
+    if (file_->handle != INVALID_HANDLE_VALUE) ::CloseHandle(file_->handle);
+    if (!file_->placed) ::DeleteFileW(file_->name.c_str());
+}
+
+void Temporary::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        // WriteFile takes at most 4 GiB less one byte at a time.
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file_->handle, bytes.data(), chunk, &written, nullptr)) FailWithLastError(file_->target);
+        bytes.remove_prefix(written);
+    }
+}
+
+void Temporary::FlushAndClose() {
+    if (!::FlushFileBuffers(file_->handle)) FailWithLastError(file_->target);
+    const HANDLE handle = file_->handle;
+    file_->handle = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(handle)) FailWithLastError(file_->target);
+}
+
+// A target that another program holds open without sharing (a spreadsheet
+// its CSV) fails here with the system's sharing violation.
+void Temporary::Replace() {
+    if (!::MoveFileExW(file_->name.c_str(), file_->wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        FailWithLastError(file_->target);
+    }
+    file_->placed = true;
+}
+
+}  // namespace parts
+
+namespace {
+
 std::string Utf8(std::wstring_view text) {
     if (text.empty()) return {};
     const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
@@ -42,82 +116,7 @@ std::string Utf8(std::wstring_view text) {
     return utf8;
 }
 
-[[noreturn]] void FailWithLastError(const std::string& target) { Fail(target, static_cast<int>(::GetLastError())); }
-
-// The temporary file: deleted again unless it was put in the target's place.
-class Temporary {
-public:
-    Temporary(const std::string& target, const Fault& fault) : target_(target), wideTarget_(Wide(target, target)) {
-        const std::string folder = parts::FolderOf(target, "/\\");
-        for (int attempt = 0;; ++attempt) {
-            if (const int code = Injected(fault, Step::Create)) Fail(target_, code);
-            name_ = Wide(parts::TemporaryName(folder), target_);
-            // No sharing: nobody else reads a file that is not yet whole.
-            handle_ = ::CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
-            if (handle_ != INVALID_HANDLE_VALUE) break;
-            const DWORD error = ::GetLastError();
-            if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt + 1 == parts::kNameAttempts) {
-                Fail(target_, static_cast<int>(error));
-            }
-        }
-    }
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
-    ~Temporary() {
-        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-        if (!placed_) ::DeleteFileW(name_.c_str());
-    }
-
-    void Write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            // WriteFile takes at most 4 GiB less one byte at a time.
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-            DWORD written = 0;
-            if (!::WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) FailWithLastError(target_);
-            bytes.remove_prefix(written);
-        }
-    }
-
-    void FlushAndClose() {
-        if (!::FlushFileBuffers(handle_)) FailWithLastError(target_);
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        if (!::CloseHandle(handle)) FailWithLastError(target_);
-    }
-
-    // A target that another program holds open without sharing (a
-    // spreadsheet its CSV) fails here with the system's sharing violation.
-    void Replace() {
-        if (!::MoveFileExW(name_.c_str(), wideTarget_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            FailWithLastError(target_);
-        }
-        placed_ = true;
-    }
-
-private:
-    const std::string& target_;
-    std::wstring wideTarget_;
-    std::wstring name_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-    bool placed_ = false;
-};
-
 }  // namespace
-
-bool Save(const std::string& path, const std::function<bool(window::Output&)>& write, const Fault& fault) {
-    // No name at all: refused as the system refuses it, before the temporary
-    // file would go into the current folder.
-    if (path.empty()) Fail(path, ERROR_PATH_NOT_FOUND);
-    Temporary file(path, fault);
-    parts::TemporaryOutput output(file, path, fault);
-    if (!write(output)) return false;
-    if (const int code = Injected(fault, Step::Flush)) Fail(path, code);
-    file.FlushAndClose();
-    if (const int code = Injected(fault, Step::Replace)) Fail(path, code);
-    file.Replace();
-    return true;
-}
 
 std::string SystemReason(int code) {
     wchar_t* text = nullptr;

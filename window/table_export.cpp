@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <string_view>
+#include <vector>
+#ifndef KB_NO_THREADS
 #include <system_error>
 #include <thread>
-#include <vector>
+#endif
 
 #include "numtext/numtext.h"
 #include "table/slope_table.h"
@@ -23,22 +25,25 @@ namespace {
 constexpr std::size_t kChunkEntries = std::size_t{1} << 15;
 // Formatting ten million rows takes seconds on one core; with the pieces
 // formatted side by side, a second core halves that. More threads would
-// only add memory.
+// only add memory. A build without threads formats on its own one.
+#ifdef KB_NO_THREADS
+constexpr unsigned kMaxFormatters = 1;
+#else
 constexpr unsigned kMaxFormatters = 2;
+#endif
 
 // A CSV row's bytes at most: three quoted numbers with every character
 // doubled, two field separators and the line end.
 constexpr std::size_t kMaxCsvRowBytes = 3 * (2 * numtext::kMaxNumberTextLength + 2) + 2 + 2;
 
-bool NeedsQuotes(char c, char fieldSeparator) { return c == fieldSeparator || c == '"' || c == '\r' || c == '\n'; }
+bool NeedsQuotes(char c) { return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n'; }
 
 // The number's text as a CSV cell at out; returns the end.
-char* CsvNumberTo(float value, numtext::NumberSettingsRecord ungrouped, bool mayNeedQuotes, char fieldSeparator,
-                  char* out) {
+char* CsvNumberTo(float value, numtext::NumberSettingsRecord ungrouped, bool mayNeedQuotes, char* out) {
     if (!mayNeedQuotes) return out + numtext::WriteNumberTo(value, ungrouped, out);
     char text[numtext::kMaxNumberTextLength];
     const std::string_view cell(text, numtext::WriteNumberTo(value, ungrouped, text));
-    if (std::none_of(cell.begin(), cell.end(), [&](char c) { return NeedsQuotes(c, fieldSeparator); })) {
+    if (std::none_of(cell.begin(), cell.end(), NeedsQuotes)) {
         return std::copy(cell.begin(), cell.end(), out);
     }
     *out++ = '"';
@@ -56,7 +61,7 @@ std::string CsvHeaderLine(char separator) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) line += separator;
-        AppendCsvCell(cells[i], separator, line);
+        AppendCsvCell(cells[i], line);
     }
     return line.append("\r\n");
 }
@@ -77,13 +82,13 @@ public:
             const numtext::NumberSettingsRecord ungrouped{entry.separators.DecimalSeparator, '\0'};
             // A number's text is digits, a sign, "Nan", "+Inf" or "-Inf" and
             // the decimal separator: only that can ask for quotes.
-            const bool mayNeedQuotes = NeedsQuotes(ungrouped.DecimalSeparator, field_);
+            const bool mayNeedQuotes = NeedsQuotes(ungrouped.DecimalSeparator);
             char row[kMaxCsvRowBytes];
-            char* end = CsvNumberTo(entry.numbers.x, ungrouped, mayNeedQuotes, field_, row);
+            char* end = CsvNumberTo(entry.numbers.x, ungrouped, mayNeedQuotes, row);
             *end++ = field_;
-            end = CsvNumberTo(entry.numbers.y, ungrouped, mayNeedQuotes, field_, end);
+            end = CsvNumberTo(entry.numbers.y, ungrouped, mayNeedQuotes, end);
             *end++ = field_;
-            end = CsvNumberTo(entry.numbers.m, ungrouped, mayNeedQuotes, field_, end);
+            end = CsvNumberTo(entry.numbers.m, ungrouped, mayNeedQuotes, end);
             *end++ = '\r';
             *end++ = '\n';
             text.append(row, static_cast<std::size_t>(end - row));
@@ -97,20 +102,20 @@ private:
 
 // The copy's text, piece by piece.
 struct TextFormat {
+    std::string_view lineEnd;
     void operator()(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) const {
-        table_text::AppendTabSeparated(rows, first, last, text);
+        table_text::AppendTabSeparated(rows, first, last, lineEnd, text);
     }
 };
 
-unsigned Formatters() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxFormatters); }
-
-// Formats the entries in pieces, a few side by side, and hands them to out
-// in order, telling progress after every round. Only the pieces of one
-// round are held at a time.
+// Formats the entries in pieces, threads of them side by side, and hands
+// them to out in order, telling progress after every round. Only the pieces
+// of one round are held at a time.
 template <typename Format>
-bool WriteInPieces(const window::RowsStore& rows, const Format& format, window::Output& out, const Progress& progress) {
+bool WriteInPieces(const window::RowsStore& rows, const Format& format, window::Output& out, const Progress& progress,
+                   unsigned threads) {
     const std::size_t entries = rows.Count();
-    std::vector<std::string> pieces(Formatters());
+    std::vector<std::string> pieces(std::clamp(threads, 1u, kMaxFormatters));
     std::vector<std::exception_ptr> errors(pieces.size());
     for (std::size_t first = 0; first < entries;) {
         const std::size_t count = std::min(pieces.size(), (entries - first + kChunkEntries - 1) / kChunkEntries);
@@ -123,6 +128,9 @@ bool WriteInPieces(const window::RowsStore& rows, const Format& format, window::
                 errors[piece] = std::current_exception();
             }
         };
+#ifdef KB_NO_THREADS
+        for (std::size_t piece = 0; piece < count; ++piece) formatPiece(piece);
+#else
         std::vector<std::thread> helpers;
         for (std::size_t piece = 1; piece < count; ++piece) {
             try {
@@ -133,6 +141,7 @@ bool WriteInPieces(const window::RowsStore& rows, const Format& format, window::
         }
         formatPiece(0);
         for (std::thread& helper : helpers) helper.join();
+#endif
         for (std::size_t piece = 0; piece < count; ++piece) {
             if (errors[piece]) std::rethrow_exception(errors[piece]);
         }
@@ -147,8 +156,16 @@ bool WriteInPieces(const window::RowsStore& rows, const Format& format, window::
 
 char CsvFieldSeparator(char decimalInForce) { return decimalInForce == ',' ? ';' : ','; }
 
-void AppendCsvCell(std::string_view cell, char fieldSeparator, std::string& out) {
-    if (std::none_of(cell.begin(), cell.end(), [&](char c) { return NeedsQuotes(c, fieldSeparator); })) {
+unsigned FormattingThreads() {
+#ifdef KB_NO_THREADS
+    return 1;
+#else
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxFormatters);
+#endif
+}
+
+void AppendCsvCell(std::string_view cell, std::string& out) {
+    if (std::none_of(cell.begin(), cell.end(), NeedsQuotes)) {
         out += cell;
         return;
     }
@@ -160,17 +177,20 @@ void AppendCsvCell(std::string_view cell, char fieldSeparator, std::string& out)
     out += '"';
 }
 
-bool WriteCsv(const window::RowsStore& rows, char decimalInForce, window::Output& out, const Progress& progress) {
-    return WriteInPieces(rows, CsvFormat(decimalInForce), out, progress);
+bool WriteCsv(const window::RowsStore& rows, char decimalInForce, window::Output& out, const Progress& progress,
+              unsigned threads) {
+    return WriteInPieces(rows, CsvFormat(decimalInForce), out, progress, threads);
 }
 
-bool WriteText(const window::RowsStore& rows, window::Output& out, const Progress& progress) {
-    return WriteInPieces(rows, TextFormat(), out, progress);
+bool WriteText(const window::RowsStore& rows, window::Output& out, const Progress& progress, unsigned threads,
+               std::string_view lineEnd) {
+    return WriteInPieces(rows, TextFormat{lineEnd}, out, progress, threads);
 }
 
 bool Write(Format format, const window::RowsStore& rows, char decimalInForce, window::Output& out,
-           const Progress& progress) {
-    return format == Format::Csv ? WriteCsv(rows, decimalInForce, out, progress) : WriteText(rows, out, progress);
+           const Progress& progress, unsigned threads) {
+    return format == Format::Csv ? WriteCsv(rows, decimalInForce, out, progress, threads)
+                                 : WriteText(rows, out, progress, threads);
 }
 
 bool Save(const std::string& path, Format format, const window::RowsStore& rows, char decimalInForce,

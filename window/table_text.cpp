@@ -8,14 +8,14 @@ namespace table_text {
 
 namespace {
 
-std::string HeaderLine() {
+std::string HeaderLine(std::string_view lineEnd) {
     const std::vector<std::string_view> cells = HeaderCells();
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) line += '\t';
         line += cells[i];
     }
-    return line + '\n';
+    return line.append(lineEnd);
 }
 
 }  // namespace
@@ -34,16 +34,17 @@ std::vector<std::string_view> HeaderCells() {
     }
 }
 
-std::string TabSeparated(const window::RowsStore& rows) {
+std::string TabSeparated(const window::RowsStore& rows, std::string_view lineEnd) {
     std::string text;
     // A row is at most three numbers and two tabs; most are far shorter.
     text.reserve(rows.Count() * 24);
-    AppendTabSeparated(rows, 0, rows.Count(), text);
+    AppendTabSeparated(rows, 0, rows.Count(), lineEnd, text);
     return text;
 }
 
-void AppendTabSeparated(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) {
-    const std::string header = HeaderLine();
+void AppendTabSeparated(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string_view lineEnd,
+                        std::string& text) {
+    const std::string header = HeaderLine(lineEnd);
     for (std::size_t e = first; e < last; ++e) {
         const window::RowsStore::Entry entry = rows.At(e);
         if (entry.header) {
@@ -52,7 +53,7 @@ void AppendTabSeparated(const window::RowsStore& rows, std::size_t first, std::s
         }
         // A number text holds no " | ", so the cells are the three numbers.
         table::AppendRowText(entry.numbers, entry.separators, "\t", text);
-        text += '\n';
+        text += lineEnd;
     }
 }
 

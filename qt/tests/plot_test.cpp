@@ -63,6 +63,7 @@ private slots:
 
     void savingTheListAndThePlot();
     void aFailedSaveIsReportedAndTheProgramGoesOn();
+    void aPictureShowsTheSelectionNeverThePointer();
 
     void copyPutsTheWholeListOnTheClipboard_data();
     void copyPutsTheWholeListOnTheClipboard();
@@ -325,7 +326,7 @@ void PlotTest::savingTheListAndThePlot() {
     QTest::keyClick(window_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(answer.asked, 1);
     QCOMPARE(answer.title, QStringLiteral("Tabelle speichern"));
-    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.csv"))), QByteArray("x;y;m\r\n0,00;0,00;0,00\r\n1,00;1,00;2,00\r\n"));
+    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.csv"))), QByteArray("x;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"1,00\";\"2,00\"\r\n"));
 
     // The list's context menu as text; the dialog opens where the last save went.
     QAction* save = window_->lb_wertetab->actions().at(1);
@@ -359,6 +360,43 @@ void PlotTest::savingTheListAndThePlot() {
     savePicture->trigger();
     QCOMPARE(answer.asked, 1);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+}
+
+// The screen shows the pointer's read-out, guide and ring; a saved picture
+// shows only what the list's selection marks, wherever the pointer is.
+void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
+    QVERIFY(ShowAndActivate());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Calculate({"1", "2", "-3", "-2", "2", "0,5"});
+    window_->lb_wertetab->setCurrentRow(3);
+    CurvePlot* plot = window_->pb_kurve;
+    QAction* savePicture = plot->actions().at(1);
+    Answer answer;
+    AnswerWith(*window_, answer);
+    const auto save = [&](const QString& name, std::size_t type) {
+        answer = Answer{folder.filePath(name), type};
+        savePicture->trigger();
+        QCOMPARE(answer.asked, 1);
+    };
+    save(QStringLiteral("ohne.png"), save_types::kPng);
+    save(QStringLiteral("ohne.svg"), save_types::kSvg);
+    const QImage screenBefore = plot->grab().toImage();
+
+    QTest::mouseMove(plot, PixelOf(*window_, 1.1, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(plot->accessibleDescription(), QStringLiteral("x = 1,00  y = 0,00  m = 4,00"), 5000);
+    QVERIFY(plot->grab().toImage() != screenBefore);  // the read-out is on the screen
+    save(QStringLiteral("mit.png"), save_types::kPng);
+    save(QStringLiteral("mit.svg"), save_types::kSvg);
+    QCOMPARE(plot->accessibleDescription(), QStringLiteral("x = 1,00  y = 0,00  m = 4,00"));  // still over the plot
+
+    const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("mit.svg")));
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(!svg.contains("x = "));
+    QCOMPARE(svg, ReadAll(folder.filePath(QStringLiteral("ohne.svg"))));
+    const QImage png(folder.filePath(QStringLiteral("mit.png")));
+    QCOMPARE(png.size(), plot->size() * 2);
+    QVERIFY(png == QImage(folder.filePath(QStringLiteral("ohne.png"))));
 }
 
 void PlotTest::aFailedSaveIsReportedAndTheProgramGoesOn() {

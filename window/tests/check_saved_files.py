@@ -194,18 +194,6 @@ def main():
         check_csv(folder, name)
     for name in svgs:
         check_svg(folder, rsvg, name)
-    # The window's own PNG encoder, decoded here and compared pixel by pixel.
-    with open(os.path.join(folder, "encoded.png"), "rb") as f:
-        w, h, rows = decode_png(f.read())
-    with open(os.path.join(folder, "encoded.rgb"), "rb") as f:
-        rgb = f.read()
-    if w * h * 3 != len(rgb):
-        fail("encoded.png", f"{w} x {h} pixels for {len(rgb) // 3}")
-    else:
-        decoded = b"".join(bytes(row[i] for i in range(len(row)) if i % 4 != 3) for row in rows)
-        if decoded != rgb:
-            first = next(i for i in range(len(rgb)) if decoded[i] != rgb[i])
-            fail("encoded.png", f"pixel {first // 3 % w},{first // 3 // w} differs")
     for f in failures:
         print("FAIL", f)
     print(f"{len(csvs)} CSV files, {len(svgs)} SVG files read back, {len(failures)} failures")

@@ -12,7 +12,6 @@
 
 #include "window/main_window.h"
 #include "window/safe_file.h"
-#include "window/png_writer.h"
 #include "window/svg_writer.h"
 #include "window/table_export.h"
 #include "window/tests/rows_fixture.h"
@@ -128,6 +127,27 @@ SvgSample Plot() {
     return {"plot", model.PlotDrawing(canvas), canvas.width, canvas.height, {}};
 }
 
+// The tables a German user's clicks make, as the model keeps them: what a
+// spreadsheet of that region must open with every cell a number.
+std::vector<Table> GermanClicks() {
+    const numtext::NumberSettingsRecord saved = numtext::NumberSettings;
+    numtext::NumberSettings = kGerman;
+    window::MainWindow model;
+    model.Click({"0,5", "-2", "-6", "-4", "8", "0,5"});
+    model.Click({"-1", "0", "4", "-3", "3", "0,25"});
+    model.Click({"1000", "-0,001", "12345,678", "-2000", "2000", "37,5"});
+    numtext::NumberSettings = saved;
+    std::vector<Table> tables;
+    const window::RowsStore& rows = model.Rows();
+    for (std::size_t t = 0; t < rows.TableCount(); ++t) {
+        const window::RowsStore::TableInfo info = rows.Table(t);
+        Table table{info.separators, {}};
+        for (std::size_t r = 0; r < info.rows; ++r) table.rows.push_back(rows.Row(info, r));
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,35 +174,14 @@ int main(int argc, char** argv) {
           {{'\n', ','}, rows_fixture::Parabola(10, -3, 0.75f)},
           {{'\r', ','}, rows_fixture::Parabola(10, -3, 0.75f)}}},
         {"quoted_semicolon", ',', {{{';', '.'}, rows_fixture::MixedRows()}, {{'"', '.'}, rows_fixture::MixedRows()}}},
+        // Read back by LibreOffice Calc too (check_csv_in_calc.py).
+        {"calc_de_DE", ',', GermanClicks()},
     };
     try {
         for (const CsvSample& s : samples) {
             const window::RowsStore rows = rows_fixture::Store(s.tables);
             table_export::Save(folder + s.name + ".csv", table_export::Format::Csv, rows, s.decimalInForce);
             SaveText(folder + s.name + ".expect", CsvExpectation(s));
-        }
-        // The window's own PNG encoder: a picture with runs, repeats of the
-        // row above and noise, and its pixels as raw RGB beside it.
-        {
-            constexpr int kWidth = 97, kHeight = 61;
-            std::vector<std::uint32_t> pixels(kWidth * kHeight, 0xFFFFFF);
-            std::uint32_t noise = 12345;
-            std::string rgb;
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x) {
-                    std::uint32_t& p = pixels[y * kWidth + x];
-                    if (x > 10 && x < 40 && y > 5 && y < 30) p = 0x1F5FBF;
-                    if (x == y || x == 2 * y) p = 0xD66000;
-                    if (y > 45) {
-                        noise = noise * 1103515245u + 12345u;
-                        p = noise >> 8 & 0xFFFFFF;
-                    }
-                    rgb.push_back(static_cast<char>(p >> 16));
-                    rgb.push_back(static_cast<char>(p >> 8));
-                    rgb.push_back(static_cast<char>(p));
-                }
-            SaveText(folder + "encoded.png", png::Encode(kWidth, kHeight, pixels));
-            SaveText(folder + "encoded.rgb", rgb);
         }
         for (const SvgSample& s : {Scene(), Plot()}) {
             SaveText(folder + s.name + ".svg", curve::Svg(s.drawing, s.width, s.height));

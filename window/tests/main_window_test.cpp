@@ -193,15 +193,24 @@ TEST_F(MainWindowTest, CopyTextIsTheWholeListOrNothing) {
     ASSERT_EQ(Click({"1", "0", "0", "0", "2", "1"}), "");
     numtext::NumberSettings = {'.', ','};
     ASSERT_EQ(Click({"1", "0", "0", "99.5", "101", "1"}), "");
-    // Each table in the separators of its own click.
-    EXPECT_EQ(model_.CopyText(), std::optional<std::string>("x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
-                                                            "x\ty\tm\n99.50\t9,900.25\t199.00\n100.50\t10,100.25\t201.00\n"));
+    // Each table in the separators of its own click, each line ending as
+    // the system's texts do.
+#ifdef _WIN32
+    EXPECT_EQ(table_text::kSystemLineEnd, "\r\n");
+#else
+    EXPECT_EQ(table_text::kSystemLineEnd, "\n");
+#endif
+    std::string expected = "x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
+                           "x\ty\tm\n99.50\t9,900.25\t199.00\n100.50\t10,100.25\t201.00\n";
+    for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += table_text::kSystemLineEnd.size())
+        expected.replace(at, 1, table_text::kSystemLineEnd);
+    EXPECT_EQ(model_.CopyText(), std::optional<std::string>(expected));
     EXPECT_EQ(model_.Rows().Text(5), "100.50 | 10,100.25 | 201.00");
     EXPECT_EQ(model_.Rows().Text(1), "0,00 | 0,00 | 0,00");
     // A header that an error left alone is copied too.
     model_.Clear();
     EXPECT_EQ(Click({"Inf", "0", "0", "0", "1", "1"}), "Invalid floating point operation");
-    EXPECT_EQ(model_.CopyText(), std::optional<std::string>("x\ty\tm\n"));
+    EXPECT_EQ(model_.CopyText(), "x\ty\tm" + std::string(table_text::kSystemLineEnd));
 }
 
 TEST_F(MainWindowTest, RegionalSettingsChangedReadsTheSeparatorsAgain) {

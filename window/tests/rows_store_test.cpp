@@ -31,12 +31,21 @@ protected:
     void SetUp() override { saved_ = numtext::NumberSettings; }
     void TearDown() override { numtext::NumberSettings = saved_; }
 
-    // The rows the text path of the table makes for the same inputs, under
-    // the separators in force now.
+    // The table of the same inputs as text made straight from the
+    // computation, each number written by WriteNumber in the separators in
+    // force now: what the store's entries must read as.
     static std::vector<std::string> TextTable(const table::SlopeInputs& in) {
-        std::vector<std::string> rows;
-        table::AppendSlopeTable(in, [&](const std::string& r) { rows.push_back(r); });
-        return rows;
+        struct TextSink final : table::TableSink {
+            std::vector<std::string> rows;
+            numtext::NumberSettingsRecord separators = numtext::NumberSettings;
+            void Header() override { rows.emplace_back(table::kHeader); }
+            void Row(const table::SlopeRow& r) override {
+                rows.push_back(numtext::WriteNumber(r.x, separators) + " | " + numtext::WriteNumber(r.y, separators) +
+                               " | " + numtext::WriteNumber(r.m, separators));
+            }
+        } sink;
+        table::FillSlopeTable(in, sink);
+        return sink.rows;
     }
 
     numtext::NumberSettingsRecord saved_;
@@ -148,9 +157,12 @@ TEST_F(RowsStoreTest, CopyTextIsTabSeparatedPerEntry) {
     window::Calculate({"1", "0", "0", "1234", "1236", "1"}, store, result);
     numtext::NumberSettings = {'.', ' '};
     window::Calculate({"nan", "0", "0", "0", "1", "1"}, store, result);
-    EXPECT_EQ(table_text::TabSeparated(store),
+    EXPECT_EQ(table_text::TabSeparated(store, "\n"),
               "x\ty\tm\n1.234,00\t1.522.756,00\t2.468,00\n1.235,00\t1.525.225,00\t2.470,00\n"
               "x\ty\tm\n0.00\tNan\tNan\n");
+    EXPECT_EQ(table_text::TabSeparated(store, "\r\n"),
+              "x\ty\tm\r\n1.234,00\t1.522.756,00\t2.468,00\r\n1.235,00\t1.525.225,00\t2.470,00\r\n"
+              "x\ty\tm\r\n0.00\tNan\tNan\r\n");
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 // next dialog, and nothing saved for an empty list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <variant>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "numtext/numtext.h"
 #include "window/main_window.h"
@@ -71,8 +77,10 @@ TEST_F(SaveFromTheWindow, TheListAsCsvOrTextAndTheFolderForTheNextDialog) {
 
     model_.Click({"1", "0", "0", "999", "1001", "1"});
     ASSERT_TRUE(model_.SaveTable(Path(u8"Übung"), save_types::kCsv));
-    // ';' between the cells for a ',' region, no grouping, CR LF.
-    EXPECT_EQ(Read(Path(u8"Übung.csv")), "x;y;m\r\n999,00;998001,00;1998,00\r\n1000,00;1000000,00;2000,00\r\n");
+    // ';' between the cells for a ',' region, every number in quotes for
+    // its comma, no grouping, CR LF.
+    EXPECT_EQ(Read(Path(u8"Übung.csv")),
+              "x;y;m\r\n\"999,00\";\"998001,00\";\"1998,00\"\r\n\"1000,00\";\"1000000,00\";\"2000,00\"\r\n");
     const std::u8string folder = folder_.u8string();
     EXPECT_EQ(model_.SaveFolder(), std::string(folder.begin(), folder.end()));
     ASSERT_TRUE(model_.SaveTable(Path(u8"Übung"), save_types::kText));
@@ -99,6 +107,61 @@ TEST_F(SaveFromTheWindow, ThePlotAsSvgOrPngAndAFailureKeepsTheOldFile) {
         EXPECT_FALSE(e.Reason().empty());
     }
     EXPECT_EQ(Read(Path(u8"Kurve2.png")), "old");
+}
+
+// A file the user made read-only is not replaced, although the folder would
+// let a rename put another in its place: the save is refused as the system
+// refuses a write to the file, naming the file, and the file stays.
+TEST_F(SaveFromTheWindow, AReadOnlyFileIsRefusedAndStays) {
+#ifndef _WIN32
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file: the test window_save_over_a_read_only_file runs this as nobody";
+#endif
+    model_.Click({"1", "0", "0", "0", "3", "1"});
+    const std::string path = Path(u8"geschützt.csv");
+    Put(path, "old");
+    namespace fs = std::filesystem;
+    fs::permissions(Native(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    try {
+        model_.SaveTable(path, save_types::kCsv);
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const safe_file::SaveError& e) {
+        EXPECT_EQ(e.Code(), safe_file::AccessDeniedCode()) << e.what();
+        EXPECT_EQ(e.Path(), path);
+        EXPECT_EQ(std::string(e.what()), "Cannot save \"" + path + "\": " + safe_file::SystemReason(e.Code()));
+    }
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(Names(), std::set<std::string>{"geschützt.csv"});
+    fs::permissions(Native(path), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A picture shows the plot for the list's selection, never what follows the
+// pointer: the read-out, its guide and the hovered row's ring.
+TEST_F(SaveFromTheWindow, APictureLeavesOutThePointersReadout) {
+    model_.Click({"1", "2", "-3", "-2", "2", "0,5"});
+    model_.SelectEntry(3);
+    const curve::Canvas canvas = Canvas();
+    const std::string selectedOnly = model_.PlotSvg(canvas);
+    const std::size_t drawnBefore = model_.PlotDrawing(canvas).size();
+    const curve::Area area = curve::PlotArea(canvas);
+    model_.PointerMoved(canvas, {area.left + area.width * 0.8, area.top + area.height / 2});
+    ASSERT_FALSE(model_.Readout().empty());
+    const curve::Drawing& onScreen = model_.PlotDrawing(canvas);
+    EXPECT_GT(onScreen.size(), drawnBefore);  // the screen shows the pointer's read-out, guide and ring
+    const auto readoutIn = [&](const curve::Drawing& drawing) {
+        return std::any_of(drawing.begin(), drawing.end(), [&](const curve::Primitive& p) {
+            const auto* text = std::get_if<curve::Text>(&p);
+            return text != nullptr && text->text == model_.Readout();
+        });
+    };
+    EXPECT_TRUE(readoutIn(onScreen));
+    EXPECT_FALSE(readoutIn(model_.PictureDrawing(canvas)));
+    EXPECT_EQ(model_.PictureDrawing(canvas).size(), drawnBefore);
+    // The saved SVG is the picture of the selection, as before the pointer came.
+    EXPECT_EQ(model_.PlotSvg(canvas), selectedOnly);
+    model_.SavePicture(Path(u8"Kurve"), save_types::kSvg, canvas, [] { return std::string(); });
+    EXPECT_EQ(Read(Path(u8"Kurve.svg")), selectedOnly);
+    EXPECT_EQ(selectedOnly.find("x = "), std::string::npos);
 }
 
 }  // namespace

@@ -45,25 +45,28 @@ TEST(TableExport, FieldSeparatorFollowsTheDecimalSeparatorInForce) {
     for (const auto& c : cases) EXPECT_EQ(table_export::CsvFieldSeparator(c.decimal), c.field) << c.decimal;
 }
 
-TEST(TableExport, CellsAreQuotedAsRfc4180Says) {
+// Quoted whenever a cell holds a comma, a semicolon or a tab, whichever
+// separates the fields: a spreadsheet's stock import takes all three.
+TEST(TableExport, CellsAreQuotedAsRfc4180SaysForAnyCommonSeparator) {
     const struct {
         std::string cell;
-        char field;
         std::string written;
     } cases[] = {
-        {"1,50", ';', "1,50"},
-        {"1,50", ',', "\"1,50\""},
-        {"1;50", ';', "\"1;50\""},
-        {"1\"50", ';', "\"1\"\"50\""},
-        {"\"\"", ',', "\"\"\"\"\"\""},
-        {"1\r50", ',', "\"1\r50\""},
-        {"1\n50", ';', "\"1\n50\""},
-        {"-Inf", ',', "-Inf"},
-        {"", ',', ""},
+        {"1,50", "\"1,50\""},
+        {"1;50", "\"1;50\""},
+        {"1\t50", "\"1\t50\""},
+        {"1\"50", "\"1\"\"50\""},
+        {"\"\"", "\"\"\"\"\"\""},
+        {"1\r50", "\"1\r50\""},
+        {"1\n50", "\"1\n50\""},
+        {"1.50", "1.50"},
+        {"1'50", "1'50"},
+        {"-Inf", "-Inf"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         std::string out = "before";
-        table_export::AppendCsvCell(c.cell, c.field, out);
+        table_export::AppendCsvCell(c.cell, out);
         EXPECT_EQ(out, "before" + c.written) << c.cell;
     }
 }
@@ -77,9 +80,9 @@ TEST(TableExport, RowsAreUngroupedNumbersInTheirTablesDecimalSeparator) {
         table::SlopeRow row;
         std::string line;
     } cases[] = {
-        {',', kGerman, row, "1234,50;-0,25;1000000,00"},
+        {',', kGerman, row, "\"1234,50\";\"-0,25\";\"1000000,00\""},
         {'.', kEnglish, row, "1234.50,-0.25,1000000.00"},
-        {',', kFrench, row, "1234,50;-0,25;1000000,00"},
+        {',', kFrench, row, "\"1234,50\";\"-0,25\";\"1000000,00\""},
         // A table of another region among the list's: its comma is the field separator now.
         {'.', kGerman, row, "\"1234,50\",\"-0,25\",\"1000000,00\""},
         {',', kEnglish, row, "1234.50;-0.25;1000000.00"},
@@ -87,6 +90,7 @@ TEST(TableExport, RowsAreUngroupedNumbersInTheirTablesDecimalSeparator) {
         {'.', {'"', ' '}, row, "\"1234\"\"50\",\"-0\"\"25\",\"1000000\"\"00\""},
         {'.', {'\n', ','}, row, "\"1234\n50\",\"-0\n25\",\"1000000\n00\""},
         {',', {'\'', '\''}, row, "1234'50;-0'25;1000000'00"},
+        {',', {'\t', ' '}, row, "\"1234\t50\";\"-0\t25\";\"1000000\t00\""},
         {',', kGerman, {std::nanf(""), inf, -inf}, "Nan;+Inf;-Inf"},
         {',', {';', '.'}, {std::nanf(""), inf, 0.0f}, "Nan;+Inf;\"0;00\""},
     };
@@ -98,11 +102,12 @@ TEST(TableExport, RowsAreUngroupedNumbersInTheirTablesDecimalSeparator) {
 }
 
 TEST(TableExport, EveryTableStartsWithItsHeaderAndEveryLineEndsInCrLf) {
-    const window::RowsStore rows = Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}}, {kEnglish, {}}, {kFrench, {{0.5f, 0.25f, 0.125f}}}});
+    const window::RowsStore rows =
+        Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}}, {kEnglish, {{1, 2, 3}}}, {kFrench, {{0.5f, 0.25f, 0.125f}}}});
     EXPECT_EQ(Csv(rows, ','),
-              "x;y;m\r\n1,00;2,00;3,00\r\n-1,50;0,00;10000,00\r\n"
-              "x;y;m\r\n"
-              "x;y;m\r\n0,50;0,25;0,13\r\n");
+              "x;y;m\r\n\"1,00\";\"2,00\";\"3,00\"\r\n\"-1,50\";\"0,00\";\"10000,00\"\r\n"
+              "x;y;m\r\n1.00;2.00;3.00\r\n"
+              "x;y;m\r\n\"0,50\";\"0,25\";\"0,13\"\r\n");
     EXPECT_EQ(Csv(window::RowsStore(), ','), "");
 }
 
@@ -119,6 +124,49 @@ TEST(TableExport, TextIsTheCopysTextInPieces) {
         BlockOutput out;
         EXPECT_TRUE(table_export::WriteText(rows, out));
         EXPECT_EQ(out.Joined(), table_text::TabSeparated(rows)) << rows.Count() << " entries";
+        for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+            window::StringOutput text;
+            EXPECT_TRUE(table_export::WriteText(rows, text, {}, table_export::FormattingThreads(), lineEnd));
+            EXPECT_EQ(text.text, table_text::TabSeparated(rows, lineEnd));
+        }
+    }
+}
+
+// The text file ends its lines as the system's texts do; the CSV in CR LF everywhere.
+TEST(TableExport, TheTextFileEndsItsLinesAsTheSystemDoes) {
+    const window::RowsStore rows = Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}}});
+    window::StringOutput text;
+    EXPECT_TRUE(table_export::Write(table_export::Format::Text, rows, ',', text));
+    std::string expected = "x\ty\tm\n1,00\t2,00\t3,00\n-1,50\t0,00\t10.000,00\n";
+#ifdef _WIN32
+    for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, 1, '\r');
+#endif
+    EXPECT_EQ(text.text, expected);
+}
+
+// However many threads format the pieces, the bytes are the same; a build
+// without threads formats on one.
+TEST(TableExport, OneThreadOrTwoWriteTheSameBytes) {
+#ifdef KB_NO_THREADS
+    EXPECT_EQ(table_export::FormattingThreads(), 1u);
+#else
+    EXPECT_GE(table_export::FormattingThreads(), 1u);
+    EXPECT_LE(table_export::FormattingThreads(), 2u);
+#endif
+    const window::RowsStore rows =
+        Store({{kGerman, rows_fixture::Parabola(150000, -7500, 0.1f)}, {kEnglish, rows_fixture::MixedRows()}});
+    for (const table_export::Format format : {table_export::Format::Csv, table_export::Format::Text}) {
+        std::vector<std::string> written;
+        for (const unsigned threads : {1u, 2u, 8u}) {
+            window::StringOutput out;
+            std::size_t told = 0;
+            EXPECT_TRUE(table_export::Write(format, rows, ',', out, [&](double) { return ++told > 0; }, threads));
+            EXPECT_GT(told, 1u);
+            written.push_back(out.text);
+        }
+        EXPECT_GT(written[0].size(), 1u << 20);
+        EXPECT_EQ(written[1], written[0]);
+        EXPECT_EQ(written[2], written[0]);
     }
 }
 

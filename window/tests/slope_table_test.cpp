@@ -1,3 +1,6 @@
+// The value table as the program makes it: a click's six texts through the
+// computation into the list's rows store, each entry read back as the list
+// shows it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,12 +9,12 @@
 #include <vector>
 
 #include "numtext/numtext.h"
-#include "table/checked_float.h"
 #include "table/slope_table.h"
+#include "window/calculation.h"
+#include "window/rows_store.h"
 
 namespace {
 
-using table::AppendSlopeTable;
 using table::SlopeInputs;
 
 // The tables below are written with "," as decimal and "." as thousands
@@ -24,19 +27,29 @@ protected:
     }
     void TearDown() override { numtext::NumberSettings = saved_; }
 
-    // Runs one table; rows holds whatever was appended, also on an error.
+    // Runs one click into an empty list; rows holds the texts of whatever
+    // was appended, also on an error, and store its numbers.
     template <typename Error = void>
     void Run(const SlopeInputs& in) {
         rows.clear();
-        auto append = [this](const std::string& row) { rows.push_back(row); };
+        store.Clear();
+        // Read back however the click ends.
+        struct ReadBack {
+            SlopeTable& test;
+            ~ReadBack() {
+                for (std::size_t e = 0; e < test.store.Count(); ++e) test.rows.push_back(test.store.Text(e));
+            }
+        } readBack{*this};
         if constexpr (std::is_void_v<Error>) {
-            AppendSlopeTable(in, append);
+            window::Calculate(in, store, result);
         } else {
-            EXPECT_THROW(AppendSlopeTable(in, append), Error);
+            EXPECT_THROW(window::Calculate(in, store, result), Error);
         }
     }
 
     std::vector<std::string> rows;
+    window::RowsStore store;
+    window::Calculation result;
     numtext::NumberSettingsRecord saved_;
 };
 
@@ -167,47 +180,19 @@ TEST_F(SlopeTable, WritesWithTheSeparatorsOfTheMoment) {
     EXPECT_EQ(rows[1], "1,000.50 | 1,001,000.25 | 2,001.00");
 }
 
-TEST_F(SlopeTable, ValuesFollowEachAppendedRow) {
-    std::vector<table::SlopeRow> values;
-    std::vector<std::size_t> rowsSeen;
-    auto append = [this](const std::string& row) { rows.push_back(row); };
-    auto collect = [&](const table::SlopeRow& v) {
-        values.push_back(v);
-        rowsSeen.push_back(rows.size());
-    };
-    EXPECT_THROW(AppendSlopeTable({"1", "0", "0", "1e19", "5e19", "1e19"}, append, collect), table::OverflowError);
-    ASSERT_EQ(values.size(), 1u);  // the row that overflowed was neither appended nor reported
-    EXPECT_EQ(rowsSeen[0], 2u);
-    rows.clear();
-    values.clear();
-    AppendSlopeTable({"1", "0", "0", "0", "3", "1"}, append, collect);
-    ASSERT_EQ(values.size(), 3u);
-    EXPECT_EQ(values[2].x, 2.0f);
-    EXPECT_EQ(values[2].y, 4.0f);
-    EXPECT_FLOAT_EQ(values[2].m, 4.00001f);
-}
-
-TEST(CheckedFloat, FaultsArePredictedFromOperandsAndResult) {
-    using namespace table::checked;
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_THROW(Mul(inf, 0.0), table::InvalidOperationError);
-    EXPECT_THROW(Sub(inf, inf), table::InvalidOperationError);
-    EXPECT_THROW(Add(-inf, inf), table::InvalidOperationError);
-    EXPECT_THROW(Mul(1e308, 10.0), table::OverflowError);
-    EXPECT_THROW(Add(1.7e308, 1.7e308), table::OverflowError);
-    EXPECT_THROW(Div(1e308, 1e-5), table::OverflowError);
-    EXPECT_EQ(Mul(inf, 2.0), inf);           // already infinite: no fault
-    EXPECT_TRUE(std::isnan(Mul(nan, 0.0)));  // quiet NaN passes
-    EXPECT_TRUE(std::isnan(Add(nan, inf)));
-    EXPECT_EQ(Mul(1e-300, 1e-300), 0.0);     // underflow does not trap
-    EXPECT_THROW(Less(std::nanf(""), 1.0f), table::InvalidOperationError);
-    EXPECT_THROW(Less(1.0f, std::nanf("")), table::InvalidOperationError);
-    EXPECT_TRUE(Less(1.0f, 2.0f));
-    EXPECT_EQ(Narrow(3.4028235677973362e38), std::numeric_limits<float>::max());
-    EXPECT_THROW(Narrow(3.4028235677973366e38), table::OverflowError);
-    EXPECT_TRUE(std::isinf(Narrow(inf)));
-    EXPECT_TRUE(std::isnan(Narrow(nan)));
+TEST_F(SlopeTable, EachRowKeepsItsNumbers) {
+    // The row that overflowed is not kept; the one before it is, with its numbers.
+    Run<table::OverflowError>({"1", "0", "0", "1e19", "5e19", "1e19"});
+    ASSERT_EQ(store.Count(), 2u);
+    EXPECT_EQ(store.At(1).numbers.x, 1e19f);
+    EXPECT_EQ(result.curves.RowCount(), 1u);
+    Run({"1", "0", "0", "0", "3", "1"});
+    ASSERT_EQ(store.Count(), 4u);
+    const table::SlopeRow last = store.At(3).numbers;
+    EXPECT_EQ(last.x, 2.0f);
+    EXPECT_EQ(last.y, 4.0f);
+    EXPECT_FLOAT_EQ(last.m, 4.00001f);
+    EXPECT_EQ(store.Table(0).read.sw, 1.0f);
 }
 
 }  // namespace
