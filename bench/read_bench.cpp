@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 #include "numtext/read_number_detail.h"
 
@@ -142,7 +143,7 @@ std::string SeventeenGText(std::mt19937_64& rng) {
         const std::uint64_t bits = rng();
         if (((bits >> 52) & 0x7FF) == 0x7FF) continue;
         char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.17g", std::bit_cast<double>(bits));
+        std::snprintf(buffer, sizeof buffer, "%.17g", numtext::BitCast<double>(bits));
         return SwapSeparators(buffer);
     }
 }

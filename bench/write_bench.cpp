@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::vector<float> FullRangeValues() {
     std::mt19937 random(20240611);
     std::vector<float> values;
     while (values.size() < 8192) {
-        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float value = numtext::BitCast<float>(static_cast<std::uint32_t>(random()));
         if (std::isfinite(value)) values.push_back(value);
     }
     return values;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "numtext/bit_cast.h"
 #include "fuzz/fuzz_input.h"
 #include "numtext/numtext.h"
 #include "numtext/read_number_detail.h"
@@ -68,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The shortcut for plain texts must give the full procedure's bits.
     try {
-        if (std::bit_cast<std::uint64_t>(numtext::detail::ReadNumberByProcedure(text)) !=
-            std::bit_cast<std::uint64_t>(value)) {
+        if (numtext::BitCast<std::uint64_t>(numtext::detail::ReadNumberByProcedure(text)) !=
+            numtext::BitCast<std::uint64_t>(value)) {
             Fail("shortcut and full procedure differ", text);
         }
     } catch (const numtext::ConversionError&) {
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string t = Normalised(text, numtext::NumberSettings.DecimalSeparator);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = numtext::BitCast<std::uint64_t>(value);
     bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
         negative = t[0] == '-';
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::uint64_t want = std::bit_cast<std::uint64_t>(Nearest(digits, exponent - fractionDigits)) << 1 >> 1;
+    const std::uint64_t want = numtext::BitCast<std::uint64_t>(Nearest(digits, exponent - fractionDigits)) << 1 >> 1;
     const std::uint64_t got = bits << 1 >> 1;
     if ((got > want ? got - want : want - got) > 1) Fail("more than one unit from the nearest double", text);
     return 0;

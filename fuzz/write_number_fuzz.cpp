@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "numtext/bit_cast.h"
 #include "fuzz/fuzz_input.h"
 #include "numtext/numtext.h"
 #include "numtext/tests/exact_writer.h"
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t pattern = 0;
     for (int i = 0; i < 4; ++i) pattern = pattern << 8 | input.Byte();
     input.UseSeparators();
-    const float value = std::bit_cast<float>(pattern);
+    const float value = numtext::BitCast<float>(pattern);
 
     const std::string fast = numtext::WriteNumber(value);
     const std::string exact = numtext::reference::WriteNumberExact(value, numtext::NumberSettings.DecimalSeparator,

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include "numtext/bit_cast.h"
 #include "numtext/binary_form.h"
 #include "numtext/numtext.h"
 #include "numtext/read_number_detail.h"
@@ -554,15 +555,15 @@ bool ReadByProcedure(std::string_view text, double& value) {
         case ParseResult::Rejected:
             return false;
         case ParseResult::Infinity:
-            value = std::bit_cast<double>((decimal.negative ? kSignBit : 0) | kInfinityBits);
+            value = numtext::BitCast<double>((decimal.negative ? kSignBit : 0) | kInfinityBits);
             return true;
         case ParseResult::NotANumber:
-            value = std::bit_cast<double>(kNanBits);
+            value = numtext::BitCast<double>(kNanBits);
             return true;
         case ParseResult::Finite:
             break;
     }
-    value = std::bit_cast<double>(DecimalToBits(decimal));
+    value = numtext::BitCast<double>(DecimalToBits(decimal));
     return true;
 }
 
@@ -641,7 +642,7 @@ template <bool kEightAtOnce>
     Decimal decimal;
     const QuickResult result = ParseQuick<kEightAtOnce>(text.data(), text.size(), decimal, decimalSeparator);
     if (result.outcome == Outcome::Read) [[likely]] {
-        value = std::bit_cast<double>(DecimalToBits(decimal));
+        value = numtext::BitCast<double>(DecimalToBits(decimal));
         return true;
     }
     if (result.outcome == Outcome::Rejected) return false;
@@ -686,7 +687,7 @@ constexpr std::size_t kLongText = 16;
     if (text.size() >= kLongText || !QuickPassApplies(decimalSeparator, text.size())) return false;
     Decimal decimal;
     if (ParseQuick<false>(text.data(), text.size(), decimal, decimalSeparator).outcome != Outcome::Read) return false;
-    value = std::bit_cast<double>(DecimalToBits(decimal));
+    value = numtext::BitCast<double>(DecimalToBits(decimal));
     return true;
 }
 

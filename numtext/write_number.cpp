@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 
 namespace numtext {
@@ -307,7 +308,7 @@ bool IsSignOfZero(const char* text, const char* end, char decimal_separator,
 }  // namespace
 
 std::size_t WriteNumberTo(float value, NumberSettingsRecord settings, char* out) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = numtext::BitCast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
     const std::uint32_t biased_exponent = (bits >> 23) & 0xFF;
     const std::uint32_t fraction = bits & 0x7FFFFF;

@@ -15,6 +15,9 @@ PACKAGES=(
   librsvg2-bin
   libreoffice-calc-nogui qt6-translations-l10n
 )
+if [[ "${KB_WITH_WEB:-0}" == 1 ]]; then
+  PACKAGES+=(emscripten googletest nodejs node-acorn)
+fi
 if [[ "${KB_WITH_WINDOWS:-0}" == 1 ]]; then
   PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest imagemagick wixl msitools zip unzip)
 fi

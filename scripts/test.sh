@@ -2,7 +2,8 @@
 # Installs what is missing (scripts/setup.sh), builds everything and runs
 # every test: first the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan),
-# then the fuzz targets (scripts/fuzz.sh), the Windows build under Wine
+# then the fuzz targets (scripts/fuzz.sh), the core's tests as WebAssembly
+# under Node (scripts/test-web.sh), the Windows build under Wine
 # (scripts/test-windows.sh), the Windows installer and zip under Wine in a
 # fresh prefix (scripts/test-package-windows.sh: install, upgrade, uninstall),
 # then the Debian package (scripts/test-package.sh: built, installed,
@@ -33,6 +34,7 @@ step() {
 }
 
 step "fuzz targets" scripts/fuzz.sh
+step "the core as WebAssembly under Node" scripts/test-web.sh
 step "Windows build under Wine" scripts/test-windows.sh
 step "Windows installer and zip under Wine" scripts/test-package-windows.sh
 step "package" scripts/test-package.sh

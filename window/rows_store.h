@@ -89,7 +89,7 @@ public:
 
 private:
     struct TableRecord {
-        std::uint64_t firstEntry;  // the header's index
+        std::size_t firstEntry;  // the header's index
         numtext::NumberSettingsRecord separators;
         table::SlopeValues read;
     };

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <type_traits>
+#include <string>
 
 #include "window/safe_file.h"
 #include "window/safe_file_parts.h"
@@ -101,16 +101,19 @@ void Temporary::Replace() {
 
 }  // namespace parts
 
+namespace {
+
+// strerror_r in whichever form the C library has: GNU's returns the text,
+// POSIX's (musl's, the browser build's) fills the buffer and returns 0.
+[[maybe_unused]] std::string ReasonFrom(const char* text, const char*) { return text != nullptr ? text : ""; }
+[[maybe_unused]] std::string ReasonFrom(int result, const char* buffer) { return result == 0 ? buffer : ""; }
+
+}  // namespace
+
 std::string SystemReason(int code) {
-    // strerror_r in whichever form the C library has: GNU returns the text,
-    // POSIX fills the buffer.
     char buffer[256] = "";
-    const auto result = ::strerror_r(code, buffer, sizeof buffer);
-    if constexpr (std::is_same_v<std::remove_cv_t<decltype(result)>, char*>) {
-        return result;
-    } else {
-        return result == 0 ? buffer : "error " + std::to_string(code);
-    }
+    std::string reason = ReasonFrom(::strerror_r(code, buffer, sizeof buffer), buffer);
+    return reason.empty() ? "error " + std::to_string(code) : reason;
 }
 
 int DiskFullCode() { return ENOSPC; }

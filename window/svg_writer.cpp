@@ -1,10 +1,12 @@
 #include "window/svg_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "numtext/bit_cast.h"
 
 namespace curve {
 
@@ -23,24 +25,34 @@ bool Finite(double v) { return std::isfinite(v); }
 bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
 bool Finite(const Box& b) { return Finite(b.left) && Finite(b.top) && Finite(b.width) && Finite(b.height); }
 
-// Pixels to a hundredth, without trailing zeros ("12.5", "3", "-0.25").
-void AppendNumber(double value, std::string& out) {
-    char text[400];  // the fixed form of the largest double, 309 digits, and the decimals
-    // Beyond 10^15 a double holds no hundredths, and times 100 it could overflow.
-    const double rounded = std::abs(value) < 1e15 ? std::round(value * 100) / 100 : value;
-    const auto [end, error] = std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded,
-                                            std::chars_format::fixed, 2);
-    std::string_view number(text, static_cast<std::size_t>(end - text));
-    while (number.back() == '0') number.remove_suffix(1);
-    if (number.back() == '.') number.remove_suffix(1);
-    out += number;
+// The decimal digits of the integer m * 2^e (m < 2^53, 0 <= e <= 971):
+// base 10^9 limbs, least significant first, doubled e times.
+void AppendWholeNumber(std::uint64_t m, int e, std::string& out) {
+    constexpr std::uint32_t kLimb = 1000000000;
+    std::vector<std::uint32_t> limbs;
+    for (; m != 0; m /= kLimb) limbs.push_back(static_cast<std::uint32_t>(m % kLimb));
+    for (int i = 0; i < e; ++i) {
+        std::uint32_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint32_t doubled = limb * 2 + carry;
+            carry = doubled >= kLimb ? 1 : 0;
+            limb = doubled - carry * kLimb;
+        }
+        if (carry != 0) limbs.push_back(carry);
+    }
+    if (limbs.empty()) limbs.push_back(0);
+    out += std::to_string(limbs.back());
+    for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        const std::string digits = std::to_string(limbs[i]);
+        out.append(9 - digits.size(), '0').append(digits);
+    }
 }
 
 void AppendAttribute(std::string_view name, double value, std::string& out) {
     out += ' ';
     out += name;
     out += "=\"";
-    AppendNumber(value, out);
+    AppendSvgNumber(value, out);
     out += '"';
 }
 
@@ -141,9 +153,9 @@ public:
         if (l.dashed) {
             const double unit = std::max(l.width, 1.0);
             out_ += " stroke-dasharray=\"";
-            AppendNumber(4 * unit, out_);
+            AppendSvgNumber(4 * unit, out_);
             out_ += ',';
-            AppendNumber(2 * unit, out_);
+            AppendSvgNumber(2 * unit, out_);
             out_ += "\"/>\n";
         } else {
             out_ += " shape-rendering=\"crispEdges\"/>\n";
@@ -157,9 +169,9 @@ public:
         out_ += "<polyline points=\"";
         for (std::size_t i = 0; i < l.points.size(); ++i) {
             if (i > 0) out_ += ' ';
-            AppendNumber(l.points[i].x, out_);
+            AppendSvgNumber(l.points[i].x, out_);
             out_ += ',';
-            AppendNumber(l.points[i].y, out_);
+            AppendSvgNumber(l.points[i].y, out_);
         }
         out_ += "\" fill=\"none\"";
         AppendColour("stroke", l.colour, out_);
@@ -218,6 +230,45 @@ private:
 };
 
 }  // namespace
+
+void AppendSvgNumber(double value, std::string& out) {
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
+        return;
+    }
+    // Beyond 10^15 a double holds no hundredths, and times 100 it could overflow.
+    double rounded = std::abs(value) < 1e15 ? std::round(value * 100) / 100 : value;
+    if (rounded == 0) rounded = 0.0;  // no "-0"
+    const auto bits = numtext::BitCast<std::uint64_t>(rounded);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // rounded = m * 2^e exactly.
+    const std::uint64_t m = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    if (bits >> 63) out += '-';
+    if (e >= 0) {
+        AppendWholeNumber(m, e, out);  // a whole number: its ".00" is dropped
+        return;
+    }
+    // The hundredths, 100 * m / 2^-e, rounded to the nearest whole one, ties
+    // to even; 100 * m < 2^60. Past 2^61 the quotient is below a half.
+    const int shift = -e;
+    std::uint64_t hundredths = 0;
+    if (shift <= 61) {
+        const std::uint64_t scaled = 100 * m;
+        hundredths = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
+    }
+    out += std::to_string(hundredths / 100);
+    const unsigned cents = static_cast<unsigned>(hundredths % 100);
+    if (cents != 0) {
+        out += '.';
+        out += static_cast<char>('0' + cents / 10);
+        if (cents % 10 != 0) out += static_cast<char>('0' + cents % 10);
+    }
+}
 
 void AppendXmlEscaped(std::string_view text, std::string& out) {
     while (!text.empty()) {

@@ -16,6 +16,13 @@ namespace curve {
 // as no painter could draw it either.
 std::string Svg(const Drawing& drawing, int width, int height);
 
+// A coordinate in pixels as the SVG writes it: below 10^15 (absolute)
+// rounded to a hundredth, then its exact decimal value to two places (ties
+// to even) without trailing zeros ("12.5", "3", "-0.25"); from 10^15 on the
+// double's whole value. The same digits as std::to_chars(fixed, 2) gives,
+// from integer arithmetic alone, so that every build writes them alike.
+void AppendSvgNumber(double value, std::string& out);
+
 // text as XML character data (and attribute value): &, <, >, " and '
 // escaped; a byte that is no part of valid UTF-8 and a character that XML
 // does not allow (most control characters) each become U+FFFD.

@@ -1,3 +1,4 @@
+#include "numtext/bit_cast.h"
 #include "numtext/tests/exact_writer.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void RoundUp(std::string& D, int& p) {
 }  // namespace
 
 ExactDecimal ExpandExactly(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = numtext::BitCast<std::uint32_t>(value);
     const std::uint32_t biased_exponent = (bits >> 23) & 0xFF;
     const std::uint32_t fraction = bits & 0x7FFFFF;
     if (biased_exponent == 0xFF) throw std::invalid_argument("ExpandExactly: not finite");
@@ -111,7 +112,7 @@ ExactDecimal ExpandExactly(float value) {
 }
 
 std::string WriteNumberExact(float value, char decimal_separator, char thousand_separator) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = numtext::BitCast<std::uint32_t>(value);
 
     // 1. Non-finite values.
     if (((bits >> 23) & 0xFF) == 0xFF) {

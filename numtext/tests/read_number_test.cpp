@@ -2,12 +2,15 @@
 
 #include <bit>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
 
+#include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 #include "numtext/read_number_detail.h"
 
@@ -17,7 +20,22 @@ using numtext::ConversionError;
 using numtext::NumberSettings;
 using numtext::ReadNumber;
 
-std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+std::uint64_t Bits(double d) { return numtext::BitCast<std::uint64_t>(d); }
+
+// The standard library's reading of a text in C syntax, correctly rounded:
+// from_chars where the library has it for doubles, else strtod (the
+// browser build's C library rounds correctly too). False where the value
+// lies beyond the range of a double, above it or below its least
+// subnormal; a subnormal result (for which strtod says ERANGE too) counts.
+bool StandardRead(const std::string& text, double& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
+#else
+    errno = 0;
+    value = std::strtod(text.c_str(), nullptr);
+    return errno != ERANGE || (value != 0 && std::isfinite(value));
+#endif
+}
 
 class WithSeparators {
 public:
@@ -147,7 +165,7 @@ TEST(ReadNumber, NearestDoubleDiffersOnlyWhereTheProcedureSaysSo) {
     WithSeparators s('.', ',');
     double nearest = 0;
     const std::string text = "1E126";
-    std::from_chars(text.data(), text.data() + text.size(), nearest);
+    ASSERT_TRUE(StandardRead(text, nearest));
     EXPECT_EQ(Bits(nearest), 0x5A17A2ECC414A03Fu);
     EXPECT_EQ(Bits(ReadNumber(text)), 0x5A17A2ECC414A040u);
 }
@@ -172,7 +190,7 @@ TEST(ReadNumber, LengthLimitAppliesAfterTrimming) {
     const std::string ones256(256, '1');
     const auto v = Read(ones255);
     ASSERT_TRUE(v.has_value());
-    const double d = std::bit_cast<double>(*v);
+    const double d = numtext::BitCast<double>(*v);
     EXPECT_NEAR(d / 1.1111111111111111e254, 1.0, 1e-15);
     EXPECT_EQ(Read(std::string(10, ' ') + ones255 + std::string(10, ' ')), v);
     EXPECT_EQ(Read(ones256), kError);
@@ -211,7 +229,7 @@ TEST(ReadNumber, StaysWithinOneUlpOfTheNearestDouble) {
         const int exponent = static_cast<int>(rng() % 620) - 330;
         const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
         double nearest = 0;
-        if (std::from_chars(text.data(), text.data() + text.size(), nearest).ec != std::errc{}) {
+        if (!StandardRead(text, nearest)) {
             continue;  // beyond the range of the standard reader
         }
         const std::uint64_t got = Bits(ReadNumber(text));

@@ -61,6 +61,10 @@ TEST(ReadLocaleSeparator, OneCharacterRule) {
 class LocaleEnvironment : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        // Its C library has the C locale alone: a page takes the separators of the browser's language.
+        GTEST_SKIP() << "no regional locales in the WebAssembly build's C library";
+#endif
         for (const char* name : kNames) {
             const char* v = std::getenv(name);
             saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
@@ -68,7 +72,8 @@ protected:
         record_ = numtext::NumberSettings;
     }
     void TearDown() override {
-        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+        if (saved_.empty()) return;  // skipped
+        for (std::size_t i = 0; i < saved_.size(); ++i) {
             if (saved_[i]) {
                 setenv(kNames[i], saved_[i]->c_str(), 1);
             } else {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 #include "numtext/tests/exact_writer.h"
 
@@ -44,7 +45,7 @@ void CheckChunks(Progress& progress) {
         if (first >= kPatternCount) return;
         for (std::uint64_t pattern = first; pattern < first + kChunk; ++pattern) {
             const auto bits = static_cast<std::uint32_t>(pattern);
-            const float value = std::bit_cast<float>(bits);
+            const float value = numtext::BitCast<float>(bits);
             std::string fast = numtext::WriteNumber(value);
             std::string exact =
                 numtext::reference::WriteNumberExact(value, kDecimalSeparator, kThousandSeparator);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 #include "numtext/tests/exact_writer.h"
 
@@ -20,8 +21,8 @@ using numtext::WriteNumber;
 using numtext::reference::ExpandExactly;
 using numtext::reference::WriteNumberExact;
 
-float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-std::uint32_t ToBits(float value) { return std::bit_cast<std::uint32_t>(value); }
+float FromBits(std::uint32_t bits) { return numtext::BitCast<float>(bits); }
+std::uint32_t ToBits(float value) { return numtext::BitCast<std::uint32_t>(value); }
 
 struct Separators {
     char decimal;

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
+
+#include "numtext/bit_cast.h"
 
 namespace {
 
@@ -23,6 +29,58 @@ std::string Body(const curve::Drawing& drawing) {
     const std::size_t start = svg.find(">\n", svg.find("<svg")) + 2;
     const std::size_t end = svg.rfind("</svg>");
     return svg.substr(start, end - start);
+}
+
+std::string SvgNumber(double value) {
+    std::string out;
+    curve::AppendSvgNumber(value, out);
+    return out;
+}
+
+TEST(SvgWriter, NumbersAreHundredthsWithoutTrailingZeros) {
+    const struct {
+        double value;
+        std::string text;
+    } cases[] = {
+        {0, "0"}, {-0.0, "0"}, {-0.004, "0"}, {3, "3"}, {12.5, "12.5"}, {-0.25, "-0.25"}, {0.005, "0.01"},
+        {-0.005, "-0.01"}, {1234.5678, "1234.57"}, {99999.995, "100000"}, {1e15 - 0.5, "999999999999999.5"},
+        {1e15, "1000000000000000"}, {1e15 + 0.125, "1000000000000000.12"}, {1e15 + 0.375, "1000000000000000.38"},
+        {-(1e15 + 0.625), "-1000000000000000.62"}, {123456789012345678.0, "123456789012345680"},
+        {std::numeric_limits<double>::denorm_min(), "0"}, {1e-7, "0"},
+        {std::numeric_limits<double>::max(),
+         "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955863276687817154045895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850845513394230458323690322294816580855933212334827479782620414472316873817718091929988125040402618412485836"
+         "8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SvgNumber(c.value), c.text) << c.value;
+}
+
+// The digits are those of the standard library's fixed form, made with
+// integers only (a build without the floating-point std::to_chars writes the
+// same), over random values of every size and sign.
+TEST(SvgWriter, NumbersAreTheStandardFixedFormsDigits) {
+#if !defined(__cpp_lib_to_chars)
+    GTEST_SKIP() << "no floating-point std::to_chars here; the golden files hold its digits";
+#else
+    const auto standard = [](double value) {
+        char text[400];
+        const double rounded = std::abs(value) < 1e15 ? std::round(value * 100) / 100 : value;
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded, std::chars_format::fixed, 2);
+        std::string_view number(text, static_cast<std::size_t>(end - text));
+        while (number.back() == '0') number.remove_suffix(1);
+        if (number.back() == '.') number.remove_suffix(1);
+        return std::string(number);
+    };
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 300000; ++i) {
+        // Any finite bit pattern, and values near the sizes a plot has.
+        double value = numtext::BitCast<double>(random());
+        if (!std::isfinite(value)) continue;
+        if (i % 2 == 0) value = std::ldexp(static_cast<double>(random() >> 11) / 9007199254740992.0, static_cast<int>(random() % 70) - 20) * (i % 4 == 0 ? -1 : 1);
+        ASSERT_EQ(SvgNumber(value), standard(value)) << std::hexfloat << value;
+    }
+    for (double v = 1e15 - 4; v < 1e15 + 4; v = std::nextafter(v, 1e300)) ASSERT_EQ(SvgNumber(v), standard(v)) << v;
+#endif
 }
 
 TEST(SvgWriter, EscapesTextAndReplacesWhatXmlCannotHold) {
