@@ -64,31 +64,45 @@ void ErrorReport::HandleCurrentException() noexcept {
 }
 
 void ErrorReport::Handle(const std::exception_ptr& error) {
-    if (depth_ >= 2) return;
+    const std::optional<DialogRequest> request = Begin(error);
+    if (!request) return;
+    // Without a dialog the report counts as dismissed.
+    Answer(dialog_ ? dialog_(*request) : kAnswerDismissed);
+}
+
+std::optional<DialogRequest> ErrorReport::Begin(const std::exception_ptr& error) {
+    if (depth_ >= 2) return std::nullopt;
     if (depth_ == 1) {
         depth_ = 2;
         EndProgram();
-        return;
+        return std::nullopt;
     }
     depth_ = 1;
     if (releaseCapture_) releaseCapture_();
-    std::function<void()> restoreStayOnTop = lowerStayOnTop_ ? lowerStayOnTop_() : nullptr;
-    Display(error);
-    if (restoreStayOnTop) restoreStayOnTop();
-    depth_ = 0;
+    restoreStayOnTop_ = lowerStayOnTop_ ? lowerStayOnTop_() : nullptr;
+    // After an Abort, before initialisation and after the end request
+    // nothing is shown.
+    if (noMoreReports_ || terminated_ || !initialised_) {
+        Finish();
+        return std::nullopt;
+    }
+    return MakeRequest(MessageOf(error));
 }
 
-void ErrorReport::Display(const std::exception_ptr& error) {
-    if (noMoreReports_) return;
-    const std::string message = MessageOf(error);
-    // Before initialisation and after the end request nothing is shown.
-    if (terminated_ || !initialised_) return;
-    // Without a dialog the report counts as dismissed.
-    const int answer = dialog_ ? dialog_(MakeRequest(message)) : kAnswerDismissed;
+void ErrorReport::Answer(int answer) {
+    if (depth_ != 1) return;
     if (answer == kAnswerAbort) {
         noMoreReports_ = true;
         EndProgram();
     }
+    Finish();
+}
+
+void ErrorReport::Finish() {
+    const std::function<void()> restore = std::move(restoreStayOnTop_);
+    restoreStayOnTop_ = nullptr;
+    if (restore) restore();
+    depth_ = 0;
 }
 
 void ErrorReport::EndProgram() {

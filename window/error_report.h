@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,8 +83,22 @@ public:
     // Reports the error being handled; call it inside a catch block. Never throws.
     void HandleCurrentException() noexcept;
     // The error handler: reports error, or ends the program when a report is
-    // already under way. Throws only what the display itself raised.
+    // already under way, asking the dialog service and taking its answer at
+    // once (Begin, then Answer). Throws only what the display itself raised.
     void Handle(const std::exception_ptr& error);
+
+    // A report in two halves, for a front end whose dialog answers in a
+    // later event (a page's). Begin takes the error as Handle does: with a
+    // report already under way (one begun and not yet answered) it ends the
+    // program; else the report is under way and Begin gives what the dialog
+    // is to show, or nothing where nothing is shown (before initialisation,
+    // after the end request, after an Abort), the report then over.
+    std::optional<DialogRequest> Begin(const std::exception_ptr& error);
+    // The dialog's answer to the request of the report under way, which
+    // ends it: Abort ends the program and no report follows. Without a
+    // report under way it does nothing.
+    void Answer(int answer);
+    bool UnderWay() const { return depth_ == 1; }
 
     // The dialog title for an executable: its file name without directory and
     // without its last extension.
@@ -94,7 +109,8 @@ public:
     static std::string MessageOf(const std::exception_ptr& error);
 
 private:
-    void Display(const std::exception_ptr& error);
+    // The report under way is over: the windows that stay on top get their level back.
+    void Finish();
     void EndProgram();
     DialogRequest MakeRequest(std::string_view message) const;
 
@@ -103,6 +119,7 @@ private:
     CaptureRelease releaseCapture_;
     StayOnTopLowering lowerStayOnTop_;
     ExecutablePath executablePath_;
+    std::function<void()> restoreStayOnTop_;  // while a report is under way
     std::uint8_t depth_ = 0;
     bool noMoreReports_ = false;
     bool initialised_ = false;

@@ -1,5 +1,7 @@
 #include "window/scaling.h"
 
+#include <cmath>
+
 namespace scaling {
 
 namespace {
@@ -58,6 +60,19 @@ int ScaledFontHeight(layout::Font font, int dpi) {
 
 Rect ScaledClientArea(int dpi) {
     return Rect{0, 0, ScaleHalfEven(layout::kMainWindow.clientWidth, dpi), ScaleHalfEven(layout::kMainWindow.clientHeight, dpi)};
+}
+
+int DpiOfPixelRatio(double devicePixelRatio) {
+    const double dpi = std::round(layout::kDesignDpi * devicePixelRatio);
+    // A ratio that is no number or no screen's: the design density.
+    return std::isfinite(dpi) && dpi >= 1 && dpi <= 100 * layout::kDesignDpi ? static_cast<int>(dpi) : layout::kDesignDpi;
+}
+
+CssRect CssPlace(const layout::Control& control, double devicePixelRatio) {
+    const int dpi = DpiOfPixelRatio(devicePixelRatio);
+    const Rect device = ScaledPlace(control, dpi);
+    const double ratio = static_cast<double>(dpi) / layout::kDesignDpi;
+    return CssRect{device.left / ratio, device.top / ratio, device.width / ratio, device.height / ratio};
 }
 
 }  // namespace scaling

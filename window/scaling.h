@@ -37,6 +37,22 @@ Rect ScaledClientArea(int dpi);
 // system's font (Font::System) is the front end's own and gives 0.
 int ScaledFontHeight(layout::Font font, int dpi);
 
+// A page's screen has a devicePixelRatio where the desktop has a density:
+// 96 dots per inch times the ratio, to the nearest whole one.
+int DpiOfPixelRatio(double devicePixelRatio);
+
+// A place in CSS pixels, which a page lays its controls out in.
+struct CssRect {
+    double left, top, width, height;
+    bool operator==(const CssRect&) const = default;
+};
+
+// Where a page puts a control so that it covers the device pixels the
+// desktop gives it at the same density: ScaledPlace at DpiOfPixelRatio,
+// divided by the ratio. At a ratio of 1.5 lb_wertetab lies at 52, 274
+// device pixels, as on a desktop of 144 dpi.
+CssRect CssPlace(const layout::Control& control, double devicePixelRatio);
+
 // A window is scaled once, when it is first shown, and not at all at the
 // design density.
 class ScaleOnce {

@@ -108,46 +108,12 @@ struct TextFormat {
     }
 };
 
-// Formats the entries in pieces, threads of them side by side, and hands
-// them to out in order, telling progress after every round. Only the pieces
-// of one round are held at a time.
-template <typename Format>
-bool WriteInPieces(const window::RowsStore& rows, const Format& format, window::Output& out, const Progress& progress,
-                   unsigned threads) {
-    const std::size_t entries = rows.Count();
-    std::vector<std::string> pieces(std::clamp(threads, 1u, kMaxFormatters));
-    std::vector<std::exception_ptr> errors(pieces.size());
-    for (std::size_t first = 0; first < entries;) {
-        const std::size_t count = std::min(pieces.size(), (entries - first + kChunkEntries - 1) / kChunkEntries);
-        const auto formatPiece = [&](std::size_t piece) {
-            try {
-                const std::size_t begin = first + piece * kChunkEntries;
-                pieces[piece].clear();
-                format(rows, begin, std::min(entries, begin + kChunkEntries), pieces[piece]);
-            } catch (...) {
-                errors[piece] = std::current_exception();
-            }
-        };
-#ifdef KB_NO_THREADS
-        for (std::size_t piece = 0; piece < count; ++piece) formatPiece(piece);
-#else
-        std::vector<std::thread> helpers;
-        for (std::size_t piece = 1; piece < count; ++piece) {
-            try {
-                helpers.emplace_back(formatPiece, piece);
-            } catch (const std::system_error&) {
-                formatPiece(piece);  // no thread to be had: this one formats it
-            }
-        }
-        formatPiece(0);
-        for (std::thread& helper : helpers) helper.join();
-#endif
-        for (std::size_t piece = 0; piece < count; ++piece) {
-            if (errors[piece]) std::rethrow_exception(errors[piece]);
-        }
-        for (std::size_t piece = 0; piece < count; ++piece) out.Write(pieces[piece]);
-        first = std::min(entries, first + count * kChunkEntries);
-        if (progress && !progress(static_cast<double>(first) / static_cast<double>(entries))) return false;
+// Hands a writer's pieces to out in order, telling progress after each.
+bool WriteInPieces(Pieces& pieces, window::Output& out, const Progress& progress) {
+    std::string piece;
+    while (pieces.Next(piece)) {
+        out.Write(piece);
+        if (progress && !progress(pieces.Done())) return false;
     }
     return true;
 }
@@ -177,14 +143,80 @@ void AppendCsvCell(std::string_view cell, std::string& out) {
     out += '"';
 }
 
+Pieces::Pieces(Format format, const window::RowsStore& rows, char decimalInForce, unsigned threads,
+               std::string_view lineEnd)
+    : rows_(rows), entries_(rows.Count()), round_(std::clamp(threads, 1u, kMaxFormatters)), ends_(round_.size()) {
+    if (format == Format::Csv) {
+        format_ = CsvFormat(decimalInForce);
+    } else {
+        format_ = TextFormat{lineEnd};
+    }
+}
+
+double Pieces::Done() const {
+    return entries_ == 0 ? 1.0 : static_cast<double>(handed_) / static_cast<double>(entries_);
+}
+
+bool Pieces::Next(std::string& piece) {
+    if (next_ == count_) {
+        if (formatted_ == entries_) return false;
+        FormatRound();
+    }
+    piece.swap(round_[next_]);  // the caller's buffer serves the next round
+    handed_ = ends_[next_];
+    ++next_;
+    return true;
+}
+
+// The next pieces, as many side by side as there are threads to format them.
+void Pieces::FormatRound() {
+    const std::size_t first = formatted_;
+    count_ = std::min(round_.size(), (entries_ - first + kChunkEntries - 1) / kChunkEntries);
+    next_ = 0;
+    std::vector<std::exception_ptr> errors(count_);
+    const auto formatPiece = [&](std::size_t piece) {
+        try {
+            const std::size_t begin = first + piece * kChunkEntries;
+            ends_[piece] = std::min(entries_, begin + kChunkEntries);
+            round_[piece].clear();
+            format_(rows_, begin, ends_[piece], round_[piece]);
+        } catch (...) {
+            errors[piece] = std::current_exception();
+        }
+    };
+#ifdef KB_NO_THREADS
+    for (std::size_t piece = 0; piece < count_; ++piece) formatPiece(piece);
+#else
+    std::vector<std::thread> helpers;
+    for (std::size_t piece = 1; piece < count_; ++piece) {
+        try {
+            helpers.emplace_back(formatPiece, piece);
+        } catch (const std::system_error&) {
+            formatPiece(piece);  // no thread to be had: this one formats it
+        }
+    }
+    formatPiece(0);
+    for (std::thread& helper : helpers) helper.join();
+#endif
+    for (const std::exception_ptr& error : errors) {
+        if (error) {
+            count_ = 0;
+            std::rethrow_exception(error);
+        }
+    }
+    formatted_ = ends_[count_ - 1];
+}
+
 bool WriteCsv(const window::RowsStore& rows, char decimalInForce, window::Output& out, const Progress& progress,
               unsigned threads) {
-    return WriteInPieces(rows, CsvFormat(decimalInForce), out, progress, threads);
+    Pieces pieces(Format::Csv, rows, decimalInForce, threads);
+    return WriteInPieces(pieces, out, progress);
 }
 
 bool WriteText(const window::RowsStore& rows, window::Output& out, const Progress& progress, unsigned threads,
                std::string_view lineEnd) {
-    return WriteInPieces(rows, TextFormat{lineEnd}, out, progress, threads);
+    Pieces pieces(Format::Text, rows, '.', threads, lineEnd);
+    return WriteInPieces(pieces, out, progress);
 }
 
 bool Write(Format format, const window::RowsStore& rows, char decimalInForce, window::Output& out,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "window/output.h"
 #include "window/rows_store.h"
@@ -39,6 +40,34 @@ void AppendCsvCell(std::string_view cell, std::string& out);
 // How many threads format a big list: two where the build has threads, one
 // where it has none (the browser's). The one place that decides it.
 unsigned FormattingThreads();
+
+// The file's bytes handed out a piece at a time, on request: a front end
+// whose file takes each piece in a later event (a page's) writes one, awaits
+// it and asks for the next; Write and the safe save use the same pieces.
+// A piece holds the entries of about a megabyte of text; the pieces of a
+// round are formatted side by side on threads (at most FormattingThreads())
+// while the next is asked for. rows must stay as they are until the last.
+class Pieces {
+public:
+    Pieces(Format format, const window::RowsStore& rows, char decimalInForce, unsigned threads = FormattingThreads(),
+           std::string_view lineEnd = table_text::kSystemLineEnd);
+    // The next piece into piece (what it held is replaced); false, and piece
+    // as it was, once every entry went out.
+    bool Next(std::string& piece);
+    // The fraction of the entries handed out so far: 0 to 1, 1 for no entries.
+    double Done() const;
+
+private:
+    void FormatRound();
+
+    const window::RowsStore& rows_;
+    std::size_t entries_;
+    std::function<void(const window::RowsStore&, std::size_t, std::size_t, std::string&)> format_;
+    std::vector<std::string> round_;  // the pieces of a round
+    std::vector<std::size_t> ends_;   // the entry each of them ends before
+    std::size_t count_ = 0, next_ = 0;  // pieces in the round, and the next to hand out
+    std::size_t formatted_ = 0, handed_ = 0;  // entries
+};
 
 // Writes every entry of rows to out: a table's header as "x;y;m" (or
 // "x,y,m"), a row as its three numbers, each in its own table's decimal

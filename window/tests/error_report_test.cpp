@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,6 +200,50 @@ TEST(ErrorReportTest, NothingShownOutsideTheRunningProgram) {
         EXPECT_TRUE(recorder.exitCodes.empty());
         EXPECT_EQ(fresh.Depth(), 0);
     }
+}
+
+// A front end whose dialog answers in a later event: the report begun by one
+// event and answered by another keeps every rule of the one answered at once.
+TEST(ErrorReportTest, AReportAnsweredLaterKeepsTheRules) {
+    Recorder recorder;
+    ErrorReport& report = recorder.report;
+    EXPECT_FALSE(report.UnderWay());
+    report.Answer(error_report::kAnswerAbort);  // no report under way: nothing happens
+    EXPECT_TRUE(recorder.exitCodes.empty());
+
+    const std::optional<DialogRequest> request =
+        report.Begin(std::make_exception_ptr(std::runtime_error("Floating point overflow")));
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->title, "kurvenblick");
+    EXPECT_EQ(request->text, "Floating point overflow." + kFixedLines);
+    EXPECT_EQ(request->buttons, (std::vector<error_report::DialogButton>{{1, "&OK"}, {7, "Abort"}}));
+    EXPECT_TRUE(report.UnderWay());
+    EXPECT_TRUE(recorder.requests.empty());  // the front end shows it, not the service
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"capture released", "lowered"}));
+    report.Answer(error_report::kAnswerOk);
+    EXPECT_FALSE(report.UnderWay());
+    EXPECT_EQ(recorder.events.back(), "raised again");
+    EXPECT_TRUE(recorder.exitCodes.empty());
+
+    // An error while the dialog waits for its answer ends the program.
+    ASSERT_TRUE(report.Begin(std::make_exception_ptr(std::runtime_error("first"))));
+    EXPECT_FALSE(report.Begin(std::make_exception_ptr(std::runtime_error("second"))));
+    EXPECT_EQ(recorder.exitCodes, std::vector<int>{0});
+    report.Answer(error_report::kAnswerOk);  // too late: the report is no longer under way
+    EXPECT_EQ(report.Depth(), 2);
+}
+
+TEST(ErrorReportTest, AnAbortAnsweredLaterEndsTheProgramAndReportsNoMore) {
+    Recorder recorder;
+    ErrorReport& report = recorder.report;
+    ASSERT_TRUE(report.Begin(std::make_exception_ptr(std::runtime_error("Invalid floating point operation"))));
+    report.Answer(error_report::kAnswerAbort);
+    EXPECT_EQ(recorder.exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(ErrorReport::Halting());
+    EXPECT_FALSE(report.UnderWay());
+    EXPECT_FALSE(report.Begin(std::make_exception_ptr(std::runtime_error("after Abort"))));
+    EXPECT_FALSE(report.UnderWay());
+    EXPECT_EQ(recorder.exitCodes.size(), 1u);
 }
 
 }  // namespace

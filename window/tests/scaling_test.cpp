@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -58,6 +60,29 @@ TEST(ScalingTest, TheWindowAt144Dpi) {
     EXPECT_EQ(scaling::ScaledFontHeight(144), -29);
     for (const layout::Control& c : layout::kControls)
         EXPECT_EQ(scaling::ScaledPlace(c, 96), (scaling::Rect{c.left, c.top, c.width, c.height})) << c.name;
+}
+
+// A page at a devicePixelRatio puts each control on the device pixels the
+// desktop gives it at that density.
+TEST(ScalingTest, APageAtAPixelRatioCoversTheDesktopsPixels) {
+    EXPECT_EQ(scaling::DpiOfPixelRatio(1), 96);
+    EXPECT_EQ(scaling::DpiOfPixelRatio(1.5), 144);
+    EXPECT_EQ(scaling::DpiOfPixelRatio(1.25), 120);
+    EXPECT_EQ(scaling::DpiOfPixelRatio(2.0 / 3), 64);
+    for (const double odd : {0.0, -1.0, std::nan(""), 1e9}) EXPECT_EQ(scaling::DpiOfPixelRatio(odd), 96) << odd;
+    for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        const int dpi = scaling::DpiOfPixelRatio(ratio);
+        for (const layout::Control& c : layout::kControls) {
+            const scaling::CssRect css = scaling::CssPlace(c, ratio);
+            const scaling::Rect device = scaling::ScaledPlace(c, dpi);
+            EXPECT_EQ(std::lround(css.left * ratio), device.left) << c.name << " at " << ratio;
+            EXPECT_EQ(std::lround(css.top * ratio), device.top) << c.name << " at " << ratio;
+            EXPECT_EQ(std::lround(css.width * ratio), device.width) << c.name << " at " << ratio;
+            EXPECT_EQ(std::lround(css.height * ratio), device.height) << c.name << " at " << ratio;
+        }
+    }
+    EXPECT_EQ(scaling::CssPlace(Named("lb_wertetab"), 1.5), (scaling::CssRect{52 / 1.5, 274 / 1.5, 418 / 1.5, 366 / 1.5}));
+    EXPECT_EQ(scaling::CssPlace(Named("lb_wertetab"), 1), (scaling::CssRect{35, 183, 279, 244}));
 }
 
 TEST(ScalingTest, TabOrderIsOneRunFromZero) {

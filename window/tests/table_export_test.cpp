@@ -207,6 +207,39 @@ TEST(TableExport, ProgressRisesToOneAndCanStopTheWriting) {
     }
 }
 
+// A front end that writes a piece and awaits it asks for the next: the
+// pieces, one at a time, are the file the writer makes, in order.
+TEST(TableExport, PiecesOnRequestAreTheFileInOrder) {
+    const window::RowsStore rows = Store({{kGerman, rows_fixture::Parabola(200000, -1e5f, 1)},
+                                          {kEnglish, rows_fixture::MixedRows()}, {kFrench, {}}});
+    for (const table_export::Format format : {table_export::Format::Csv, table_export::Format::Text}) {
+        for (const unsigned threads : {1u, 2u}) {
+            window::StringOutput whole;
+            ASSERT_TRUE(table_export::Write(format, rows, ',', whole, {}, threads));
+            table_export::Pieces pieces(format, rows, ',', threads);
+            EXPECT_EQ(pieces.Done(), 0.0);
+            std::string joined, piece;
+            std::vector<double> done;
+            while (pieces.Next(piece)) {
+                joined += piece;
+                done.push_back(pieces.Done());
+            }
+            EXPECT_EQ(joined, whole.text);
+            EXPECT_GT(done.size(), 3u);
+            EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+            EXPECT_EQ(done.back(), 1.0);
+            const std::string last = piece;
+            EXPECT_FALSE(pieces.Next(piece));  // and stays at its end
+            EXPECT_EQ(piece, last);
+        }
+    }
+    table_export::Pieces none(table_export::Format::Csv, window::RowsStore(), ',');
+    std::string piece = "kept";
+    EXPECT_FALSE(none.Next(piece));
+    EXPECT_EQ(piece, "kept");
+    EXPECT_EQ(none.Done(), 1.0);
+}
+
 class TableExportSave : public ::testing::Test {
 protected:
     void SetUp() override {
