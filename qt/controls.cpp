@@ -7,15 +7,35 @@
 #include <QShortcutEvent>
 
 #include "window/error_report.h"
+#include "window/window_keys.h"
 #include "qt/pictures.h"
 
 namespace {
 
-constexpr Qt::KeyboardModifiers kShiftCtrlAlt = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+window_keys::Modifiers ModifiersOf(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers m = event->modifiers();
+    return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+}
 
-bool IsEnterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+window_keys::Key KeyOf(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return window_keys::Key::Tab;
+    case Qt::Key_Left: return window_keys::Key::Left;
+    case Qt::Key_Up: return window_keys::Key::Up;
+    case Qt::Key_Right: return window_keys::Key::Right;
+    case Qt::Key_Down: return window_keys::Key::Down;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return window_keys::Key::Enter;
+    case Qt::Key_Escape: return window_keys::Key::Escape;
+    default: return window_keys::Key::Other;
+    }
+}
 
-bool WithoutShiftCtrlAlt(const QKeyEvent* event) { return (event->modifiers() & kShiftCtrlAlt) == Qt::NoModifier; }
+bool IsArrow(window_keys::Key key) {
+    using window_keys::Key;
+    return key == Key::Left || key == Key::Up || key == Key::Right || key == Key::Down;
+}
 
 }  // namespace
 
@@ -29,41 +49,46 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
-    if (IsEnterKey(event) && WithoutShiftCtrlAlt(event)) {
-        if (!event->isAutoRepeat()) {
-            enterDown_ = true;
-            setDown(true);
-        }
+    using window_keys::Action;
+    const window_keys::Key key = KeyOf(event);
+    const Action action = window_keys::OnKeyDown(key, ModifiersOf(event), window_keys::Focused::Button, event->isAutoRepeat());
+    switch (action) {
+    case Action::ArmEnter:
+        enterDown_ = true;
+        setDown(true);
         event->accept();
         return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        // Qt would move the focus whatever modifier is held; only the plain keys do here.
-        if (WithoutShiftCtrlAlt(event)) {
-            focusNextPrevChild(event->key() == Qt::Key_Right || event->key() == Qt::Key_Down);
-            event->accept();
-        } else {
+    case Action::FocusNext:
+    case Action::FocusPrevious:
+        focusNextPrevChild(action == Action::FocusNext);
+        event->accept();
+        return;
+    case Action::Ignore:
+    case Action::Click:
+        event->accept();
+        return;
+    case Action::Pass:
+        // Qt's button would move the focus with an arrow whatever modifier is held.
+        if (IsArrow(key)) {
             event->ignore();
+        } else {
+            QPushButton::keyPressEvent(event);
         }
         return;
-    default:
-        QPushButton::keyPressEvent(event);
     }
 }
 
 void PushButton::keyReleaseEvent(QKeyEvent* event) {
-    if (IsEnterKey(event)) {
-        event->accept();
-        if (event->isAutoRepeat() || !enterDown_) return;
-        CancelEnter();
-        click();
+    const window_keys::Action action = window_keys::OnKeyUp(KeyOf(event), ModifiersOf(event), window_keys::Focused::Button,
+                                                            enterDown_ && !event->isAutoRepeat());
+    if (action == window_keys::Action::Pass) {
+        QPushButton::keyReleaseEvent(event);
         return;
     }
-    QPushButton::keyReleaseEvent(event);
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    CancelEnter();
+    if (action == window_keys::Action::Click) click();
 }
 
 void PushButton::focusOutEvent(QFocusEvent* event) {
@@ -125,19 +150,19 @@ std::string EntryField::Utf8Text() const { return text().toStdString(); }
 
 void EntryField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    window_keys::FocusReason reason = window_keys::FocusReason::WindowActivated;
     switch (event->reason()) {
-    case Qt::MouseFocusReason:
-        selectOnRelease_ = true;
-        break;
+    case Qt::MouseFocusReason: reason = window_keys::FocusReason::Mouse; break;
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-        selectAll();
-        break;
-    default:
-        // Coming back with its window (after a dialog, say) changes nothing.
-        break;
+    case Qt::ShortcutFocusReason: reason = window_keys::FocusReason::Keyboard; break;
+    case Qt::OtherFocusReason: reason = window_keys::FocusReason::Program; break;
+    default: break;  // its window came back (after a dialog, say)
+    }
+    switch (window_keys::OnFieldFocus(reason)) {
+    case window_keys::Selection::AllNow: selectAll(); break;
+    case window_keys::Selection::AllOnMouseRelease: selectOnRelease_ = true; break;
+    case window_keys::Selection::Unchanged: break;
     }
 }
 

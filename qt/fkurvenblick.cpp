@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -19,6 +20,7 @@
 #endif
 
 #include "window/error_report.h"
+#include "window/window_keys.h"
 
 Tfkurvenblick* fkurvenblick = nullptr;
 
@@ -143,6 +145,19 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
     }
     const scaling::Rect client = scaling::ScaledClientArea(dpi);
     resize(client.width, client.height);
+}
+
+bool Tfkurvenblick::focusNextPrevChild(bool next) {
+    std::optional<std::size_t> focused;
+    for (std::size_t stop = 0; stop < layout::kTabOrder.size(); ++stop)
+        if (controls_[layout::kTabOrder[stop]] == QApplication::focusWidget()) focused = stop;
+    const std::optional<std::size_t> stop = window_keys::NextTabStop(focused, next ? 1 : -1, [this](std::size_t s) {
+        const QWidget* w = controls_[layout::kTabOrder[s]];
+        return w != nullptr && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) != 0;
+    });
+    if (!stop) return false;
+    controls_[layout::kTabOrder[*stop]]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Tfkurvenblick::SetTabOrder() {

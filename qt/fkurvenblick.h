@@ -75,6 +75,9 @@ public:
     QLabel* lb_analyse;  // vertex and roots of the last click's function
 
 protected:
+    // Tab, Shift+Tab and a button's arrow keys: the next tab stop as the
+    // window's keyboard rules give it.
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 #ifdef Q_OS_WIN
