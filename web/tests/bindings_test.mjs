@@ -1,0 +1,109 @@
+// The page's module under Node: the window's layer through its bindings,
+// every error handed over as a value, none thrown into JavaScript.
+//
+//   KB_CORE_MODULE=build-wasm/web/kurvenblick_core.mjs node --no-experimental-fetch --test bindings_test.mjs
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { dirname, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const modulePath = resolve(process.env.KB_CORE_MODULE ?? '');
+// The module's Node loader looks for these as a script's; an ES module has neither.
+globalThis.require = createRequire(pathToFileURL(modulePath));
+globalThis.__dirname = dirname(modulePath);
+const { default: createKurvenblickCore } = await import(pathToFileURL(modulePath).href);
+const core = await createKurvenblickCore({ locateFile: (file) => resolve(dirname(modulePath), file) });
+
+const kFixedLines = '\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.';
+
+function entries(window) {
+  const texts = [];
+  for (let e = 0; e < window.entryCount(); ++e) texts.push(window.entryText(e));
+  return texts;
+}
+
+test('a click appends its table and says what changed', () => {
+  const window = new core.Window();
+  const outcome = window.click('1', '2', '-3', '-2', '2', '0.5');
+  assert.deepEqual(outcome, { list: true, plot: true, info: true, report: null });
+  assert.equal(window.entryCount(), 9);
+  assert.equal(window.entryText(0), ' x   | y    | m ');
+  assert.equal(window.entryText(3), '-1.00 | -4.00 | 0.00');
+  assert.equal(window.entryText(9), '');
+  assert.equal(window.entryText(-1), '');
+  assert.match(window.infoText('\n'), /^Scheitelpunkt S\(-1.00 \| -4.00\), Tiefpunkt\n/);
+  window.delete();
+});
+
+test('an error of the click is a report to show, with the rows before it', () => {
+  const window = new core.Window();
+  const cases = [
+    { fields: ['abc', '0', '0', '0', '1', '1'], message: '"abc" is an invalid float.', entries: 0 },
+    { fields: ['1', '0', '0', '1e19', '5e19', '1e19'], message: 'Floating point overflow.', entries: 2 },
+    { fields: ['Inf', '0', '0', '0', '1', '1'], message: 'Invalid floating point operation.', entries: 1 },
+    {
+      fields: ['1', '0', '0', '0', '1', '0'],
+      message: 'The step width does not reach the end of the interval within 100000 rows.',
+      entries: 0,
+    },
+  ];
+  for (const c of cases) {
+    window.clear();
+    const outcome = window.click(...c.fields);
+    assert.ok(outcome.report, c.message);
+    assert.equal(outcome.report.title, 'kurvenblick');
+    assert.equal(outcome.report.text, c.message + kFixedLines);
+    assert.deepEqual(outcome.report.buttons, [{ id: 1, caption: '&OK' }, { id: 7, caption: 'Abort' }]);
+    assert.equal(outcome.report.defaultIndex, 0);
+    assert.equal(outcome.list, c.entries > 0);
+    assert.equal(window.entryCount(), c.entries, c.message);
+    assert.deepEqual(window.answer(1), { ended: false });
+  }
+  window.delete();
+});
+
+test('an error while the dialog waits ends the program, and so does Abort', () => {
+  const waiting = new core.Window();
+  assert.ok(waiting.click('x', '0', '0', '0', '1', '1').report);
+  assert.equal(waiting.click('y', '0', '0', '0', '1', '1').report, null);
+  assert.equal(waiting.ended(), true);
+  waiting.delete();
+
+  const aborted = new core.Window();
+  assert.ok(aborted.click('x', '0', '0', '0', '1', '1').report);
+  assert.deepEqual(aborted.answer(7), { ended: true });
+  assert.equal(aborted.click('x', '0', '0', '0', '1', '1').report, null);  // no report after Abort
+  aborted.delete();
+});
+
+test('the copy and the file in pieces, asked for one at a time', () => {
+  const window = new core.Window();
+  assert.deepEqual(window.copyText('\n'), { text: null, error: null });
+  window.click('1', '0', '0', '0', '2', '1');
+  assert.deepEqual(window.copyText('\r\n'), { text: 'x\ty\tm\r\n0.00\t0.00\t0.00\r\n1.00\t1.00\t2.00\r\n', error: null });
+  window.clear();
+  window.click('0', '1', '0', '0', '100000', '1');
+  window.click('0', '1', '0', '0', '100000', '1');
+  for (const csv of [true, false]) {
+    const pieces = window.pieces(csv, '\n');
+    const got = [];
+    let next;
+    let last = 0;
+    while ((next = pieces.next()).piece !== null) {
+      assert.equal(next.error, null);
+      assert.ok(next.done > last && next.done <= 1);
+      last = next.done;
+      got.push(next.piece);
+    }
+    assert.equal(next.done, 1);
+    assert.ok(got.length > 1, 'more than one piece');
+    const lines = got.join('').split(csv ? '\r\n' : '\n');
+    assert.equal(lines.length, 2 * 100001 + 1);
+    assert.equal(lines[0], csv ? 'x,y,m' : 'x\ty\tm');
+    assert.equal(lines[100000], csv ? '99999.00,99999.00,1.00' : '99,999.00\t99,999.00\t1.00');
+    assert.equal(lines.at(-1), '');
+    pieces.delete();
+  }
+  window.delete();
+});
