@@ -529,10 +529,10 @@ void PlotView::PaintMessage() {
     // A kept picture of another size (a larger one could not be made) is
     // not drawn into: it would show only part of the plot.
     if (backBitmap_ != nullptr && size.cx == backSize_.cx && size.cy == backSize_.cy) {
-        Paint(backDC_, client);
+        Paint(backDC_, client, Drawn::OnScreen);
         BitBlt(target, 0, 0, client.right, client.bottom, backDC_, 0, 0, SRCCOPY);
     } else {
-        Paint(target, client);  // no memory for the picture: drawn straight on the screen
+        Paint(target, client, Drawn::OnScreen);  // no memory for the picture: drawn straight on the screen
     }
     EndPaint(Handle(), &ps);
 }

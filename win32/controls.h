@@ -219,14 +219,17 @@ public:
     void Changed();
     // The wheel over the plot, whichever window has the focus.
     void Wheel(WPARAM wParam, LPARAM lParam);
-    // The plot as shown, painted scale times as large.
+    // The plot as a saved or copied picture shows it, painted scale times as
+    // large: what it shows for the list's selection, without what follows
+    // the pointer (the read-out, the guide and the ring).
     Picture Render(int scale);
     // The size and font metrics the layer lays the plot out for, valid while use runs.
     void WithCanvas(const std::function<void(const curve::Canvas&)>& use);
 
 private:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void Paint(HDC dc, const RECT& client);
+    enum class Drawn { OnScreen, AsPicture };
+    void Paint(HDC dc, const RECT& client, Drawn drawn);
     void PaintMessage();
     void MouseMove(POINT at, bool leftDown);
     void ButtonUp(POINT at);

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "win32/png_encoder.h"
 #include "win32/save_dialog.h"
 #include "win32/text.h"
-#include "window/png_writer.h"
 #include "window/error_report.h"
 #include "window/layout.h"
 
@@ -324,9 +324,10 @@ void Tfkurvenblick::SavePictureClick() {
     if (!file) return;
     pb_kurve->WithCanvas([&](const curve::Canvas& canvas) {
         model_.SavePicture(file->path, file->type, canvas, [this] {
-            // At twice the size on screen.
+            // At twice the size on screen, encoded by the system into memory;
+            // the layer writes the bytes to the file.
             const win32::Picture picture = pb_kurve->Render(2);
-            return png::Encode(picture.width, picture.height, picture.pixels);
+            return win32::EncodePng(picture.width, picture.height, picture.pixels);
         });
     });
 }

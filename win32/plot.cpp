@@ -37,12 +37,15 @@ RECT Pixels(const curve::Box& b) {
 class Walker {
 public:
     explicit Walker(HDC dc) : dc_(dc) {
+        XFORM transform{};
+        scaled_ = GetGraphicsMode(dc_) == GM_ADVANCED && GetWorldTransform(dc_, &transform) &&
+                  (transform.eM11 != 1 || transform.eM22 != 1);
         SetBkMode(dc_, TRANSPARENT);
         oldPen_ = SelectObject(dc_, GetStockObject(NULL_PEN));
         oldBrush_ = SelectObject(dc_, GetStockObject(NULL_BRUSH));
     }
     ~Walker() {
-        SelectClipRgn(dc_, nullptr);
+        if (clipSaved_ != 0) RestoreDC(dc_, clipSaved_);
         SelectObject(dc_, oldBrush_);
         SelectObject(dc_, oldPen_);
     }
@@ -65,6 +68,10 @@ public:
         }
     }
     void operator()(const curve::Line& l) {
+        if (l.dashed && scaled_) {
+            Dashes(l);
+            return;
+        }
         // A dashed pen is one pixel wide: GDI draws wider ones solid.
         Gdi pen(l.dashed ? CreatePen(PS_DASH, 1, Colour(l.colour)) : CreatePen(PS_SOLID, Round(l.width), Colour(l.colour)));
         SelectObject(dc_, pen.object);
@@ -97,31 +104,61 @@ public:
         const std::wstring text = Wide(t.text);
         TextOutW(dc_, Round(t.topLeft.x), Round(t.topLeft.y), text.c_str(), static_cast<int>(text.size()));
     }
+    // The box in the drawing's own units, which a picture's world transform
+    // scales (a clipping region would be in the device's pixels): the state
+    // before it saved, and restored when the clip ends or another replaces it.
     void operator()(const curve::Clip& c) {
-        if (!c.box) {
-            SelectClipRgn(dc_, nullptr);
-            return;
+        if (clipSaved_ != 0) {
+            RestoreDC(dc_, clipSaved_);
+            clipSaved_ = 0;
         }
+        if (!c.box) return;
         const curve::Box& b = *c.box;
-        HRGN region = CreateRectRgn(Round(b.left), Round(b.top), Round(b.left + b.width), Round(b.top + b.height));
-        SelectClipRgn(dc_, region);  // the context keeps a copy
-        DeleteObject(region);
+        clipSaved_ = SaveDC(dc_);
+        IntersectClipRect(dc_, Round(b.left), Round(b.top), Round(b.left + b.width), Round(b.top + b.height));
     }
 
 private:
+    // A dashed line in a picture, whose world transform widens the pen,
+    // which GDI then draws solid: its dashes one by one, as the dashed pen
+    // counts them on screen (18 pixels on and 6 off along the longer of the
+    // line's two directions), each a solid line that the transform scales
+    // like everything else.
+    void Dashes(const curve::Line& l) {
+        const int x = Round(l.from.x), y = Round(l.from.y), dx = Round(l.to.x) - x, dy = Round(l.to.y) - y;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        const auto at = [steps](int step, int d) {
+            return static_cast<int>(std::lround(static_cast<double>(d) * step / steps));
+        };
+        Gdi pen(CreatePen(PS_SOLID, 1, Colour(l.colour)));
+        SelectObject(dc_, pen.object);
+        for (int on = 0; on < steps; on += 18 + 6) {
+            const int off = std::min(on + 18, steps);
+            MoveToEx(dc_, x + at(on, dx), y + at(on, dy), nullptr);
+            LineTo(dc_, x + at(off, dx), y + at(off, dy));
+        }
+        SelectObject(dc_, GetStockObject(NULL_PEN));
+    }
+
     HDC dc_;
+    bool scaled_ = false;  // a picture's world transform is in force
     HGDIOBJ oldPen_, oldBrush_;
+    int clipSaved_ = 0;  // SaveDC's level while a clip is in force
     std::vector<POINT> points_;
 };
 
-// The control's font and the small one derived from it, with their metrics.
+// The plot's fonts: the control's font, and the small one derived from it,
+// with their metrics. Both are copies of the control's font that ask for
+// smoothed glyphs: the controls keep their draft quality, which is no
+// quality for the plot's small figures ("0,00" read as "0,()()").
 class PlotFonts {
 public:
     PlotFonts(HDC dc, HFONT controls) : dc_(dc) {
-        HFONT own = controls != nullptr ? controls : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         LOGFONTW log{};
-        GetObjectW(own, sizeof log, &log);
-        old_ = SelectObject(dc_, own);
+        GetObjectW(controls != nullptr ? controls : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof log, &log);
+        log.lfQuality = ANTIALIASED_QUALITY;
+        regular_ = CreateFontIndirectW(&log);
+        old_ = SelectObject(dc_, regular_);
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc_, &metrics);
         em_ = metrics.tmHeight;
@@ -136,6 +173,7 @@ public:
     ~PlotFonts() {
         SelectObject(dc_, old_);
         DeleteObject(small_);
+        DeleteObject(regular_);
     }
     PlotFonts(const PlotFonts&) = delete;
     PlotFonts& operator=(const PlotFonts&) = delete;
@@ -154,7 +192,7 @@ public:
 private:
     HDC dc_;
     HGDIOBJ old_;
-    HFONT small_;
+    HFONT regular_, small_;
     double em_ = 0, smallHeight_ = 0;
 };
 
@@ -199,7 +237,7 @@ Picture PlotView::Render(int scale) {
     SetGraphicsMode(dc, GM_ADVANCED);
     const XFORM grow{static_cast<FLOAT>(scale), 0, 0, static_cast<FLOAT>(scale), 0, 0};
     SetWorldTransform(dc, &grow);
-    Paint(dc, client);
+    Paint(dc, client, Drawn::AsPicture);
     GdiFlush();
     // A 32-bit DIB holds blue, green, red and a spare byte: 0x00RRGGBB as a number.
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
@@ -211,7 +249,7 @@ Picture PlotView::Render(int scale) {
     return picture;
 }
 
-void PlotView::Paint(HDC dc, const RECT& client) {
+void PlotView::Paint(HDC dc, const RECT& client, Drawn drawn) {
     if (model_ == nullptr) {
         Gdi background(CreateSolidBrush(Colour(curve::look::kBackground)));
         FillRect(dc, &client, static_cast<HBRUSH>(background.object));
@@ -220,7 +258,11 @@ void PlotView::Paint(HDC dc, const RECT& client) {
     const PlotFonts fonts(dc, Font());
     const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics()};
     Walker walk(dc);
-    for (const curve::Primitive& p : model_->PlotDrawing(canvas)) std::visit(walk, p);
+    if (drawn == Drawn::AsPicture) {
+        for (const curve::Primitive& p : model_->PictureDrawing(canvas)) std::visit(walk, p);
+    } else {
+        for (const curve::Primitive& p : model_->PlotDrawing(canvas)) std::visit(walk, p);
+    }
 }
 
 }  // namespace win32

@@ -6,18 +6,13 @@
 
 #include <vector>
 
+#include "win32/com.h"
 #include "win32/text.h"
 #include "win32/window_class.h"
 
 namespace win32 {
 
 namespace {
-
-template <class F>
-F Function(const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryW(library);
-    return module != nullptr ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
 
 // The dialog's filters: "CSV-Datei (*.csv)" with "*.csv", in the order offered.
 struct Filters {
@@ -30,32 +25,14 @@ struct Filters {
     }
 };
 
-// Releases a COM object at the end of its scope.
-template <class T>
-struct Com {
-    T* p = nullptr;
-    ~Com() {
-        if (p != nullptr) p->Release();
-    }
-    T* operator->() const { return p; }
-};
-
 std::optional<std::optional<SaveChoice>> AskWithItemDialog(const SaveDialogArgs& args) {
-    using CoInitializeExFn = HRESULT(WINAPI*)(LPVOID, DWORD);
-    using CoCreateInstanceFn = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
-    using CoTaskMemFreeFn = void(WINAPI*)(LPVOID);
     using CreateItemFn = HRESULT(WINAPI*)(PCWSTR, IBindCtx*, REFIID, void**);
-    static const auto coInitialize = Function<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx");
-    static const auto coCreate = Function<CoCreateInstanceFn>(L"ole32.dll", "CoCreateInstance");
-    static const auto coFree = Function<CoTaskMemFreeFn>(L"ole32.dll", "CoTaskMemFree");
-    static const auto createItem = Function<CreateItemFn>(L"shell32.dll", "SHCreateItemFromParsingName");
-    if (coInitialize == nullptr || coCreate == nullptr || coFree == nullptr) return std::nullopt;
-    static const bool initialised = SUCCEEDED(coInitialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    if (!initialised) return std::nullopt;
+    static const auto createItem = SystemFunction<CreateItemFn>(L"shell32.dll", "SHCreateItemFromParsingName");
+    const Ole32* ole = ComReady();
+    if (ole == nullptr) return std::nullopt;
 
     Com<IFileSaveDialog> dialog;
-    if (FAILED(coCreate(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
-                        reinterpret_cast<void**>(&dialog.p))))
+    if (FAILED(ole->coCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog, dialog.Out())))
         return std::nullopt;
     const Filters filters(args.types);
     std::vector<COMDLG_FILTERSPEC> specs;
@@ -66,7 +43,7 @@ std::optional<std::optional<SaveChoice>> AskWithItemDialog(const SaveDialogArgs&
     dialog->SetTitle(Wide(args.title).c_str());
     if (!args.folder.empty() && createItem != nullptr) {
         Com<IShellItem> folder;
-        if (SUCCEEDED(createItem(Wide(args.folder).c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&folder.p))))
+        if (SUCCEEDED(createItem(Wide(args.folder).c_str(), nullptr, IID_IShellItem, folder.Out())))
             dialog->SetFolder(folder.p);
     }
     const HRESULT shown = dialog->Show(args.owner);
@@ -77,7 +54,7 @@ std::optional<std::optional<SaveChoice>> AskWithItemDialog(const SaveDialogArgs&
     PWSTR path = nullptr;
     if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) || path == nullptr) return std::nullopt;
     const std::string chosen = Utf8(path);
-    coFree(path);
+    ole->coTaskMemFree(path);
     UINT type = 1;
     dialog->GetFileTypeIndex(&type);
     return std::optional<SaveChoice>(SaveChoice{chosen, type > 0 ? type - 1 : 0});
@@ -85,7 +62,7 @@ std::optional<std::optional<SaveChoice>> AskWithItemDialog(const SaveDialogArgs&
 
 std::optional<SaveChoice> AskWithCommonDialog(const SaveDialogArgs& args) {
     using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
-    static const auto getSaveFileName = Function<GetSaveFileNameFn>(L"comdlg32.dll", "GetSaveFileNameW");
+    static const auto getSaveFileName = SystemFunction<GetSaveFileNameFn>(L"comdlg32.dll", "GetSaveFileNameW");
     if (getSaveFileName == nullptr) return std::nullopt;
     const Filters filters(args.types);
     std::wstring filter;

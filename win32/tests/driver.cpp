@@ -3,7 +3,12 @@
 // focus, the list's rows and the clipboard. Every wait is for a condition,
 // bounded, and says what it waited for when it times out.
 //
-//   kb_win32_driver check EXE DPI DECIMAL   the window, keys, table, copy, error dialog, Abort
+//   kb_win32_driver check EXE DPI DECIMAL   the window, keys, table, copy, saves, error dialog, Abort
+//   kb_win32_driver pictures EXE DPI DECIMAL FOLDER
+//                                           pictures of the plot saved and copied through its context
+//                                           menu, with the read-out shown and without; the files
+//                                           (and plot-DPI.txt, the plot's size) are left in FOLDER
+//                                           for win32/tests/check_pictures.py
 //   kb_win32_driver altc EXE                Alt+C from an entry field ends the program with 0
 //   kb_win32_driver close EXE               Alt+F4 (the window's close command) ends it with 0
 //   kb_win32_driver show EXE READY DONE     a table on screen; writes the window's place to
@@ -19,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +32,7 @@
 #include <vector>
 
 #include "window/layout.h"
+#include "window/save_types.h"
 #include "window/scaling.h"
 
 namespace {
@@ -250,6 +257,18 @@ void Type(std::string_view text) {
     Send(inputs);
 }
 
+// Mouse input at a point of the screen.
+INPUT MouseAt(int x, int y, DWORD flags, int wheel = 0) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((x * 65535LL + w / 2) / (w - 1));
+    in.mi.dy = static_cast<LONG>((y * 65535LL + h / 2) / (h - 1));
+    in.mi.mouseData = static_cast<DWORD>(wheel);
+    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
 // A left click in the middle of a window, by mouse input.
 void Click(HWND hwnd) {
     RECT r{};
@@ -279,6 +298,116 @@ std::string ClipboardText() {
     }
     CloseClipboard();
     return text;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// Every line of a text ends in CR LF, the last one too: no LF without a CR
+// before it, no CR without an LF after it.
+void CheckCrLfLines(const std::string& text, const std::string& what) {
+    std::size_t lines = 0, bad = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++lines;
+            if (i == 0 || text[i - 1] != '\r') ++bad;
+        } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+            ++bad;
+        }
+    }
+    const bool endsInLine = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    Check(lines > 0 && bad == 0 && endsInLine,
+          what + ": " + std::to_string(lines) + " lines, " + std::to_string(bad) + " line ends other than CR LF" +
+              (endsInLine ? "" : ", the last line not ended in CR LF"));
+}
+
+// The dialog's file type list, found by the type it offers, and that type
+// chosen in it; the dialog is told of the change as when a user chooses it.
+void ChooseFileType(HWND dialog, const std::string& offered) {
+    struct Search {
+        std::wstring offered;
+        HWND list = nullptr;
+        int index = -1;
+    } search{Wide(offered)};
+    WaitFor("the save dialog's type list offering \"" + offered + "\"", [&] {
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM p) -> BOOL {
+                auto* s = static_cast<Search*>(reinterpret_cast<void*>(p));
+                if (_stricmp(ClassOf(child).c_str(), "ComboBox") != 0 || !IsWindowVisible(child)) return TRUE;
+                const auto count = SendMessageW(child, CB_GETCOUNT, 0, 0);
+                for (LRESULT i = 0; i < count; ++i) {
+                    wchar_t text[256] = {};
+                    if (SendMessageW(child, CB_GETLBTEXTLEN, i, 0) >= 256) continue;
+                    SendMessageW(child, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                    if (s->offered == text) {
+                        s->list = child;
+                        s->index = static_cast<int>(i);
+                        return FALSE;
+                    }
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.list != nullptr;
+    });
+    SendMessageW(search.list, CB_SETCURSEL, static_cast<WPARAM>(search.index), 0);
+    SendMessageW(GetParent(search.list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(search.list), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(search.list));
+    WaitFor("\"" + offered + "\" chosen in the type list",
+            [&] { return SendMessageW(search.list, CB_GETCURSEL, 0, 0) == search.index; });
+}
+
+// A type as the save dialogs offer it: "PNG-Bild (*.png)".
+std::string Offered(const save_types::FileType& type) {
+    return std::string(type.label) + " (*." + std::string(type.extension) + ")";
+}
+
+// The save dialog an action opened, by its title; the type chosen (unless
+// none is given: the first), a name put into its file name field and Enter.
+// Returns once the file is there and the dialog closed.
+void SaveInDialog(Program& p, const std::string& title, const std::wstring& target, const std::string& type = {}) {
+    DeleteFileW(target.c_str());
+    HWND dialog = nullptr;
+    WaitFor("the save dialog \"" + title + "\"", [&] {
+        for (HWND w : p.Windows())
+            if (w != p.main && ClassOf(w) != "#32768") dialog = w;
+        return dialog != nullptr && WindowText(dialog) == title;
+    });
+    std::printf("info  the save dialog: \"%s\" (%s)\n", Shown(WindowText(dialog)).c_str(), ClassOf(dialog).c_str());
+    if (!type.empty()) ChooseFileType(dialog, type);
+    // The field for the file name: the one with the focus, else the dialog's first edit field.
+    HWND field = nullptr;
+    WaitFor("the save dialog's file name field", [&] {
+        const HWND focus = p.Focus();
+        if (focus != nullptr && ClassOf(focus) == "Edit" && (focus == dialog || IsChild(dialog, focus))) field = focus;
+        if (field == nullptr)
+            EnumChildWindows(
+                dialog,
+                [](HWND child, LPARAM found) -> BOOL {
+                    if (ClassOf(child) != "Edit" || !IsWindowVisible(child)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = child;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&field));
+        return field != nullptr;
+    });
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    WaitFor("the file name in the dialog's field", [&] { return Wide(WindowText(field)) == target; });
+    SetForegroundWindow(dialog);
+    WaitFor("the save dialog in front", [&] { return GetForegroundWindow() == dialog; });
+    Tap(VK_RETURN);
+    WaitFor("the saved file " + Utf8(target), [&] { return !ReadFileBytes(target).empty(); });
+    WaitFor("the save dialog to close", [&] { return p.Windows().size() == 1; });
 }
 
 // --- Scenarios.
@@ -479,11 +608,13 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     }
     Tabs(p, {"btabloeschen", "lb_wertetab"});
     Chord(VK_CONTROL, 'C');
-    const std::string header = "x\ty\tm\n", first = zero + "\t" + zero + "\t" + zero + "\n";
-    const std::string table = header + first + header + first + one + "\t" + one + "\t" + two + "\n" + two + "\t" + four +
-                              "\t" + four + "\n";
+    // Lines end in CR LF, as Windows' programs expect of text.
+    const std::string header = "x\ty\tm\r\n", first = zero + "\t" + zero + "\t" + zero + "\r\n";
+    const std::string table = header + first + header + first + one + "\t" + one + "\t" + two + "\r\n" + two + "\t" +
+                              four + "\t" + four + "\r\n";
     WaitFor("the table on the clipboard", [&] { return !ClipboardText().empty(); });
     CheckText(ClipboardText(), table, "Ctrl+C in the list");
+    CheckCrLfLines(ClipboardText(), "the clipboard's text");
 
     // The plot follows the list: End selects the last row, whose point the
     // plot marks and names in its window text, which screen readers read.
@@ -505,64 +636,37 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     p.WaitForFocus("lb_wertetab");
 
     // Ctrl+S: the save dialog; a file name put into its field and Enter save
-    // the list as CSV, ';' between the cells where the decimal separator is ','.
+    // the list as CSV, ';' between the cells where the decimal separator is
+    // ',', a number with a comma in quotes (a spreadsheet's import would cut
+    // it in two at the comma otherwise). A name ending in .txt saves the
+    // copy's text.
     {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         const std::wstring target = std::wstring(temp) + L"kb-e2e-liste-" + std::to_wstring(dpi) + L".csv";
-        DeleteFileW(target.c_str());
         Chord(VK_CONTROL, 'S');
-        HWND dialog = nullptr;
-        WaitFor("the save dialog", [&] {
-            for (HWND w : p.Windows())
-                if (w != p.main) dialog = w;
-            return dialog != nullptr;
-        });
-        std::printf("info  the save dialog: \"%s\" (%s)\n", Shown(WindowText(dialog)).c_str(), ClassOf(dialog).c_str());
-        // The field for the file name: the one with the focus, else the dialog's first edit field.
-        HWND field = nullptr;
-        WaitFor("the save dialog's file name field", [&] {
-            const HWND focus = p.Focus();
-            if (focus != nullptr && ClassOf(focus) == "Edit" && (focus == dialog || IsChild(dialog, focus))) field = focus;
-            if (field == nullptr)
-                EnumChildWindows(
-                    dialog,
-                    [](HWND child, LPARAM found) -> BOOL {
-                        if (ClassOf(child) != "Edit" || !IsWindowVisible(child)) return TRUE;
-                        *reinterpret_cast<HWND*>(found) = child;
-                        return FALSE;
-                    },
-                    reinterpret_cast<LPARAM>(&field));
-            return field != nullptr;
-        });
-        SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-        WaitFor("the file name in the dialog's field", [&] { return Wide(WindowText(field)) == target; });
-        SetForegroundWindow(dialog);
-        WaitFor("the save dialog in front", [&] { return GetForegroundWindow() == dialog; });
-        Tap(VK_RETURN);
+        SaveInDialog(p, "Tabelle speichern", target);
         const std::string cell = dec == "," ? ";" : ",";
+        const auto quoted = [](const std::string& number) {
+            return number.find(',') != std::string::npos ? "\"" + number + "\"" : number;
+        };
         const auto line = [&](const std::string& x, const std::string& y, const std::string& m) {
-            return x + cell + y + cell + m + "\r\n";
+            return quoted(x) + cell + quoted(y) + cell + quoted(m) + "\r\n";
         };
         const std::string head = "x" + cell + "y" + cell + "m\r\n";
         const std::string csv = head + line(zero, zero, zero) + head + line(zero, zero, zero) + line(one, one, two) +
                                 line(two, four, four);
-        const auto read = [&] {
-            std::string bytes;
-            HANDLE file = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
-            if (file == INVALID_HANDLE_VALUE) return bytes;
-            char buffer[4096];
-            DWORD got = 0;
-            while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-            CloseHandle(file);
-            return bytes;
-        };
-        WaitFor("the saved CSV file", [&] { return read() == csv; });
-        CheckText(read(), csv, "Ctrl+S, a name in the save dialog and Enter: the CSV's bytes");
-        WaitFor("the save dialog to close", [&] { return p.Windows().size() == 1; });
+        CheckText(ReadFileBytes(target), csv, "Ctrl+S, a name in the save dialog and Enter: the CSV's bytes");
         p.WaitForFocus("lb_wertetab");
         DeleteFileW(target.c_str());
+
+        const std::wstring text = std::wstring(temp) + L"kb-e2e-liste-" + std::to_wstring(dpi) + L".txt";
+        Chord(VK_CONTROL, 'S');
+        SaveInDialog(p, "Tabelle speichern", text, Offered(save_types::kTableTypes[save_types::kText]));
+        CheckText(ReadFileBytes(text), table, "Ctrl+S and a name ending in .txt: the text file's bytes, the copy's");
+        CheckCrLfLines(ReadFileBytes(text), "the text file");
+        p.WaitForFocus("lb_wertetab");
+        DeleteFileW(text.c_str());
     }
     Tabs(p, {"btabloeschen", "bberechnungen"}, true);
 
@@ -636,6 +740,138 @@ int CloseScenario(const std::string& exe) {
     Tabs(p, {"btabloeschen"}, true);
     Chord(VK_MENU, VK_F4);
     CheckEq(p.ExitCode(), 0, "the window's close command (Alt+F4) ends the program with exit code 0");
+    return failures;
+}
+
+// --- Pictures of the plot.
+
+// The plot's context menu, opened by a right click at a point of the screen,
+// and its entry at place (1: "Ansicht zurücksetzen", 2: "Bild speichern…",
+// 3: "Bild kopieren") chosen with Down and Enter.
+void ChooseInPlotMenu(Program& p, POINT at, int place) {
+    Send({MouseAt(at.x, at.y, MOUSEEVENTF_MOVE), MouseAt(at.x, at.y, MOUSEEVENTF_RIGHTDOWN),
+          MouseAt(at.x, at.y, MOUSEEVENTF_RIGHTUP)});
+    WaitFor("the plot's context menu", [&] { return !p.Windows("#32768").empty(); });
+    for (int i = 0; i < place; ++i) Tap(VK_DOWN);
+    Tap(VK_RETURN);
+    WaitFor("the context menu to close", [&] { return p.Windows("#32768").empty(); });
+}
+
+// The picture on the clipboard: the device-independent bitmap's bytes.
+std::string ClipboardDib() {
+    if (!OpenClipboard(nullptr)) return {};
+    std::string bytes;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(data))) {
+            bytes.assign(p, GlobalSize(data));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// y = x² - 2 over -3 to 3 in steps of 0.5, its last row selected: a curve
+// through all four quarters of the plot, marks, a secant. Pictures are saved
+// and copied through the plot's context menu twice: with the pointer over
+// the plot's area, which shows the read-out, a guide and a ring there, and
+// with it over the plot's margin, which shows none. A picture is the plot
+// for the list's selection only, so the two are the same.
+int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, const std::string& folder) {
+    Send({MouseAt(5, 5, MOUSEEVENTF_MOVE)});  // the pointer off the window to begin with
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    const auto set = [&](const char* name, const std::string& text) {
+        SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+    };
+    set("e_a", "1");
+    set("e_b", "0");
+    set("e_c", "-2");
+    set("e_x1", "-3");
+    set("e_x2", "3" + dec + "5");  // the last row is the last x before x2
+    set("e_sw", "0" + dec + "5");
+    // Posted: a click that shows the error dialog would not return.
+    PostMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+    WaitFor("the table in the list", [&] { return p.RowCount() == 14; });
+    Tabs(p, {"btabloeschen", "lb_wertetab"});
+    Tap(VK_END);
+    HWND plot = p.Control("pb_kurve");
+    const std::string selected = "x = 3" + dec + "00; y = 7" + dec + "00; m = 6" + dec + "00";
+    WaitFor("the plot to name the selected row", [&] { return WindowText(plot) == selected; });
+
+    RECT client{};
+    GetClientRect(plot, &client);
+    const std::wstring dir = Wide(folder) + L"\\";
+    if (FILE* f = _wfopen((dir + L"plot-" + std::to_wstring(dpi) + L".txt").c_str(), L"w")) {
+        std::fprintf(f, "%ld %ld\n", client.right, client.bottom);
+        std::fclose(f);
+    }
+    std::printf("info  the plot's client area: %ldx%ld\n", client.right, client.bottom);
+    RECT r{};
+    GetWindowRect(plot, &r);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const POINT margin{r.left + 2, middle.y};  // over the plot, left of its area: no row under the pointer
+    const auto readout = [&] { return WindowText(plot).find("  y = ") != std::string::npos; };
+    // The pointer over the area: moved a pixel aside and back, so that the
+    // plot sees a move after whatever came before.
+    const auto pointAtArea = [&] {
+        Send({MouseAt(middle.x + 1, middle.y, MOUSEEVENTF_MOVE), MouseAt(middle.x, middle.y, MOUSEEVENTF_MOVE)});
+        WaitFor("the read-out under the pointer (the plot's window text)", readout);
+    };
+    const auto pointAtMargin = [&] {
+        Send({MouseAt(margin.x + 1, margin.y, MOUSEEVENTF_MOVE), MouseAt(margin.x, margin.y, MOUSEEVENTF_MOVE)});
+        WaitFor("the plot to name the selected row again, the pointer over its margin",
+                [&] { return WindowText(plot) == selected; });
+    };
+    const std::wstring name = L"plot-" + std::to_wstring(dpi);
+
+    pointAtArea();
+    std::printf("info  the read-out with the pointer over the plot: \"%s\"\n", WindowText(plot).c_str());
+    ChooseInPlotMenu(p, middle, 2);
+    SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.svg", Offered(save_types::kPictureTypes[save_types::kSvg]));
+    Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: SVG saved");
+    pointAtArea();
+    ChooseInPlotMenu(p, middle, 2);
+    SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.png");
+    Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: PNG saved");
+    pointAtArea();
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    ChooseInPlotMenu(p, middle, 3);
+    WaitFor("the copied picture on the clipboard", [&] { return !ClipboardDib().empty(); });
+    const std::string copiedWithPointer = ClipboardDib();
+
+    pointAtMargin();
+    ChooseInPlotMenu(p, margin, 2);
+    SaveInDialog(p, "Bild speichern", dir + name + L"-margin.png");
+    Check(true, "\"Bild speichern…\" with the pointer over the plot's margin: PNG saved");
+    pointAtMargin();
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    ChooseInPlotMenu(p, margin, 3);
+    WaitFor("the copied picture on the clipboard", [&] { return !ClipboardDib().empty(); });
+    const std::string copiedWithoutPointer = ClipboardDib();
+
+    BITMAPINFOHEADER header{};
+    if (copiedWithPointer.size() >= sizeof header) std::memcpy(&header, copiedWithPointer.data(), sizeof header);
+    const bool plotSized = header.biWidth == client.right && header.biHeight == client.bottom && header.biBitCount == 32 &&
+                           header.biCompression == BI_RGB;
+    Check(plotSized, "\"Bild kopieren\": a bitmap of the plot's size, " + std::to_string(header.biWidth) + "x" +
+                         std::to_string(header.biHeight) + " at " + std::to_string(header.biBitCount) + " bits");
+    // The header and the pixels: the clipboard's memory may be larger.
+    const std::size_t dib = sizeof header + static_cast<std::size_t>(client.right) * client.bottom * 4;
+    Check(copiedWithPointer.size() >= dib && copiedWithoutPointer.size() >= dib &&
+              copiedWithPointer.compare(0, dib, copiedWithoutPointer, 0, dib) == 0,
+          "\"Bild kopieren\" with the pointer over the plot's area and over its margin: the same bitmap (" +
+              std::to_string(dib) + " bytes)");
+
+    PostMessageW(p.main, WM_CLOSE, 0, 0);
+    CheckEq(p.ExitCode(), 0, "closed with exit code 0");
     return failures;
 }
 
@@ -827,17 +1063,6 @@ void WaitForPlotPainted(HWND plot) {
     SendMessageTimeoutW(plot, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kWaitSeconds * 1000), &result);
 }
 
-INPUT MouseAt(int x, int y, DWORD flags, int wheel = 0) {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>((x * 65535LL + w / 2) / (w - 1));
-    in.mi.dy = static_cast<LONG>((y * 65535LL + h / 2) / (h - 1));
-    in.mi.mouseData = static_cast<DWORD>(wheel);
-    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-    return in;
-}
-
 int ExploreScenario(const std::string& exe, int n) {
     Program p(exe);
     p.WaitForMain();
@@ -907,6 +1132,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 4 && args[0] == "check") return CheckScenario(args[1], std::atoi(args[2].c_str()), args[3]) ? 1 : 0;
+        if (args.size() == 5 && args[0] == "pictures")
+            return PicturesScenario(args[1], std::atoi(args[2].c_str()), args[3], args[4]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "altc") return AltCScenario(args[1]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "close") return CloseScenario(args[1]) ? 1 : 0;
         if (args.size() == 4 && args[0] == "show") return ShowScenario(args[1], args[2], args[3]);

@@ -3,7 +3,9 @@
 # real program, types at it through SendInput and reads the window back.
 # Runs at 96 dpi with a German user locale ("," and ".") and at 144 dpi with
 # an American one ("." and ","), with the per-prefix density set in the
-# registry before each start.
+# registry before each start. The pictures the driver saves through the
+# plot's context menu are read back by check_pictures.py (Python's zlib and
+# ImageMagick, not the program's code).
 #
 #   e2e_wine.sh BUILD_DIR
 #
@@ -23,16 +25,25 @@ run() {  # a bound on each run, beyond the driver's own bounded waits
   timeout 300 "$WINE" "$DRIVER" "$@" </dev/null
 }
 
+pictures=$(mktemp -d)
+winpath() { echo "Z:${1//\//\\}"; }
+check_pictures() {  # DPI
+  echo "== check_pictures.py $1"
+  timeout 300 python3 "$(dirname "$0")/check_pictures.py" "$pictures" "$1"
+}
+
 status=0
-trap 'set_dpi 96' EXIT
+trap 'set_dpi 96; rm -rf "$pictures"' EXIT
 
 set_dpi 96
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run check "$EXE" 96 , || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run altc "$EXE" || status=1
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run pictures "$EXE" 96 , "$(winpath "$pictures")" && check_pictures 96 || status=1
 
 set_dpi 144
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run check "$EXE" 144 . || status=1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run close "$EXE" || status=1
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run pictures "$EXE" 144 . "$(winpath "$pictures")" && check_pictures 144 || status=1
 
 if ((status)); then echo "end-to-end test under Wine: FAILED" >&2; else echo "end-to-end test under Wine: passed"; fi
 exit $status
