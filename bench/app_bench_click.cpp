@@ -150,6 +150,44 @@ void BM_Copy1MillionRows(benchmark::State& state) {
 // notch (in and out by turns) and a drag step.
 enum class Explore { Selection, Pointer, Wheel, Drag };
 
+// One step of exploring the plot by the pointer: a move to another row, a
+// wheel notch (in and out by turns), or a drag step (the first presses).
+void PointerStep(Explore kind, int step, CurvePlot* plot, const QPointF& middle) {
+    switch (kind) {
+    case Explore::Selection:
+    case Explore::Pointer: {
+        QMouseEvent move(QEvent::MouseMove, middle + QPointF(step % 40 - 20, 0), plot->mapToGlobal(middle), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(plot, &move);
+        break;
+    }
+    case Explore::Wheel: {
+        QWheelEvent notch(middle, plot->mapToGlobal(middle), QPoint(), QPoint(0, step % 2 == 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plot, &notch);
+        break;
+    }
+    case Explore::Drag: {
+        if (step == 1) {
+            QMouseEvent press(QEvent::MouseButtonPress, middle, plot->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(plot, &press);
+        }
+        const QPointF to = middle + QPointF(step % 2 == 0 ? 0 : 10, 0);
+        QMouseEvent move(QEvent::MouseMove, to, plot->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(plot, &move);
+        break;
+    }
+    }
+}
+
+// The end of a drag the steps began.
+void EndDrag(CurvePlot* plot, const QPointF& middle) {
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, plot->mapToGlobal(middle), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(plot, &release);
+}
+
 void BM_ExploreStep(benchmark::State& state) {
     const auto kind = static_cast<Explore>(state.range(0));
     if (mainWindow->lb_wertetab->count() < 10'000'000) {
@@ -179,40 +217,44 @@ void BM_ExploreStep(benchmark::State& state) {
             QApplication::sendEvent(list, &down);
             break;
         }
-        case Explore::Pointer: {
-            QMouseEvent move(QEvent::MouseMove, middle + QPointF(step % 40 - 20, 0), plot->mapToGlobal(middle), Qt::NoButton,
-                             Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(plot, &move);
+        default:
+            PointerStep(kind, step, plot, middle);
             break;
-        }
-        case Explore::Wheel: {
-            QWheelEvent notch(middle, plot->mapToGlobal(middle), QPoint(), QPoint(0, step % 2 == 0 ? -120 : 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(plot, &notch);
-            break;
-        }
-        case Explore::Drag: {
-            if (step == 1) {
-                QMouseEvent press(QEvent::MouseButtonPress, middle, plot->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
-                QApplication::sendEvent(plot, &press);
-            }
-            const QPointF to = middle + QPointF(step % 2 == 0 ? 0 : 10, 0);
-            QMouseEvent move(QEvent::MouseMove, to, plot->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(plot, &move);
-            break;
-        }
         }
         plot->repaint();
     }
-    if (kind == Explore::Drag) {
-        QMouseEvent release(QEvent::MouseButtonRelease, middle, plot->mapToGlobal(middle), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(plot, &release);
-    }
+    if (kind == Explore::Drag) EndDrag(plot, middle);
     mainWindow->Model().ResetView();
     state.counters["entries"] = list->count();
     state.counters["shown rows"] = static_cast<double>(mainWindow->Model().PlotTable().RowCount());
+}
+
+// Exploring with 1 or 20 tables of 100000 rows in the list, every one on
+// the plot (each click a parabola shifted up by one more), the last shown:
+// a pointer move, a wheel notch and a drag step, each to the painted plot.
+void BM_ExploreTables(benchmark::State& state) {
+    const auto kind = static_cast<Explore>(state.range(0));
+    const int tables = static_cast<int>(state.range(1));
+    if (mainWindow->lb_wertetab->count() != tables * (kClickRows + 1) || mainWindow->lb_wertetab->count() == 0) {
+        Empty();
+        for (int t = 0; t < tables; ++t) {
+            mainWindow->e_c->setText(QString::number(t * 1e9));
+            Click();
+        }
+        mainWindow->e_c->setText("-3");
+    }
+    CurvePlot* plot = mainWindow->pb_kurve;
+    QApplication::processEvents();
+    const QPointF middle(plot->width() / 2.0, plot->height() / 2.0);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        PointerStep(kind, step, plot, middle);
+        plot->repaint();
+    }
+    if (kind == Explore::Drag) EndDrag(plot, middle);
+    mainWindow->Model().ResetView();
+    state.counters["tables"] = tables;
 }
 
 void BM_MemoryPerRow(benchmark::State& state) {
@@ -239,6 +281,11 @@ BENCHMARK(BM_Copy1MillionRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExploreStep)
     ->ArgName("selection0_pointer1_wheel2_drag3")
     ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK(BM_ExploreTables)
+    ->ArgNames({"pointer1_wheel2_drag3", "tables"})
+    ->ArgsProduct({{1, 2, 3}, {1, 20}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -48,7 +48,10 @@ public:
         for (const curve::Point& p : l.points) polyline_ << ToQt(p);
         // Bevel joins: round ones cost several times as much to stroke on
         // a line of a thousand points and look the same at this width.
-        painter_.setPen(QPen(Colour(l.colour), l.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        QPen pen(Colour(l.colour), l.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+        if (l.dash > 0 && l.dash < curve::look::kDashCount)  // in pen widths, as Qt counts them
+            pen.setDashPattern({curve::look::kDashes[l.dash][0], curve::look::kDashes[l.dash][1]});
+        painter_.setPen(pen);
         painter_.drawPolyline(polyline_);
     }
     void operator()(const curve::Circle& c) {
@@ -174,7 +177,8 @@ curve::Canvas CurvePlot::Canvas() const {
                          curve::FontMetrics{QFontMetricsF(font()).height(), small.height(), [small](std::string_view text) {
                                                 return small.horizontalAdvance(QString::fromUtf8(
                                                     text.data(), static_cast<qsizetype>(text.size())));
-                                            }}};
+                                            }},
+                         dpi_};
 }
 
 QImage CurvePlot::Render(int scale) {

@@ -18,6 +18,8 @@ public:
 
     // The window whose plot this shows; it outlives the widget.
     void SetModel(window::MainWindow* model);
+    // The display's density the window is laid out for.
+    void SetDpi(int dpi) { dpi_ = dpi; }
 
     const curve::TableCurves& Table() const;
     // The marks the plot shows at its present size, in pixels.
@@ -43,6 +45,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    int dpi_ = 96;
     // The labels and the legend: smaller than the control's own font, scaled with it.
     QFont SmallFont() const;
 

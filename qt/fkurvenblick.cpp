@@ -116,6 +116,7 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
         return font;
     };
     const QFont controls = fontOf(layout::Font::Controls);
+    pb_kurve->SetDpi(dpi);
 
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& stored = layout::kControls[i];
@@ -180,9 +181,12 @@ void Tfkurvenblick::AddCopyAction() {
     lb_wertetab->addAction(saveTable_);
 
     resetView_ = new QAction(FromUtf8(layout::kResetViewText), pb_kurve);
+    showAllTables_ = new QAction(FromUtf8(layout::kShowAllTablesText), pb_kurve);
+    showAllTables_->setCheckable(true);
+    showAllTables_->setChecked(model_.ShowsAllTables());
     savePicture_ = new QAction(FromUtf8(save_types::kSavePictureText), pb_kurve);
     copyPicture_ = new QAction(FromUtf8(save_types::kCopyPictureText), pb_kurve);
-    pb_kurve->addActions({resetView_, savePicture_, copyPicture_});
+    pb_kurve->addActions({resetView_, showAllTables_, savePicture_, copyPicture_});
     pb_kurve->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder)
@@ -209,6 +213,7 @@ void Tfkurvenblick::WireSignals() {
     // A click on the plot selects its row in the list, which then shows it.
     connect(pb_kurve, &CurvePlot::entryClicked, this, [this](int entry) { lb_wertetab->setCurrentRow(entry); });
     connect(resetView_, &QAction::triggered, this, Guarded([this] { model_.ResetView(); }));
+    connect(showAllTables_, &QAction::toggled, this, [this](bool on) { error_report::RunGuarded([&] { model_.SetShowAllTables(on); }); });
     connect(saveTable_, &QAction::triggered, this, Guarded([this] { SaveTableClick(); }));
     connect(savePicture_, &QAction::triggered, this, Guarded([this] { SavePictureClick(); }));
     connect(copyPicture_, &QAction::triggered, this, Guarded([this] { CopyPictureClick(); }));

@@ -98,6 +98,7 @@ private:
     std::array<QWidget*, layout::kControls.size()> controls_{};
     QAction* copyTable_ = nullptr;  // lb_wertetab's context menu and copy keys
     QAction* resetView_ = nullptr;  // pb_kurve's context menu
+    QAction* showAllTables_ = nullptr;
     QAction* saveTable_ = nullptr;  // lb_wertetab's context menu and Ctrl+S
     QAction* savePicture_ = nullptr;
     QAction* copyPicture_ = nullptr;

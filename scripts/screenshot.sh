@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot of the Linux program: a German user's table
-# of y = x^2 + 2x - 3 on -4..3 in steps of 0,25, with its curve and the
-# analysis, on a private X server.
+# Takes the README's screenshot of the Linux program: a German user's two
+# functions, f(x) = 0,5x^2 - 2x - 6 on -4..8 in steps of 0,5 and then
+# g(x) = -x^2 + 4 on -3..3 in steps of 0,25, both on the plot with g shown,
+# on a private X server.
 #
 #   scripts/screenshot.sh [PROGRAM] [OUT.png]   (defaults: build/qt/kurvenblick, docs/kurvenblick-window.png)
 set -euo pipefail
@@ -28,17 +29,15 @@ id=$(window_id)
 xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
 kb_wait_for 20 "the focus on the window" bash -c "[[ \$(xdotool getwindowfocus) == $id ]]"
 
-# From "Berechnungen" along the tab order: x1, x2, sw, a, b, c, then back
+# From "Berechnungen" along the tab order: x1, x2, sw, a, b, c (each field
+# selects its text as it takes the focus, so typing replaces it), then back
 # to "Berechnungen" and Enter.
-xdotool key --delay 20 Tab Tab Tab
-xdotool type --delay 20 -- "-4"; xdotool key Tab
-xdotool type --delay 20 -- "3"; xdotool key Tab
-xdotool type --delay 20 -- "0,25"; xdotool key Tab
-xdotool type --delay 20 -- "1"; xdotool key Tab
-xdotool type --delay 20 -- "2"; xdotool key Tab
-xdotool type --delay 20 -- "-3"; xdotool key --delay 20 Tab Tab
-import -window "$id" "$work/before.png"
-xdotool key Return
+click() {  # x1 x2 sw a b c
+  xdotool key --delay 20 Tab Tab Tab
+  for value in "$@"; do xdotool type --delay 20 -- "$value"; xdotool key Tab; done
+  xdotool key --delay 20 Tab
+  xdotool key Return
+}
 
 # The picture is taken once the window has changed and then holds still.
 settled() {
@@ -49,6 +48,12 @@ settled() {
   cp "$work/now.png" "$work/last.png"
   return $same
 }
-kb_wait_for 20 "the table to appear and the window to settle" settled
+import -window "$id" "$work/before.png"
+click -4 8 0,5 0,5 -2 -6
+kb_wait_for 20 "the first table to appear and the window to settle" settled
+cp "$work/now.png" "$work/before.png"
+rm -f "$work/last.png"
+click -3 3 0,25 -1 0 4
+kb_wait_for 20 "the second table to appear and the window to settle" settled
 cp "$work/now.png" "$out"
 echo "$out"

@@ -382,6 +382,7 @@ void ListView::ContextMenu(LPARAM where) {
 PlotView::PlotView(const PlotArgs& args)
     : model_(args.model),
       resetViewText_(Wide(args.resetViewText)),
+      showAllTablesText_(Wide(args.showAllTablesText)),
       savePictureText_(Wide(args.savePictureText)),
       copyPictureText_(Wide(args.copyPictureText)),
       onSavePicture_(args.onSavePicture),
@@ -453,12 +454,16 @@ void PlotView::ContextMenu(LPARAM where) {
     }
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, 1, resetViewText_.c_str());
+    if (model_ != nullptr && !showAllTablesText_.empty())
+        AppendMenuW(menu, MF_STRING | (model_->ShowsAllTables() ? MF_CHECKED : MF_UNCHECKED), 4, showAllTablesText_.c_str());
     if (onSavePicture_) AppendMenuW(menu, MF_STRING, 2, savePictureText_.c_str());
     if (onCopyPicture_) AppendMenuW(menu, MF_STRING, 3, copyPictureText_.c_str());
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
     DestroyMenu(menu);
     if (chosen == 1 && model_ != nullptr) model_->ResetView();
+    // The model tells its change handler, which paints the plot again.
+    if (chosen == 4 && model_ != nullptr) model_->SetShowAllTables(!model_->ShowsAllTables());
     if (chosen == 2 && onSavePicture_) onSavePicture_();
     if (chosen == 3 && onCopyPicture_) onCopyPicture_();
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "window/layout.h"
 #include "window/main_window.h"
 #include "window/rows_store.h"
 #include "window/scaling.h"
@@ -197,6 +198,7 @@ struct PlotArgs {
     ControlArgs control = {};
     window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
     std::string_view resetViewText = {};  // the context menu's entries
+    std::string_view showAllTablesText = {};  // checked while the model shows every table; toggles it
     std::string_view savePictureText = {};
     std::string_view copyPictureText = {};
     Handler onSavePicture = {};
@@ -223,8 +225,11 @@ public:
     // large: what it shows for the list's selection, without what follows
     // the pointer (the read-out, the guide and the ring).
     Picture Render(int scale);
-    // The size and font metrics the layer lays the plot out for, valid while use runs.
+    // The size, font metrics and density the layer lays the plot out for,
+    // valid while use runs.
     void WithCanvas(const std::function<void(const curve::Canvas&)>& use);
+    // The density the window is laid out for (at first the design one).
+    void SetDensity(int dpi) { dpi_ = dpi; }
 
 private:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -236,10 +241,11 @@ private:
     void ContextMenu(LPARAM where);
 
     window::MainWindow* model_;
-    std::wstring resetViewText_, savePictureText_, copyPictureText_;
+    std::wstring resetViewText_, showAllTablesText_, savePictureText_, copyPictureText_;
     Handler onSavePicture_, onCopyPicture_;
     EntryHandler onEntryClicked_;
     HFONT font_ = nullptr;
+    int dpi_ = layout::kDesignDpi;
     // The picture is drawn here first, so that a repaint does not flicker;
     // kept from one paint to the next, as a new one costs more under Wine
     // than the drawing (a device context of the window server's, and every

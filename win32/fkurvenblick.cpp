@@ -192,6 +192,7 @@ void Tfkurvenblick::CreateControls() {
         case layout::Kind::Plot: {
             auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
                 .control = control, .model = &model_, .resetViewText = layout::kResetViewText,
+                .showAllTablesText = layout::kShowAllTablesText,
                 .savePictureText = save_types::kSavePictureText, .copyPictureText = save_types::kCopyPictureText,
                 .onSavePicture = [this] { SavePictureClick(); }, .onCopyPicture = [this] { CopyPictureClick(); },
                 // A click on the plot selects its row in the list, which then shows it.
@@ -269,6 +270,7 @@ void Tfkurvenblick::ApplyLayout(int dpi) {
         control.Place(scaling::ScaledPlace(c, dpi));
     }
     BitBtn1->SetGlyphFor(dpi);
+    if (pb_kurve != nullptr) pb_kurve->SetDensity(dpi);
     for (HFONT f : replaced)
         if (f != nullptr) DeleteObject(f);
 

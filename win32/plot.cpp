@@ -83,8 +83,25 @@ public:
         points_.clear();
         points_.reserve(l.points.size());
         for (const curve::Point& p : l.points) points_.push_back({Round(p.x), Round(p.y)});
+        const int width = std::max(1, Round(l.width));
         LOGBRUSH brush{BS_SOLID, Colour(l.colour), 0};
-        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, Round(l.width), &brush, 0, nullptr));
+        if (l.dash <= 0 || l.dash >= curve::look::kDashCount) {
+            Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, width, &brush, 0, nullptr));
+            SelectObject(dc_, pen.object);
+            Polyline(dc_, points_.data(), static_cast<int>(points_.size()));
+            SelectObject(dc_, GetStockObject(NULL_PEN));
+            return;
+        }
+        // A dashed curve: its pattern's lengths in the pen's widths, its
+        // dashes ending flat, as they end in the SVG.
+        DWORD pattern[2] = {};
+        for (int i = 0; i < 2; ++i)
+            pattern[i] = static_cast<DWORD>(std::max(1, Round(curve::look::kDashes[l.dash][i] * width)));
+        if (scaled_) {
+            DashedPieces(width, brush, pattern);
+            return;
+        }
+        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, width, &brush, 2, pattern));
         SelectObject(dc_, pen.object);
         Polyline(dc_, points_.data(), static_cast<int>(points_.size()));
         SelectObject(dc_, GetStockObject(NULL_PEN));
@@ -137,6 +154,41 @@ private:
             MoveToEx(dc_, x + at(on, dx), y + at(on, dy), nullptr);
             LineTo(dc_, x + at(off, dx), y + at(off, dy));
         }
+        SelectObject(dc_, GetStockObject(NULL_PEN));
+    }
+
+    // A dashed curve in a picture (points_): Wine widens a user-style pen
+    // by the world transform but keeps its dashes as long as on screen, so
+    // the dashes are cut out here one by one, along the curve as the pen
+    // counts them, each drawn with a solid pen with flat ends that the
+    // transform scales like everything else.
+    void DashedPieces(int width, const LOGBRUSH& brush, const DWORD pattern[2]) {
+        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, width, &brush, 0, nullptr));
+        SelectObject(dc_, pen.object);
+        std::vector<POINT> dash;
+        const auto draw = [&] {
+            if (dash.size() > 1) Polyline(dc_, dash.data(), static_cast<int>(dash.size()));
+            dash.clear();
+        };
+        bool on = true;
+        double left = pattern[0];  // of the dash or gap under way
+        if (!points_.empty()) dash.push_back(points_.front());
+        for (std::size_t i = 1; i < points_.size(); ++i) {
+            const POINT a = points_[i - 1], b = points_[i];
+            const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+            double done = 0;
+            while (length - done >= left) {
+                done += left;
+                // The end of a dash, or the start of the next one.
+                dash.push_back(POINT{Round(a.x + dx * done / length), Round(a.y + dy * done / length)});
+                if (on) draw();
+                on = !on;
+                left = pattern[on ? 0 : 1];
+            }
+            left -= length - done;
+            if (on) dash.push_back(b);
+        }
+        if (on) draw();
         SelectObject(dc_, GetStockObject(NULL_PEN));
     }
 
@@ -205,7 +257,7 @@ void PlotView::WithCanvas(const std::function<void(const curve::Canvas&)>& use) 
     HDC dc = GetDC(Handle());
     {
         const PlotFonts fonts(dc, Font());
-        use(curve::Canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics()});
+        use(curve::Canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_});
     }
     ReleaseDC(Handle(), dc);
 }
@@ -256,7 +308,7 @@ void PlotView::Paint(HDC dc, const RECT& client, Drawn drawn) {
         return;
     }
     const PlotFonts fonts(dc, Font());
-    const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics()};
+    const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_};
     Walker walk(dc);
     if (drawn == Drawn::AsPicture) {
         for (const curve::Primitive& p : model_->PictureDrawing(canvas)) std::visit(walk, p);

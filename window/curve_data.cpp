@@ -235,6 +235,12 @@ std::vector<Point> Dots(const std::vector<Point>& points, const View& view, cons
 
 }  // namespace
 
+std::vector<std::vector<Point>> FunctionCurve(const table::SlopeValues& values, Range rowsX, const View& view,
+                                              const Area& area) {
+    if (area.width <= 0 || area.height <= 0) return {};
+    return Sampled([&values](double x) { return table::FunctionAt(values, x); }, rowsX.low, rowsX.high, view, area);
+}
+
 Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks,
              const std::optional<View>& wanted) {
     Frame frame;

@@ -146,6 +146,12 @@ struct Frame {
     }
 };
 
+// A table's f as the plot draws it between its rows: sampled per pixel
+// column over rowsX (the x of its rows) within the view, in pieces split
+// where a value is not finite.
+std::vector<std::vector<Point>> FunctionCurve(const table::SlopeValues& values, Range rowsX, const View& view,
+                                              const Area& area);
+
 // Rows closer than this many pixels are not drawn as dots.
 inline constexpr double kDotSpacing = 4;
 

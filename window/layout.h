@@ -118,6 +118,10 @@ inline constexpr std::string_view kCopyTableText = "Tabelle kopieren";
 // double click on the plot does.
 inline constexpr std::string_view kResetViewText = "Ansicht zur\u00fccksetzen";
 
+// The checked entry of pb_kurve's context menu that draws the other tables of
+// the list too.
+inline constexpr std::string_view kShowAllTablesText = "Alle Tabellen zeigen";
+
 // A press and release on the plot farther apart than this many pixels is a
 // drag (it pans), not a click (which selects the row under it).
 inline constexpr int kDragDistance = 3;

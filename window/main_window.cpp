@@ -1,7 +1,12 @@
 #include "window/main_window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+
+#include "numtext/equation.h"
+#include "window/scaling.h"
 
 #include "window/calculation.h"
 #include "window/safe_file.h"
@@ -28,6 +33,8 @@ void MainWindow::Click(const FieldTexts& texts) {
     // The list, the plot and the info label show what the click did, also
     // when an error ended it; the error then goes on to the report.
     const auto finish = [&] {
+        while (serials_.size() < rows_.TableCount()) serials_.push_back(nextSerial_++);
+        ++tablesVersion_;
         if (result.read) result.curves.SetSource(*result.read, separators);
         shownTable_ = rows_.TableCount() > tables ? std::optional(tables) : std::nullopt;
         markedEntry_.reset();
@@ -46,6 +53,9 @@ void MainWindow::Click(const FieldTexts& texts) {
 
 void MainWindow::Clear() {
     rows_.Clear();
+    serials_.clear();
+    ++tablesVersion_;
+    keepViewFor_.reset();
     plot_.Clear();
     shownTable_.reset();
     markedEntry_.reset();
@@ -82,10 +92,14 @@ void MainWindow::ShowTable(std::size_t table) {
 void MainWindow::SelectEntry(std::optional<std::size_t> entry) {
     if (entry && *entry >= rows_.Count()) entry.reset();
     Changes changes{.plot = true};
+    const bool keepView = entry && keepViewFor_ == entry;
+    keepViewFor_.reset();
     if (entry) {
         const std::size_t table = rows_.TableOf(*entry);
         if (shownTable_ != table) {
+            const std::optional<curve::View> view = plot_.CurrentView();
             ShowTable(table);
+            if (keepView && view) plot_.SetView(*view);
             changes.info = true;
         }
         const bool header = rows_.Table(table).header == *entry;
@@ -96,6 +110,18 @@ void MainWindow::SelectEntry(std::optional<std::size_t> entry) {
     ++plotVersion_;
     Tell(changes);
 }
+
+namespace {
+
+// The distance from p to the segment from a to b.
+double SegmentDistance(curve::Point p, curve::Point a, curve::Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
 
 std::optional<std::size_t> NearestRow(const RowsStore& rows, const RowsStore::TableInfo& table, double x) {
     // x grows from row to row (the step is positive); a row whose x is not
@@ -121,7 +147,42 @@ std::optional<std::size_t> NearestRow(const RowsStore& rows, const RowsStore::Ta
     return best;
 }
 
-std::optional<std::size_t> MainWindow::EntryAt(const curve::Canvas& canvas, curve::Point pixel) const {
+std::optional<std::size_t> MainWindow::EntryAt(const curve::Canvas& canvas, curve::Point pixel) {
+    keepViewFor_.reset();
+    const std::optional<curve::View> view = plot_.CurrentView();
+    if (showAll_ && shownTable_ && view) {
+        const curve::Area area = curve::PlotArea(canvas);
+        // The distance from pixel to the nearest segment of a curve's pieces.
+        const auto distance = [&pixel](const std::vector<std::vector<curve::Point>>& pieces) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const std::vector<curve::Point>& piece : pieces)
+                for (std::size_t i = 1; i < piece.size(); ++i) nearest = std::min(nearest, SegmentDistance(pixel, piece[i - 1], piece[i]));
+            return nearest;
+        };
+        const double shown = distance(PlotFrame(canvas).lines[0]);
+        const double reach = scaling::ScaleHalfEven(4, canvas.dpi);
+        std::optional<std::size_t> chosen;
+        double best = reach;
+        for (const curve::PlotTables::Curve& other : Tables(canvas).others) {
+            const double d = distance(other.pieces);
+            if (d <= best && d < shown) {
+                best = d;
+                chosen = other.table;
+            }
+        }
+        if (chosen) {
+            const RowsStore::TableInfo info = rows_.Table(*chosen);
+            const curve::Point at = curve::ToValue(*view, area, pixel);
+            if (const std::optional<std::size_t> row = NearestRow(rows_, info, at.x)) {
+                keepViewFor_ = info.header + 1 + *row;
+                return keepViewFor_;
+            }
+        }
+    }
+    return NearestEntry(canvas, pixel);
+}
+
+std::optional<std::size_t> MainWindow::NearestEntry(const curve::Canvas& canvas, curve::Point pixel) const {
     const std::optional<curve::View> view = plot_.CurrentView();
     if (!shownTable_ || !view) return std::nullopt;
     const RowsStore::TableInfo info = rows_.Table(*shownTable_);
@@ -135,7 +196,7 @@ void MainWindow::PointerMoved(const curve::Canvas& canvas, curve::Point pixel) {
     const curve::Area area = curve::PlotArea(canvas);
     const bool over = pixel.x >= area.left && pixel.x <= area.left + area.width && pixel.y >= area.top &&
                       pixel.y <= area.top + area.height;
-    const std::optional<std::size_t> hovered = over ? EntryAt(canvas, pixel) : std::nullopt;
+    const std::optional<std::size_t> hovered = over ? NearestEntry(canvas, pixel) : std::nullopt;
     if (hovered == hoveredEntry_) return;
     hoveredEntry_ = hovered;
     ++plotVersion_;
@@ -188,10 +249,18 @@ std::string MainWindow::Readout() const {
 }
 
 std::string MainWindow::PlotDescription() const {
-    if (hoveredEntry_) return Readout();
-    if (!markedEntry_) return {};
-    const std::array<std::string, 3> n = RowNumbers(*markedEntry_);
-    return "x = " + n[0] + "; y = " + n[1] + "; m = " + n[2];
+    // The shown table's equation first: with several tables drawn, which one
+    // the marks belong to.
+    std::string equation = shownTable_ && *shownTable_ < rows_.TableCount() ? TableEquation(*shownTable_) : "";
+    std::string marked;
+    if (hoveredEntry_) {
+        marked = Readout();
+    } else if (markedEntry_) {
+        const std::array<std::string, 3> n = RowNumbers(*markedEntry_);
+        marked = "x = " + n[0] + "; y = " + n[1] + "; m = " + n[2];
+    }
+    if (equation.empty() || marked.empty()) return equation + marked;
+    return equation + "; " + marked;
 }
 
 curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas, bool withPointer) {
@@ -246,18 +315,85 @@ void MainWindow::SavePicture(const std::string& chosenPath, std::size_t chosenTy
     saveFolder_ = save_types::FolderOf(path);
 }
 
+void MainWindow::SetShowAllTables(bool show) {
+    if (show == showAll_) return;
+    showAll_ = show;
+    ++plotVersion_;
+    Tell(Changes{.plot = true});
+}
+
+std::string MainWindow::TableName(std::size_t table) const {
+    // Letters a reader takes for functions: none of x, y, m, which the plot
+    // uses, nor of i, j, k, l, n, o, which read as indices or digits.
+    static constexpr std::string_view kLetters = "fghpqrstuvw";
+    const std::size_t serial = table < serials_.size() ? serials_[table] : table;
+    if (serial < kLetters.size()) return std::string(1, kLetters[serial]);
+    // f₁, f₂, …: the subscript digits U+2080 to U+2089.
+    const std::string digits = std::to_string(serial - kLetters.size() + 1);
+    std::string name = "f";
+    for (const char d : digits) name += std::string("\xE2\x82") + static_cast<char>(0x80 + (d - '0'));
+    return name;
+}
+
+std::string MainWindow::TableEquation(std::size_t table) const {
+    const RowsStore::TableInfo info = rows_.Table(table);
+    return numtext::WriteEquation(TableName(table), info.read.a, info.read.b, info.read.c, info.separators);
+}
+
+curve::look::Rgb MainWindow::ColourOf(std::size_t table) const {
+    const std::size_t serial = table < serials_.size() ? serials_[table] : table;
+    return curve::look::kTableColours[serial % curve::look::kTableColourCount];
+}
+
+int MainWindow::DashOf(std::size_t table) const {
+    const std::size_t serial = table < serials_.size() ? serials_[table] : table;
+    return static_cast<int>(serial / curve::look::kTableColourCount % curve::look::kDashCount);
+}
+
+const curve::PlotTables& MainWindow::Tables(const curve::Canvas& canvas) {
+    const TablesFor wanted{plot_.CurrentView(), curve::PlotArea(canvas), shownTable_, showAll_, tablesVersion_};
+    if (tablesFor_ != wanted) {
+        tables_ = MakeTables(canvas);
+        tablesFor_ = wanted;
+    }
+    return tables_;
+}
+
+curve::PlotTables MainWindow::MakeTables(const curve::Canvas& canvas) const {
+    curve::PlotTables tables;
+    if (!shownTable_ || *shownTable_ >= rows_.TableCount()) return tables;
+    const std::size_t shown = *shownTable_;
+    tables.functionColour = ColourOf(shown);
+    tables.functionDash = DashOf(shown);
+    tables.legend.push_back({TableEquation(shown), tables.functionColour, tables.functionDash});
+    tables.legend.push_back({curve::look::kSeriesName[1], curve::look::kSeriesColour[1], 0});
+    const std::optional<curve::View> view = plot_.CurrentView();
+    if (!showAll_ || !view) return tables;
+    const curve::Area area = curve::PlotArea(canvas);
+    for (std::size_t t = 0; t < rows_.TableCount(); ++t) {
+        if (t == shown) continue;
+        const RowsStore::TableInfo info = rows_.Table(t);
+        if (info.rows == 0) continue;
+        tables.legend.push_back({TableEquation(t), ColourOf(t), DashOf(t)});
+        // x grows from row to row: the first and the last row span the table.
+        const curve::Range rowsX{rows_.Row(info, 0).x, rows_.Row(info, info.rows - 1).x};
+        tables.others.push_back({t, curve::FunctionCurve(info.read, rowsX, *view, area), ColourOf(t), DashOf(t)});
+    }
+    return tables;
+}
+
 std::string MainWindow::PlotSvg(const curve::Canvas& canvas) {
     return curve::Svg(PictureDrawing(canvas), canvas.width, canvas.height);
 }
 
 curve::Drawing MainWindow::PictureDrawing(const curve::Canvas& canvas) {
-    return curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, false));
+    return curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, false), Tables(canvas));
 }
 
 const curve::Drawing& MainWindow::PlotDrawing(const curve::Canvas& canvas) {
     const DrawnFor wanted{canvas.width, canvas.height, canvas.metrics.em, canvas.metrics.smallHeight, plotVersion_};
     if (drawnFor_ != wanted) {
-        drawing_ = curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, true));
+        drawing_ = curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, true), Tables(canvas));
         drawnFor_ = wanted;
     }
     return drawing_;

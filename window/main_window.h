@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "numtext/numtext.h"
 #include "table/slope_table.h"
@@ -78,8 +79,11 @@ public:
     // in x is marked with a guide and read out while the pointer is there.
     void PointerMoved(const curve::Canvas& canvas, curve::Point pixel);
     void PointerLeft();
-    // The entry of the row nearest in x to pixel, for a click on the plot.
-    std::optional<std::size_t> EntryAt(const curve::Canvas& canvas, curve::Point pixel) const;
+    // The entry a click on the plot at pixel selects: on another table's
+    // curve (within 4 pixels at 96 dpi, scaled, and nearer to it than to the
+    // shown one's f), that table's row nearest in x, whose selection then
+    // keeps the view where it is; else the shown table's row nearest in x.
+    std::optional<std::size_t> EntryAt(const curve::Canvas& canvas, curve::Point pixel);
     // The wheel (notches > 0 zoom in) around pixel, a drag by dx, dy
     // pixels, and the table's full extent again. A step beyond the limits
     // changes nothing.
@@ -93,11 +97,23 @@ public:
     std::optional<std::size_t> HoveredEntry() const { return hoveredEntry_; }
     // The part of the plane the plot shows.
     std::optional<curve::View> PlotView() const { return plot_.CurrentView(); }
-    // What the plot marks, for a screen reader: the row under the pointer as
-    // its read-out, else the selected row as "x = …; y = …; m = …", else nothing.
+    // What the plot shows, for a screen reader: the shown table's equation,
+    // then the row under the pointer as its read-out, else the selected row
+    // as "x = …; y = …; m = …", parted from it by "; ".
     std::string PlotDescription() const;
     // The read-out of the row under the pointer, empty without one.
     std::string Readout() const;
+
+    // "Alle Tabellen zeigen" in the plot's context menu: the f of every other
+    // table of the list on the plot too, each in its own colour for the
+    // run, and named in the legend. On at start.
+    bool ShowsAllTables() const { return showAll_; }
+    void SetShowAllTables(bool show);
+    // A table's name for the run: the first click's table "f", then "g",
+    // "h", "p" … "w", then "f₁", "f₂", …
+    std::string TableName(std::size_t table) const;
+    // Its equation in its own separators, "f(x) = 0,5x² − 2x − 6".
+    std::string TableEquation(std::size_t table) const;
 
     // "Tabelle speichern…" and Ctrl+S: an empty list saves nothing, like the copy.
     bool CanSaveTable() const { return !rows_.Empty(); }
@@ -144,6 +160,16 @@ private:
     void ShowTable(std::size_t table);
     // The overlay of the selection and, with withPointer, of the row under the pointer.
     curve::Overlay MakeOverlay(const curve::Canvas& canvas, bool withPointer);
+    // The other tables' curves in the view, and the legend's names: worked
+    // out again only when the tables, the one shown, the view or the area
+    // changed, not as the pointer moves.
+    const curve::PlotTables& Tables(const curve::Canvas& canvas);
+    curve::PlotTables MakeTables(const curve::Canvas& canvas) const;
+    // The shown table's row nearest in x to pixel, for the pointer.
+    std::optional<std::size_t> NearestEntry(const curve::Canvas& canvas, curve::Point pixel) const;
+    // A table's look for the run: its colour and dashes.
+    curve::look::Rgb ColourOf(std::size_t table) const;
+    int DashOf(std::size_t table) const;
     // A row's three numbers written in its table's separators.
     std::array<std::string, 3> RowNumbers(std::size_t entry) const;
     void Tell(const Changes& changes) const {
@@ -167,6 +193,25 @@ private:
     std::size_t plotVersion_ = 0;  // counts the changes of what the plot shows
     std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_;
     std::string saveFolder_;
+    // Each table's number for the run, in the order of the list's tables:
+    // its name, colour and dashes follow from it, and Clear does not reset it.
+    std::vector<std::size_t> serials_;
+    std::size_t nextSerial_ = 0;
+    bool showAll_ = true;
+    // The entry a click on another table's curve chose: selected, its table
+    // comes up in the view of the moment.
+    std::optional<std::size_t> keepViewFor_;
+    struct TablesFor {
+        std::optional<curve::View> view;
+        curve::Area area;
+        std::optional<std::size_t> shown;
+        bool showAll;
+        std::size_t version;
+        bool operator==(const TablesFor&) const = default;
+    };
+    curve::PlotTables tables_;
+    std::optional<TablesFor> tablesFor_;
+    std::size_t tablesVersion_ = 0;  // counts the clicks and clears
 };
 
 }  // namespace window

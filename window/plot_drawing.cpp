@@ -99,19 +99,26 @@ void XLabels(Painter& p, const Frame& frame, const Box& box, int canvasWidth) {
     }
 }
 
+// A series' colour: f in its table's own, m in the one m always has.
+look::Rgb SeriesColour(std::size_t series, const PlotTables& tables) {
+    return series == 0 ? tables.functionColour : look::kSeriesColour[series];
+}
+
 // Each series as its curve, and its rows as dots where they lie apart.
-void Curves(Painter& p, const Frame& frame) {
+void Curves(Painter& p, const Frame& frame, const PlotTables& tables) {
     const double lineWidth = LineWidth(p.Em());
     for (std::size_t s = 0; s < kSeriesCount; ++s) {
-        for (const std::vector<Point>& piece : frame.lines[s]) p.Push(Polyline{piece, look::kSeriesColour[s], lineWidth});
+        const look::Rgb colour = SeriesColour(s, tables);
+        const int dash = s == 0 ? tables.functionDash : 0;
+        for (const std::vector<Point>& piece : frame.lines[s]) p.Push(Polyline{piece, colour, lineWidth, dash});
         // A lone row is a dot of its own, as large as a line is wide and more.
         const bool lone = frame.lines[s].empty();
         const double radius = lone ? DotRadius(p.Em()) : std::max(1.5, p.Em() * look::kRowDotRadius);
-        for (const Point& dot : frame.dots[s]) p.Push(Circle{dot, radius, look::kSeriesColour[s], std::nullopt, 0});
+        for (const Point& dot : frame.dots[s]) p.Push(Circle{dot, radius, colour, std::nullopt, 0});
     }
 }
 
-void OverlayMarks(Painter& p, const Overlay& overlay, const Box& box) {
+void OverlayMarks(Painter& p, const Overlay& overlay, const Box& box, const PlotTables& tables) {
     if (overlay.secant) p.DrawLine((*overlay.secant)[0], (*overlay.secant)[1], look::kSecant, 1, true);
     if (overlay.guideAt) p.DrawLine({*overlay.guideAt, box.top}, {*overlay.guideAt, box.top + box.height}, look::kGuide);
     const double radius = std::max(3.0, p.Em() * look::kPointerRadius);
@@ -120,8 +127,8 @@ void OverlayMarks(Painter& p, const Overlay& overlay, const Box& box) {
         for (std::size_t s = 0; s < kSeriesCount; ++s) {
             if (!at[s]) continue;
             // Selected: a dot of the series' colour in a ring; under the pointer: a ring.
-            const std::optional<look::Rgb> fill = filled ? std::optional(look::kSeriesColour[s]) : look::kBackground;
-            p.Push(Circle{*at[s], filled ? radius : radius * 0.75, fill, filled ? look::kText : look::kSeriesColour[s], 1});
+            const std::optional<look::Rgb> fill = filled ? std::optional(SeriesColour(s, tables)) : look::kBackground;
+            p.Push(Circle{*at[s], filled ? radius : radius * 0.75, fill, filled ? look::kText : SeriesColour(s, tables), 1});
         }
     };
     if (overlay.hovered) points(*overlay.hovered, false);
@@ -157,16 +164,34 @@ void MarkLabels(Painter& p, const Frame& frame, const Box& box, std::vector<Box>
     }
 }
 
-double LegendWidth(const Painter& p) {
+// The legend's lines as drawn: the tables' own, or f(x) and m, and as many
+// as the area holds, the last of them "… und k weitere" where not all fit.
+std::vector<PlotTables::Entry> LegendLines(const Painter& p, const PlotTables& tables, const Box& box) {
+    std::vector<PlotTables::Entry> lines = tables.legend;
+    if (lines.empty()) {
+        for (std::size_t s = 0; s < kSeriesCount; ++s) lines.push_back({look::kSeriesName[s], look::kSeriesColour[s], 0});
+    }
+    const double room = box.height - 3 * p.Pad();
+    const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor(room / std::max(1.0, p.LineHeight()))));
+    if (lines.size() > fit) {
+        const std::size_t kept = std::max<std::size_t>(1, fit - 1);
+        const std::size_t left = lines.size() - kept;
+        lines.resize(kept);
+        lines.push_back({MoreEntriesText(left), look::kText, -1});
+    }
+    return lines;
+}
+
+double LegendWidth(const Painter& p, const std::vector<PlotTables::Entry>& lines) {
     double names = 0;
-    for (const char* name : look::kSeriesName) names = std::max(names, p.Width(name));
+    for (const PlotTables::Entry& line : lines) names = std::max(names, p.Width(line.text));
     return names + p.Em() * look::kLegendSample + 3 * p.Pad();
 }
 
 // The corner where the legend covers the fewest points of the curves and
 // dots; the top right one when several cover as few.
-Box LegendPlace(const Painter& p, const Frame& frame, const Box& box) {
-    const double width = LegendWidth(p), height = kSeriesCount * p.LineHeight() + p.Pad();
+Box LegendPlace(const Painter& p, const Frame& frame, const Box& box, const std::vector<PlotTables::Entry>& lines) {
+    const double width = LegendWidth(p, lines), height = static_cast<double>(lines.size()) * p.LineHeight() + p.Pad();
     const double left = box.left + p.Pad(), right = box.left + box.width - width - p.Pad();
     const double top = box.top + p.Pad(), bottom = box.top + box.height - height - p.Pad();
     const Box corners[] = {{right, top, width, height}, {left, top, width, height}, {right, bottom, width, height},
@@ -194,16 +219,30 @@ Box LegendPlace(const Painter& p, const Frame& frame, const Box& box) {
     return *best;
 }
 
-void Legend(Painter& p, const Box& legend) {
+// Each line's sample in its colour and dashes, then its text; the line
+// that counts what did not fit has no sample.
+void Legend(Painter& p, const Box& legend, const std::vector<PlotTables::Entry>& lines) {
     const double sample = p.Em() * look::kLegendSample;
     p.FilledFrame(legend, look::kBackground, look::kBorder);
-    for (std::size_t s = 0; s < kSeriesCount; ++s) {
-        const double middle = legend.top + p.Pad() / 2 + (static_cast<double>(s) + 0.5) * p.LineHeight();
-        p.DrawLine({legend.left + p.Pad(), middle}, {legend.left + p.Pad() + sample, middle}, look::kSeriesColour[s],
-                   LineWidth(p.Em()));
-        p.Write(look::kSeriesName[s], {legend.left + 2 * p.Pad() + sample, middle - p.LineHeight() / 2},
-                p.Width(look::kSeriesName[s]), look::kText);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const PlotTables::Entry& line = lines[i];
+        const double middle = legend.top + p.Pad() / 2 + (static_cast<double>(i) + 0.5) * p.LineHeight();
+        const Point from{legend.left + p.Pad(), middle}, to{legend.left + p.Pad() + sample, middle};
+        if (line.dash == 0) {
+            p.DrawLine(from, to, line.colour, LineWidth(p.Em()));
+        } else if (line.dash > 0) {
+            p.Push(Polyline{{from, to}, line.colour, LineWidth(p.Em()), line.dash});
+        }
+        p.Write(line.text, {legend.left + 2 * p.Pad() + sample, middle - p.LineHeight() / 2}, p.Width(line.text),
+                look::kText);
     }
+}
+
+// The other tables' f beneath the shown table's curves.
+void OtherCurves(Painter& p, const PlotTables& tables) {
+    const double width = std::max(1.0, std::round(p.Em() * look::kOtherLineWidth));
+    for (const PlotTables::Curve& curve : tables.others)
+        for (const std::vector<Point>& piece : curve.pieces) p.Push(Polyline{piece, curve.colour, width, curve.dash});
 }
 
 // The read-out in the bottom left corner inside the area, on background.
@@ -215,14 +254,17 @@ std::optional<Box> ReadoutPlace(const Painter& p, const Overlay& overlay, const 
 
 }  // namespace
 
-Box LegendBox(const Frame& frame, const Canvas& canvas) {
+std::string MoreEntriesText(std::size_t left) { return "\u2026 und " + std::to_string(left) + " weitere"; }
+
+Box LegendBox(const Frame& frame, const Canvas& canvas, const PlotTables& tables) {
     Drawing unused;
     const Painter p(unused, canvas);
     const Area area = PlotArea(canvas);
-    return LegendPlace(p, frame, Box{area.left, area.top, static_cast<double>(area.width), static_cast<double>(area.height)});
+    const Box box{area.left, area.top, static_cast<double>(area.width), static_cast<double>(area.height)};
+    return LegendPlace(p, frame, box, LegendLines(p, tables, box));
 }
 
-Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay) {
+Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay, const PlotTables& tables) {
     Drawing out;
     Painter p(out, canvas);
     p.Fill(Box{0, 0, static_cast<double>(canvas.width), static_cast<double>(canvas.height)}, look::kBackground);
@@ -238,13 +280,15 @@ Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay) {
     p.ClipTo(std::nullopt);
     XLabels(p, frame, box, canvas.width);
     p.ClipTo(box);
-    Curves(p, frame);
+    OtherCurves(p, tables);
+    Curves(p, frame, tables);
     MarkRings(p, frame);
     // The rows the user points at and selected lie above everything else.
-    OverlayMarks(p, overlay, box);
+    OverlayMarks(p, overlay, box, tables);
     p.ClipTo(std::nullopt);
-    const Box legend = LegendPlace(p, frame, box);
-    Legend(p, legend);
+    const std::vector<PlotTables::Entry> lines = LegendLines(p, tables, box);
+    const Box legend = LegendPlace(p, frame, box, lines);
+    Legend(p, legend, lines);
     taken.push_back(legend);
     if (const std::optional<Box> readout = ReadoutPlace(p, overlay, box)) {
         p.FilledFrame(*readout, look::kBackground, look::kBorder);

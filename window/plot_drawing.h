@@ -29,10 +29,11 @@ struct FontMetrics {
 // characters are fontPixels high.
 int SmallFontPixels(double fontPixels);
 
-// The widget a plot is painted on.
+// The widget a plot is painted on, at its display's density.
 struct Canvas {
     int width = 0, height = 0;
     FontMetrics metrics;
+    int dpi = 96;
 };
 
 // Where the curves are drawn: the widget less its margins and the strip for
@@ -55,6 +56,7 @@ struct Polyline {
     std::vector<Point> points;
     look::Rgb colour;
     double width;
+    int dash = 0;  // a pattern of look::kDashes, in pen widths; 0 solid
 };
 // A circle, smoothed: a filled dot, or a ring over a fill.
 struct Circle {
@@ -105,6 +107,33 @@ struct Overlay {
     std::string readout;            // UTF-8; empty: none
 };
 
+// The other tables of the list on the plot, and every table's name in the
+// legend.
+struct PlotTables {
+    // A table's f other than the shown one's, beneath it, thinner.
+    struct Curve {
+        std::size_t table;  // its place among the list's tables
+        std::vector<std::vector<Point>> pieces;
+        look::Rgb colour;
+        int dash = 0;
+    };
+    std::vector<Curve> others;
+    // The shown table's own colour and dashes for its f.
+    look::Rgb functionColour = look::kSeriesColour[0];
+    int functionDash = 0;
+    // The legend's lines: the shown table's f and m first, then the others;
+    // without any, "f(x)" and "m".
+    struct Entry {
+        std::string text;  // UTF-8
+        look::Rgb colour;
+        int dash = 0;
+    };
+    std::vector<Entry> legend;
+};
+
+// The legend's last line where not all of its entries fit: "… und k weitere".
+std::string MoreEntriesText(std::size_t left);
+
 // Everything painted for the frame laid out in the canvas's plot area: the
 // background, the area's border and, when the frame shows anything, grid,
 // axes, tick labels (an x label that would overlap the one before it and a
@@ -112,9 +141,9 @@ struct Overlay {
 // rows as dots, the overlay, the marks, the legend in the corner where it
 // covers the least of the curves, and the marks' labels where they overlap
 // no other label and the legend and stay inside the area.
-Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay = {});
+Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay = {}, const PlotTables& tables = {});
 
 // The legend's box for the frame in the canvas, and the read-out's.
-Box LegendBox(const Frame& frame, const Canvas& canvas);
+Box LegendBox(const Frame& frame, const Canvas& canvas, const PlotTables& tables = {});
 
 }  // namespace curve

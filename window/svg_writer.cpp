@@ -176,6 +176,15 @@ public:
         out_ += "\" fill=\"none\"";
         AppendColour("stroke", l.colour, out_);
         AppendAttribute("stroke-width", l.width, out_);
+        if (l.dash > 0 && l.dash < look::kDashCount) {
+            // The pattern's lengths are in pen widths.
+            const double unit = std::max(1.0, l.width);
+            out_ += " stroke-dasharray=\"";
+            AppendSvgNumber(look::kDashes[l.dash][0] * unit, out_);
+            out_ += ',';
+            AppendSvgNumber(look::kDashes[l.dash][1] * unit, out_);
+            out_ += '"';
+        }
         out_ += " stroke-linecap=\"butt\" stroke-linejoin=\"bevel\"/>\n";
     }
     void operator()(const Circle& c) {

@@ -64,6 +64,7 @@ private slots:
     void savingTheListAndThePlot();
     void aFailedSaveIsReportedAndTheProgramGoesOn();
     void aPictureShowsTheSelectionNeverThePointer();
+    void twoFunctionsOnThePlotAndInItsSvg();
 
     void copyPutsTheWholeListOnTheClipboard_data();
     void copyPutsTheWholeListOnTheClipboard();
@@ -203,17 +204,17 @@ void PlotTest::anArrowKeyMarksTheSelectedRowOnThePlot() {
     ListBox* list = window_->lb_wertetab;
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_Home);
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString());  // the header marks nothing
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3"));  // the header marks nothing
     for (int i = 0; i < 5; ++i) QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 5);  // x = 0
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 0,00; y = -3,00; m = 2,00"));
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 0,00; y = -3,00; m = 2,00"));
     const QImage image = window_->pb_kurve->grab().toImage();
     // A dot of each series' colour where the row's point maps to, on f and on m.
     QVERIFY(Near(image.pixel(PixelOf(*window_, 0, -3)), qRgb(31, 95, 191)));
     QVERIFY(Near(image.pixel(PixelOf(*window_, 0, 2)), qRgb(214, 96, 0)));
     // One more row down, and the marks follow.
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 0,50; y = -1,75; m = 3,00"));
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 0,50; y = -1,75; m = 3,00"));
     QVERIFY(Near(window_->pb_kurve->grab().toImage().pixel(PixelOf(*window_, 0.5, -1.75)), qRgb(31, 95, 191)));
     QCOMPARE(FocusName(), QStringLiteral("lb_wertetab"));
 }
@@ -223,7 +224,7 @@ void PlotTest::thePointerReadsOutTheNearestRowAndAClickSelectsIt() {
     Calculate({"1", "2", "-3", "-2", "2", "0,5"});
     Calculate({"1", "0", "0", "0", "3", "1"});  // the list scrolled to neither
     QTest::mouseMove(window_->pb_kurve, PixelOf(*window_, 1.1, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 1,00  y = 1,00  m = 2,00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("g(x) = x\u00b2; x = 1,00  y = 1,00  m = 2,00"), 5000);
     QCOMPARE(QString::fromStdString(window_->Model().Readout()), QStringLiteral("x = 1,00  y = 1,00  m = 2,00"));
 
     // A left click selects that row in the list, which shows it.
@@ -236,7 +237,7 @@ void PlotTest::thePointerReadsOutTheNearestRowAndAClickSelectsIt() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window_->pb_kurve, &leave);
     QCOMPARE(QString::fromStdString(window_->Model().Readout()), QString());
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QStringLiteral("x = 2,00; y = 4,00; m = 4,00"));
+    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("g(x) = x\u00b2; x = 2,00; y = 4,00; m = 4,00"));
 }
 
 void PlotTest::wheelZoomsDragPansDoubleClickResets() {
@@ -269,8 +270,10 @@ void PlotTest::wheelZoomsDragPansDoubleClickResets() {
 
     // The context menu's entry does the same.
     QCOMPARE(plot->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(plot->actions().size(), 3);  // and "Bild speichern…", "Bild kopieren"
-    QCOMPARE(plot->actions().front()->text(), QString::fromUtf8("Ansicht zur\u00fccksetzen"));
+    QStringList entries;
+    for (const QAction* a : plot->actions()) entries << a->text();
+    QCOMPARE(entries, (QStringList{QString::fromUtf8("Ansicht zur\u00fccksetzen"), QStringLiteral("Alle Tabellen zeigen"),
+                                   QString::fromUtf8("Bild speichern\u2026"), QStringLiteral("Bild kopieren")}));
     QApplication::sendEvent(plot, &notch);
     QVERIFY(!(*window_->Model().PlotView() == full));
     plot->actions().front()->trigger();
@@ -338,7 +341,7 @@ void PlotTest::savingTheListAndThePlot() {
 
     // The plot: a PNG at twice its size on screen, an SVG, and a copy.
     CurvePlot* plot = window_->pb_kurve;
-    QAction* savePicture = plot->actions().at(1);
+    QAction* savePicture = plot->actions().at(2);
     QCOMPARE(savePicture->text(), QString::fromUtf8("Bild speichern\u2026"));
     answer = Answer{folder.filePath(QStringLiteral("Kurve")), save_types::kPng};
     savePicture->trigger();
@@ -351,8 +354,8 @@ void PlotTest::savingTheListAndThePlot() {
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("Kurve.svg")));
     QVERIFY(svg.contains("<svg") && svg.contains("font-family=\"sans-serif\""));
     QGuiApplication::clipboard()->clear();
-    plot->actions().at(2)->trigger();
-    QCOMPARE(plot->actions().at(2)->text(), QStringLiteral("Bild kopieren"));
+    plot->actions().at(3)->trigger();
+    QCOMPARE(plot->actions().at(3)->text(), QStringLiteral("Bild kopieren"));
     QCOMPARE(QGuiApplication::clipboard()->image().size(), plot->size());
 
     // A dialog cancelled saves nothing.
@@ -371,7 +374,7 @@ void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
     Calculate({"1", "2", "-3", "-2", "2", "0,5"});
     window_->lb_wertetab->setCurrentRow(3);
     CurvePlot* plot = window_->pb_kurve;
-    QAction* savePicture = plot->actions().at(1);
+    QAction* savePicture = plot->actions().at(2);
     Answer answer;
     AnswerWith(*window_, answer);
     const auto save = [&](const QString& name, std::size_t type) {
@@ -384,11 +387,11 @@ void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
     const QImage screenBefore = plot->grab().toImage();
 
     QTest::mouseMove(plot, PixelOf(*window_, 1.1, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(plot->accessibleDescription(), QStringLiteral("x = 1,00  y = 0,00  m = 4,00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(plot->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 1,00  y = 0,00  m = 4,00"), 5000);
     QVERIFY(plot->grab().toImage() != screenBefore);  // the read-out is on the screen
     save(QStringLiteral("mit.png"), save_types::kPng);
     save(QStringLiteral("mit.svg"), save_types::kSvg);
-    QCOMPARE(plot->accessibleDescription(), QStringLiteral("x = 1,00  y = 0,00  m = 4,00"));  // still over the plot
+    QCOMPARE(plot->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 1,00  y = 0,00  m = 4,00"));  // still over the plot
 
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("mit.svg")));
     QVERIFY(svg.contains("<svg"));
@@ -397,6 +400,43 @@ void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
     const QImage png(folder.filePath(QStringLiteral("mit.png")));
     QCOMPARE(png.size(), plot->size() * 2);
     QVERIFY(png == QImage(folder.filePath(QStringLiteral("ohne.png"))));
+}
+
+// Two clicks: both functions drawn and named; the SVG saved through the
+// plot's menu holds both equations and both curves of f, and with "Alle
+// Tabellen zeigen" off only the shown one's.
+void PlotTest::twoFunctionsOnThePlotAndInItsSvg() {
+    QVERIFY(ShowAndActivate());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Calculate({"0,5", "-2", "-6", "-4", "8", "0,5"});
+    Calculate({"-1", "0", "4", "-3", "3", "0,25"});
+    CurvePlot* plot = window_->pb_kurve;
+    QAction* showAll = plot->actions().at(1);
+    QCOMPARE(showAll->text(), QStringLiteral("Alle Tabellen zeigen"));
+    QVERIFY(showAll->isCheckable() && showAll->isChecked());
+    QCOMPARE(plot->accessibleDescription(), QString::fromUtf8("g(x) = \u2212x\u00b2 + 4"));
+    Answer answer;
+    AnswerWith(*window_, answer);
+    const auto saved = [&](const QString& name) {
+        answer = Answer{folder.filePath(name), save_types::kSvg};
+        plot->actions().at(2)->trigger();
+        return QString::fromUtf8(ReadAll(folder.filePath(name)));
+    };
+    const QString both = saved(QStringLiteral("beide.svg"));
+    const QString f = QString::fromUtf8("f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"), g = QString::fromUtf8("g(x) = \u2212x\u00b2 + 4");
+    QVERIFY2(both.contains(">" + f + "<") && both.contains(">" + g + "<"), qPrintable(both.left(300)));
+    QVERIFY(both.indexOf(g) < both.indexOf(f));  // the shown one first
+    // f's curve in the first table's colour, g's in the second's.
+    QVERIFY(both.contains(QStringLiteral("<polyline")));
+    QVERIFY(both.count(QStringLiteral("stroke=\"#1f5fbf\"")) >= 2);  // f's curve and its legend sample
+    QVERIFY(both.count(QStringLiteral("stroke=\"#009e73\"")) >= 2);
+    showAll->trigger();
+    QVERIFY(!showAll->isChecked());
+    QVERIFY(!window_->Model().ShowsAllTables());
+    const QString alone = saved(QStringLiteral("allein.svg"));
+    QVERIFY(alone.contains(g) && !alone.contains(f));
+    QVERIFY(!alone.contains(QStringLiteral("stroke=\"#1f5fbf\"")));
 }
 
 void PlotTest::aFailedSaveIsReportedAndTheProgramGoesOn() {

@@ -9,6 +9,11 @@
 //                                           menu, with the read-out shown and without; the files
 //                                           (and plot-DPI.txt, the plot's size) are left in FOLDER
 //                                           for win32/tests/check_pictures.py
+//   kb_win32_driver tables EXE DPI DECIMAL FOLDER
+//                                           two tables on the plot, both named in its legend, and
+//                                           "Alle Tabellen zeigen" off and on; a click on the other
+//                                           table's curve; a dashed curve (the sixth table); the
+//                                           pictures left in FOLDER for win32/tests/check_tables.py
 //   kb_win32_driver altc EXE                Alt+C from an entry field ends the program with 0
 //   kb_win32_driver close EXE               Alt+F4 (the window's close command) ends it with 0
 //   kb_win32_driver show EXE READY DONE     a table on screen; writes the window's place to
@@ -27,11 +32,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "window/layout.h"
+#include "window/plot_look.h"
 #include "window/save_types.h"
 #include "window/scaling.h"
 
@@ -617,22 +624,25 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     CheckCrLfLines(ClipboardText(), "the clipboard's text");
 
     // The plot follows the list: End selects the last row, whose point the
-    // plot marks and names in its window text, which screen readers read.
+    // plot marks and names in its window text, which screen readers read,
+    // after the equation of the table shown (the second: "g").
     HWND plot = p.Control("pb_kurve");
     const auto selectedEntry = [&] {
         return static_cast<int>(SendMessageW(p.Control("lb_wertetab"), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     };
     Tap(VK_END);
     WaitFor("the last row selected", [&] { return selectedEntry() == 5; });
-    const std::string lastRow = "x = " + two + "; y = " + four + "; m = " + four;
+    const std::string equation = "g(x) = x\u00B2";
+    const std::string lastRow = equation + "; x = " + two + "; y = " + four + "; m = " + four;
     WaitFor("the plot to name the selected row", [&] { return WindowText(plot) == lastRow; });
     CheckText(WindowText(plot), lastRow, "End in the list: the plot's window text");
     // A click in the plot's middle selects the row nearest in x: x = 1 of 0, 1, 2.
     Click(plot);
     WaitFor("the click on the plot to select a row", [&] { return selectedEntry() == 4; });
     CheckEq(selectedEntry(), 4, "a click on the plot selects its row in the list (LVM_GETNEXTITEM)");
-    WaitFor("the read-out under the pointer", [&] { return WindowText(plot) == "x = " + one + "  y = " + one + "  m = " + two; });
-    Check(true, "the pointer over the plot: its window text is the read-out");
+    const std::string readout = equation + "; x = " + one + "  y = " + one + "  m = " + two;
+    WaitFor("the read-out under the pointer", [&] { return WindowText(plot) == readout; });
+    CheckText(WindowText(plot), readout, "the pointer over the plot: its window text, the equation and the read-out");
     p.WaitForFocus("lb_wertetab");
 
     // Ctrl+S: the save dialog; a file name put into its field and Enter save
@@ -745,13 +755,142 @@ int CloseScenario(const std::string& exe) {
 
 // --- Pictures of the plot.
 
+// A picture as pixels 0x00RRGGBB, the top row first.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+std::uint32_t Rgb(curve::look::Rgb c) { return static_cast<std::uint32_t>(c.red) << 16 | c.green << 8 | c.blue; }
+
+// A device-independent bitmap of 32 bits (its header, then the rows from
+// the bottom up, each pixel blue, green, red and a spare byte).
+Pixels FromDib(const std::string& dib) {
+    Pixels out;
+    BITMAPINFOHEADER header{};
+    if (dib.size() < sizeof header) return out;
+    std::memcpy(&header, dib.data(), sizeof header);
+    const int width = header.biWidth, height = std::abs(header.biHeight);
+    if (header.biBitCount != 32 || header.biCompression != BI_RGB || width <= 0 ||
+        dib.size() < header.biSize + static_cast<std::size_t>(width) * height * 4)
+        return out;
+    out.width = width;
+    out.height = height;
+    out.rgb.resize(static_cast<std::size_t>(width) * height);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(dib.data() + header.biSize);
+    for (int y = 0; y < height; ++y) {
+        const int stored = header.biHeight > 0 ? height - 1 - y : y;
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* b = bytes + (static_cast<std::size_t>(stored) * width + x) * 4;
+            out.rgb[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint32_t>(b[2]) << 16 | b[1] << 8 | b[0];
+        }
+    }
+    return out;
+}
+
+// The window's client area as the screen shows it (a 32-bit DIB, top row first).
+std::string ScreenDib(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::string dib;
+    if (bitmap != nullptr && bits != nullptr) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        BitBlt(dc, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+        GdiFlush();
+        dib.assign(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+        dib.append(static_cast<const char*>(bits), static_cast<std::size_t>(client.right) * client.bottom * 4);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return dib;
+}
+
+// A device-independent bitmap as a .bmp file.
+void WriteBmp(const std::wstring& path, const std::string& dib) {
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof(BITMAPINFOHEADER);
+    file.bfSize = static_cast<DWORD>(sizeof file + dib.size());
+    if (FILE* f = _wfopen(path.c_str(), L"wb")) {
+        std::fwrite(&file, sizeof file, 1, f);
+        std::fwrite(dib.data(), 1, dib.size(), f);
+        std::fclose(f);
+    }
+}
+
+// Which entries of an open menu show a check mark, from the top, as the
+// screen shows them (its entries cannot be read from another process under
+// Wine). On each pixel row the menu's own colour there is the one near its
+// right edge; an entry is a band of rows with other pixels, and all the
+// entries' texts begin in one column: an entry whose pixels begin well left
+// of the column where most entries' begin shows a mark there.
+std::vector<bool> MenuChecks(HWND menuWindow) {
+    const Pixels shot = FromDib(ScreenDib(menuWindow));
+    if (shot.width < 16 || shot.height < 8) return {};
+    const int right = shot.width - 6;
+    const auto ink = [&](int x, int y) { return shot.At(x, y) != shot.At(right, y); };
+    const auto firstInk = [&](int y) {
+        for (int x = 4; x < right; ++x)
+            if (ink(x, y)) return x;
+        return -1;
+    };
+    std::vector<int> lefts;  // each band's first column with other pixels
+    for (int y = 3; y < shot.height - 3; ++y) {
+        if (firstInk(y) < 0) continue;
+        int left = right;
+        for (; y < shot.height - 3 && firstInk(y) >= 0; ++y) left = std::min(left, firstInk(y));
+        lefts.push_back(left);
+    }
+    if (lefts.empty()) return {};
+    std::vector<int> sorted = lefts;
+    std::sort(sorted.begin(), sorted.end());
+    const int text = sorted[sorted.size() / 2];
+    std::vector<bool> checks;
+    for (int left : lefts) checks.push_back(left < text - 4);
+    return checks;
+}
+
+std::string CheckMarks(const std::vector<bool>& checks) {
+    std::string s;
+    for (bool checked : checks) s += checked ? "[x]" : "[ ]";
+    return s;
+}
+
+// The plot's context menu's entries by place, from the top.
+constexpr int kResetViewEntry = 1, kShowAllTablesEntry = 2, kSavePictureEntry = 3, kCopyPictureEntry = 4;
+
 // The plot's context menu, opened by a right click at a point of the screen,
-// and its entry at place (1: "Ansicht zurücksetzen", 2: "Bild speichern…",
-// 3: "Bild kopieren") chosen with Down and Enter.
-void ChooseInPlotMenu(Program& p, POINT at, int place) {
+// and its entry at place (kResetViewEntry …) chosen with Down and Enter;
+// which of its entries it showed checked into *checks, once painted.
+void ChooseInPlotMenu(Program& p, POINT at, int place, std::vector<bool>* checks = nullptr) {
     Send({MouseAt(at.x, at.y, MOUSEEVENTF_MOVE), MouseAt(at.x, at.y, MOUSEEVENTF_RIGHTDOWN),
           MouseAt(at.x, at.y, MOUSEEVENTF_RIGHTUP)});
     WaitFor("the plot's context menu", [&] { return !p.Windows("#32768").empty(); });
+    if (checks != nullptr) {
+        const HWND menu = p.Windows("#32768").front();
+        WaitFor("the context menu painted with its four entries", [&] {
+            Sleep(50);  // painted alike twice in a row
+            const std::vector<bool> first = MenuChecks(menu);
+            Sleep(50);
+            return first.size() == 4 && MenuChecks(menu) == first && (*checks = first, true);
+        });
+    }
     for (int i = 0; i < place; ++i) Tap(VK_DOWN);
     Tap(VK_RETURN);
     WaitFor("the context menu to close", [&] { return p.Windows("#32768").empty(); });
@@ -797,7 +936,7 @@ int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, co
     Tabs(p, {"btabloeschen", "lb_wertetab"});
     Tap(VK_END);
     HWND plot = p.Control("pb_kurve");
-    const std::string selected = "x = 3" + dec + "00; y = 7" + dec + "00; m = 6" + dec + "00";
+    const std::string selected = "f(x) = x\u00B2 \u2212 2; x = 3" + dec + "00; y = 7" + dec + "00; m = 6" + dec + "00";
     WaitFor("the plot to name the selected row", [&] { return WindowText(plot) == selected; });
 
     RECT client{};
@@ -828,11 +967,11 @@ int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, co
 
     pointAtArea();
     std::printf("info  the read-out with the pointer over the plot: \"%s\"\n", WindowText(plot).c_str());
-    ChooseInPlotMenu(p, middle, 2);
+    ChooseInPlotMenu(p, middle, kSavePictureEntry);
     SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.svg", Offered(save_types::kPictureTypes[save_types::kSvg]));
     Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: SVG saved");
     pointAtArea();
-    ChooseInPlotMenu(p, middle, 2);
+    ChooseInPlotMenu(p, middle, kSavePictureEntry);
     SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.png");
     Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: PNG saved");
     pointAtArea();
@@ -840,12 +979,12 @@ int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, co
         EmptyClipboard();
         CloseClipboard();
     }
-    ChooseInPlotMenu(p, middle, 3);
+    ChooseInPlotMenu(p, middle, kCopyPictureEntry);
     WaitFor("the copied picture on the clipboard", [&] { return !ClipboardDib().empty(); });
     const std::string copiedWithPointer = ClipboardDib();
 
     pointAtMargin();
-    ChooseInPlotMenu(p, margin, 2);
+    ChooseInPlotMenu(p, margin, kSavePictureEntry);
     SaveInDialog(p, "Bild speichern", dir + name + L"-margin.png");
     Check(true, "\"Bild speichern…\" with the pointer over the plot's margin: PNG saved");
     pointAtMargin();
@@ -853,7 +992,7 @@ int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, co
         EmptyClipboard();
         CloseClipboard();
     }
-    ChooseInPlotMenu(p, margin, 3);
+    ChooseInPlotMenu(p, margin, kCopyPictureEntry);
     WaitFor("the copied picture on the clipboard", [&] { return !ClipboardDib().empty(); });
     const std::string copiedWithoutPointer = ClipboardDib();
 
@@ -869,6 +1008,183 @@ int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, co
               copiedWithPointer.compare(0, dib, copiedWithoutPointer, 0, dib) == 0,
           "\"Bild kopieren\" with the pointer over the plot's area and over its margin: the same bitmap (" +
               std::to_string(dib) + " bytes)");
+
+    PostMessageW(p.main, WM_CLOSE, 0, 0);
+    CheckEq(p.ExitCode(), 0, "closed with exit code 0");
+    return failures;
+}
+
+// --- Every table of the list on the plot.
+
+void WaitForPlotPainted(HWND plot);
+
+// A pixel of a curve in the colour to click on: none of the other colour
+// within 8 pixels, and not on the legend's straight sample line (fewer than
+// 8 pixels of the colour within 15 on its row); of those the nearest to the
+// picture's middle.
+std::optional<POINT> PointOnCurve(const Pixels& picture, std::uint32_t colour, std::uint32_t other) {
+    std::optional<POINT> best;
+    long bestDistance = 0;
+    for (int y = 8; y + 8 < picture.height; ++y) {
+        for (int x = 15; x + 15 < picture.width; ++x) {
+            if (picture.At(x, y) != colour) continue;
+            int along = 0;
+            for (int dx = -15; dx <= 15; ++dx) along += picture.At(x + dx, y) == colour ? 1 : 0;
+            if (along >= 8) continue;
+            bool otherNear = false;
+            for (int dy = -8; dy <= 8 && !otherNear; ++dy)
+                for (int dx = -8; dx <= 8 && !otherNear; ++dx) otherNear = picture.At(x + dx, y + dy) == other;
+            if (otherNear) continue;
+            const long distance = std::labs(x - picture.width / 2) + std::labs(y - picture.height / 2);
+            if (!best || distance < bestDistance) {
+                best = POINT{x, y};
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+// A row's three numbers as the list shows them, "x | y | m", without the
+// spaces around them.
+std::vector<std::string> RowNumbers(const std::string& row) {
+    std::vector<std::string> numbers;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t bar = row.find('|', from);
+        std::string cell = row.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        numbers.push_back(cell);
+        if (bar == std::string::npos) return numbers;
+        from = bar + 1;
+    }
+}
+
+// Two clicks of different functions: the plot shows the last click's table,
+// g(x) = −x² + 4, and the first one's f(x) = 0,5x² − 2x − 6 thinner beneath,
+// both named in its legend, in an SVG saved through the context menu, and
+// only g once "Alle Tabellen zeigen" is unchecked (tables-DPI-all.svg and
+// tables-DPI-shown.svg). A click on f's thin curve selects f's row there
+// and keeps the view. Then, the list cleared and three tables made and
+// cleared again, the sixth table of the run, y = 2, past the colours: the
+// first colour again, dashed, in a PNG and an SVG saved and a bitmap copied
+// through the context menu and a screenshot of the plot
+// (tables-DPI-dashed.png, .svg, -copy.bmp, -screen.bmp), all for
+// win32/tests/check_tables.py.
+int TablesScenario(const std::string& exe, int dpi, const std::string& dec, const std::string& folder) {
+    Send({MouseAt(5, 5, MOUSEEVENTF_MOVE)});  // the pointer off the window to begin with
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    // The window in the screen's top left corner: at 144 dpi the plot would
+    // reach past the right edge of the screen, which shows nothing of it.
+    SetWindowPos(p.main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    WaitFor("the window moved to the screen's top left corner", [&] {
+        RECT frame{};
+        GetWindowRect(p.main, &frame);
+        return frame.left == 0 && frame.top == 0;
+    });
+    const auto calculate = [&](const std::vector<std::pair<const char*, std::string>>& fields, int entries,
+                               const std::string& what) {
+        for (const auto& [field, text] : fields)
+            SendMessageW(p.Control(field), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+        // Posted: a click that shows the error dialog would not return.
+        PostMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+        WaitFor(what + " in the list (" + std::to_string(entries) + " entries)", [&] { return p.RowCount() == entries; });
+    };
+    const auto selectedEntry = [&] {
+        return static_cast<int>(SendMessageW(p.Control("lb_wertetab"), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    };
+    // Over -4 to 8 in steps of 0,5: 24 rows and the header; over -3 to 3 in
+    // steps of 0,25 as many.
+    calculate({{"e_a", "0" + dec + "5"}, {"e_b", "-2"}, {"e_c", "-6"}, {"e_x1", "-4"}, {"e_x2", "8"}, {"e_sw", "0" + dec + "5"}},
+              25, "the first table");
+    const int firstTable = p.RowCount();
+    calculate({{"e_a", "-1"}, {"e_b", "0"}, {"e_c", "4"}, {"e_x1", "-3"}, {"e_x2", "3"}, {"e_sw", "0" + dec + "25"}}, 50,
+              "the second table");
+    HWND plot = p.Control("pb_kurve");
+    const std::string f = "f(x) = 0" + dec + "5x\u00B2 \u2212 2x \u2212 6", g = "g(x) = \u2212x\u00B2 + 4";
+    WaitFor("the plot to name the table it shows", [&] { return WindowText(plot) == g; });
+    CheckText(WindowText(plot), g, "two clicks: the plot's window text is the last click's equation");
+
+    RECT r{};
+    GetWindowRect(plot, &r);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const std::wstring dir = Wide(folder) + L"\\", name = L"tables-" + std::to_wstring(dpi);
+    // "Ansicht zurücksetzen", "Alle Tabellen zeigen", "Bild speichern…", "Bild kopieren".
+    const auto entries = [](bool all) { return CheckMarks({false, all, false, false}); };
+    const std::string svg = Offered(save_types::kPictureTypes[save_types::kSvg]);
+    std::vector<bool> seen;
+    ChooseInPlotMenu(p, middle, kSavePictureEntry, &seen);
+    CheckText(CheckMarks(seen), entries(true), "the plot's context menu at start");
+    SaveInDialog(p, "Bild speichern", dir + name + L"-all.svg", svg);
+    Check(true, "\"Bild speichern…\" with every table shown: SVG saved");
+    ChooseInPlotMenu(p, middle, kShowAllTablesEntry);
+    ChooseInPlotMenu(p, middle, kSavePictureEntry, &seen);
+    CheckText(CheckMarks(seen), entries(false), "the plot's context menu after \"Alle Tabellen zeigen\"");
+    SaveInDialog(p, "Bild speichern", dir + name + L"-shown.svg", svg);
+    Check(true, "\"Bild speichern…\" with the shown table only: SVG saved");
+    ChooseInPlotMenu(p, middle, kShowAllTablesEntry);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    ChooseInPlotMenu(p, middle, kCopyPictureEntry, &seen);
+    CheckText(CheckMarks(seen), entries(true), "the plot's context menu after \"Alle Tabellen zeigen\" again");
+    WaitFor("the copied picture on the clipboard", [&] { return !ClipboardDib().empty(); });
+
+    // A click on f's thin curve, where g's is not near, in the copy's pixels.
+    const Pixels copy = FromDib(ClipboardDib());
+    const std::optional<POINT> onF = PointOnCurve(copy, Rgb(curve::look::kTableColours[0]), Rgb(curve::look::kTableColours[1]));
+    Check(onF.has_value(), "the copied picture has f's thin curve apart from g's and the legend (" +
+                               std::to_string(copy.width) + "x" + std::to_string(copy.height) + ")");
+    if (onF) {
+        POINT at = *onF;
+        ClientToScreen(plot, &at);
+        Send({MouseAt(at.x, at.y, MOUSEEVENTF_MOVE), MouseAt(at.x, at.y, MOUSEEVENTF_LEFTDOWN),
+              MouseAt(at.x, at.y, MOUSEEVENTF_LEFTUP)});
+        WaitFor("the click on f's curve to select a row", [&] { return selectedEntry() > 0; });
+        const int entry = selectedEntry();
+        Check(entry > 0 && entry < firstTable, "a click on f's curve at " + std::to_string(onF->x) + "," +
+                                                   std::to_string(onF->y) + " selects a row of f's table: entry " +
+                                                   std::to_string(entry) + " (\"" + p.Row(entry) + "\")");
+        // The view kept: the pointer, moved aside and back to where it
+        // clicked, reads out the row it selected.
+        const std::vector<std::string> n = RowNumbers(p.Row(entry));
+        const std::string readout = n.size() == 3 ? f + "; x = " + n[0] + "  y = " + n[1] + "  m = " + n[2] : "";
+        Send({MouseAt(at.x + 1, at.y, MOUSEEVENTF_MOVE), MouseAt(at.x, at.y, MOUSEEVENTF_MOVE)});
+        WaitFor("the plot to show f's table", [&] { return WindowText(plot).rfind(f + "; ", 0) == 0; });
+        WaitFor("the read-out of the clicked row", [&] { return WindowText(plot) == readout; });
+        CheckText(WindowText(plot), readout, "the click on f's curve kept the view: the pointer reads out the row it selected");
+    }
+
+    // The sixth table of the run, its f past the colours: the first colour, dashed.
+    PostMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
+    WaitFor("the list cleared", [&] { return p.RowCount() == 0; });
+    for (int entriesNow : {25, 50, 75}) calculate({}, entriesNow, "one more table of g's fields");
+    PostMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
+    WaitFor("the list cleared again", [&] { return p.RowCount() == 0; });
+    // In steps of 1/32: 192 rows, too near to be drawn as dots.
+    calculate({{"e_a", "0"}, {"e_b", "0"}, {"e_c", "2"}, {"e_x1", "-3"}, {"e_x2", "3"}, {"e_sw", "0" + dec + "03125"}}, 193,
+              "the sixth table");
+    Send({MouseAt(5, 5, MOUSEEVENTF_MOVE)});
+    WaitFor("the plot to name the sixth table, r", [&] { return WindowText(plot) == "r(x) = 2"; });
+    CheckText(WindowText(plot), "r(x) = 2", "the sixth table of the run: the plot's window text");
+    WaitForPlotPainted(plot);
+    WriteBmp(dir + name + L"-dashed-screen.bmp", ScreenDib(plot));
+    ChooseInPlotMenu(p, middle, kSavePictureEntry);
+    SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.png");
+    ChooseInPlotMenu(p, middle, kSavePictureEntry);
+    SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.svg", svg);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    ChooseInPlotMenu(p, middle, kCopyPictureEntry);
+    WaitFor("the copied picture on the clipboard", [&] { return !ClipboardDib().empty(); });
+    WriteBmp(dir + name + L"-dashed-copy.bmp", ClipboardDib());
+    Check(true, "the sixth table's plot: PNG and SVG saved, copied, and its screenshot taken");
 
     PostMessageW(p.main, WM_CLOSE, 0, 0);
     CheckEq(p.ExitCode(), 0, "closed with exit code 0");
@@ -1134,6 +1450,8 @@ int main(int argc, char** argv) {
         if (args.size() == 4 && args[0] == "check") return CheckScenario(args[1], std::atoi(args[2].c_str()), args[3]) ? 1 : 0;
         if (args.size() == 5 && args[0] == "pictures")
             return PicturesScenario(args[1], std::atoi(args[2].c_str()), args[3], args[4]) ? 1 : 0;
+        if (args.size() == 5 && args[0] == "tables")
+            return TablesScenario(args[1], std::atoi(args[2].c_str()), args[3], args[4]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "altc") return AltCScenario(args[1]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "close") return CloseScenario(args[1]) ? 1 : 0;
         if (args.size() == 4 && args[0] == "show") return ShowScenario(args[1], args[2], args[3]);

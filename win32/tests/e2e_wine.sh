@@ -4,8 +4,8 @@
 # Runs at 96 dpi with a German user locale ("," and ".") and at 144 dpi with
 # an American one ("." and ","), with the per-prefix density set in the
 # registry before each start. The pictures the driver saves through the
-# plot's context menu are read back by check_pictures.py (Python's zlib and
-# ImageMagick, not the program's code).
+# plot's context menu are read back by check_pictures.py and check_tables.py
+# (Python's zlib and ImageMagick, not the program's code).
 #
 #   e2e_wine.sh BUILD_DIR
 #
@@ -31,6 +31,10 @@ check_pictures() {  # DPI
   echo "== check_pictures.py $1"
   timeout 300 python3 "$(dirname "$0")/check_pictures.py" "$pictures" "$1"
 }
+check_tables() {  # DPI DECIMAL
+  echo "== check_tables.py $1 $2"
+  timeout 300 python3 "$(dirname "$0")/check_tables.py" "$pictures" "$1" "$2"
+}
 
 status=0
 trap 'set_dpi 96; rm -rf "$pictures"' EXIT
@@ -39,11 +43,13 @@ set_dpi 96
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run check "$EXE" 96 , || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run altc "$EXE" || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run pictures "$EXE" 96 , "$(winpath "$pictures")" && check_pictures 96 || status=1
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run tables "$EXE" 96 , "$(winpath "$pictures")" && check_tables 96 , || status=1
 
 set_dpi 144
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run check "$EXE" 144 . || status=1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run close "$EXE" || status=1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run pictures "$EXE" 144 . "$(winpath "$pictures")" && check_pictures 144 || status=1
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run tables "$EXE" 144 . "$(winpath "$pictures")" && check_tables 144 . || status=1
 
 if ((status)); then echo "end-to-end test under Wine: FAILED" >&2; else echo "end-to-end test under Wine: passed"; fi
 exit $status

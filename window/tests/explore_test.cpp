@@ -210,7 +210,7 @@ TEST_F(ShownTableTest, ThePlotShowsTheTableTheUserLastTouched) {
     EXPECT_EQ(model_.MarkedEntry(), Entry(3));
     EXPECT_EQ(model_.PlotTable().RowCount(), 4u);
     EXPECT_EQ(model_.InfoText("\n"), "Scheitelpunkt S(-1,00 | -4,00), Tiefpunkt\nNullstellen x\u2081 = -3,00, x\u2082 = 1,00");
-    EXPECT_EQ(model_.PlotDescription(), "x = 0,00; y = -3,00; m = 2,00");
+    EXPECT_EQ(model_.PlotDescription(), "f(x) = x\u00b2 + 2x \u2212 3; x = 0,00; y = -3,00; m = 2,00");
     EXPECT_NE(model_.PlotFrame(Canvas()).xTicks.front().label.find(','), std::string::npos);
     EXPECT_NE(model_.PlotFrame(Canvas()).yTicks.front().label.find(','), std::string::npos);
 
@@ -218,7 +218,7 @@ TEST_F(ShownTableTest, ThePlotShowsTheTableTheUserLastTouched) {
     model_.SelectEntry(5);
     EXPECT_EQ(model_.ShownTable(), Entry(1));
     EXPECT_EQ(model_.MarkedEntry(), std::nullopt);
-    EXPECT_EQ(model_.PlotDescription(), "");
+    EXPECT_EQ(model_.PlotDescription(), "g(x) = x");
     EXPECT_NE(model_.PlotFrame(Canvas()).xTicks.front().label.find('.'), std::string::npos);
 
     // The pointer: the row nearest in x, read out in its table's separators.
@@ -228,7 +228,7 @@ TEST_F(ShownTableTest, ThePlotShowsTheTableTheUserLastTouched) {
     model_.PointerMoved(Canvas(), overX2);
     EXPECT_EQ(model_.HoveredEntry(), Entry(8));
     EXPECT_EQ(model_.Readout(), "x = 2.00  y = 2.00  m = 1.00");
-    EXPECT_EQ(model_.PlotDescription(), model_.Readout());
+    EXPECT_EQ(model_.PlotDescription(), "g(x) = x; " + model_.Readout());
     EXPECT_EQ(model_.EntryAt(Canvas(), overX2), Entry(8));
     model_.PointerLeft();
     EXPECT_EQ(model_.HoveredEntry(), std::nullopt);

@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, PlotDrawingIsMadeOncePerTableAndCanvas) {
         return n;
     };
     EXPECT_EQ(polylines(first), 2u);
-    EXPECT_EQ(polylines(second), 2u);
+    EXPECT_EQ(polylines(second), 3u);  // its f and m, and the first table's f beneath
     EXPECT_EQ(model_.PlotFrame(FakeCanvas(300, 200)).dots[0].size(), 3u);
     model_.Clear();
     EXPECT_EQ(model_.PlotDrawing(FakeCanvas(300, 200)).size(), 2u);

@@ -1,0 +1,184 @@
+// Every table of the list on the plot: the shown one as before, the others'
+// f thinner in their own colours and dashes, each named by its equation in
+// the legend, a click on another curve selecting that table, and the switch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "numtext/numtext.h"
+#include "window/main_window.h"
+
+namespace {
+
+using curve::look::Rgb;
+
+bool Same(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+class TablesOnThePlot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = numtext::NumberSettings;
+        numtext::NumberSettings = {',', '.'};
+    }
+    void TearDown() override { numtext::NumberSettings = saved_; }
+
+    static curve::Canvas Canvas(int width = 327, int height = 205, int dpi = 96) {
+        return curve::Canvas{width, height, curve::FontMetrics{19, 13, [](std::string_view t) { return 6.0 * t.size(); }},
+                             dpi};
+    }
+    // The texts of the legend, in order: each that is drawn beside a sample
+    // and the "… und k weitere" line.
+    std::vector<std::string> Texts(const curve::Drawing& drawing) const {
+        std::vector<std::string> texts;
+        for (const curve::Primitive& p : drawing)
+            if (const auto* t = std::get_if<curve::Text>(&p))
+                if (t->text.find("(x) = ") != std::string::npos || t->text == "m" || t->text.find("weitere") != std::string::npos)
+                    texts.push_back(t->text);
+        return texts;
+    }
+    // The polylines of a colour and dash, and their widest pen.
+    static std::size_t Polylines(const curve::Drawing& drawing, Rgb colour, int dash, double* width = nullptr) {
+        std::size_t n = 0;
+        for (const curve::Primitive& p : drawing)
+            if (const auto* l = std::get_if<curve::Polyline>(&p))
+                if (Same(l->colour, colour) && l->dash == dash && l->points.size() > 2) {
+                    ++n;
+                    if (width != nullptr) *width = std::max(*width, l->width);
+                }
+        return n;
+    }
+
+    window::MainWindow model_;
+    numtext::NumberSettingsRecord saved_;
+};
+
+TEST_F(TablesOnThePlot, TwoFunctionsBothDrawnAndNamedByTheirEquations) {
+    model_.Click({"0,5", "-2", "-6", "-4", "8", "0,5"});
+    numtext::NumberSettings = {'.', ','};
+    model_.Click({"-1", "0", "4", "-3", "3", "0.25"});
+    const curve::Drawing& drawing = model_.PlotDrawing(Canvas());
+    // The last click's table is shown, named g, and comes first; each in its own separators.
+    EXPECT_EQ(Texts(drawing), (std::vector<std::string>{"g(x) = \u2212x\u00b2 + 4", "m", "f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"}));
+    EXPECT_EQ(model_.TableName(0), "f");
+    EXPECT_EQ(model_.TableName(1), "g");
+    // g in the second colour and thick; f in the first, thinner.
+    double shownWidth = 0, otherWidth = 0;
+    EXPECT_GE(Polylines(drawing, curve::look::kTableColours[1], 0, &shownWidth), 1u);
+    EXPECT_GE(Polylines(drawing, curve::look::kTableColours[0], 0, &otherWidth), 1u);
+    EXPECT_GT(shownWidth, otherWidth);
+    // m is the shown table's alone.
+    EXPECT_EQ(Polylines(drawing, curve::look::kSeriesColour[1], 0), 1u);
+    EXPECT_EQ(model_.PlotDescription(), "g(x) = \u2212x\u00b2 + 4");
+    // The saved picture carries both.
+    const std::string svg = model_.PlotSvg(Canvas());
+    EXPECT_NE(svg.find("g(x) = \u2212x\u00b2 + 4"), std::string::npos);
+    EXPECT_NE(svg.find("f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"), std::string::npos);
+}
+
+TEST_F(TablesOnThePlot, ColoursDashesAndTheLegendForOneToThirtyTables) {
+    const std::size_t colours = curve::look::kTableColourCount;
+    for (const int n : {1, 2, 8, 30}) {
+        window::MainWindow model;
+        for (int k = 0; k < n; ++k) model.Click({"1", "0", std::to_string(k), "-3", "3", "0,5"});
+        const curve::Drawing& drawing = model.PlotDrawing(Canvas(327, 205 * 2));
+        // Every table's f, the shown one's thick in its colour, the others in theirs, past the palette dashed.
+        for (int k = 0; k < n; ++k) {
+            const Rgb colour = curve::look::kTableColours[static_cast<std::size_t>(k) % colours];
+            const int dash = static_cast<int>(static_cast<std::size_t>(k) / colours % curve::look::kDashCount);
+            EXPECT_GE(Polylines(drawing, colour, dash), 1u) << n << " tables, table " << k;
+        }
+        // The names: the last table first, then the others in the order of the clicks, then what did not fit.
+        const std::vector<std::string> texts = Texts(drawing);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], model.TableEquation(static_cast<std::size_t>(n - 1)));
+        EXPECT_EQ(texts[1], "m");
+        const bool cut = texts.back().find("weitere") != std::string::npos;
+        const std::size_t named = texts.size() - 2 - (cut ? 1 : 0);
+        for (std::size_t i = 0; i < named; ++i) EXPECT_EQ(texts[2 + i], model.TableEquation(i)) << n;
+        if (cut) {
+            EXPECT_EQ(texts.back(), "\u2026 und " + std::to_string(n - 1 - named) + " weitere");
+        } else {
+            EXPECT_EQ(named, static_cast<std::size_t>(n - 1));
+        }
+        EXPECT_EQ(cut, n == 30) << n << " tables";
+    }
+    // Names past the letters: f, g, h, p, ..., w, then f₁, f₂, ...
+    window::MainWindow model;
+    for (int k = 0; k < 13; ++k) model.Click({"1", "0", "0", "0", "1", "1"});
+    EXPECT_EQ(model.TableName(2), "h");
+    EXPECT_EQ(model.TableName(10), "w");
+    EXPECT_EQ(model.TableName(11), "f\u2081");
+    EXPECT_EQ(model.TableName(12), "f\u2082");
+}
+
+TEST_F(TablesOnThePlot, EachTableKeepsItsNameAndColourForTheRun) {
+    model_.Click({"1", "0", "0", "-2", "2", "0,5"});
+    model_.Click({"2", "0", "0", "-2", "2", "0,5"});
+    model_.SelectEntry(1);  // the first table shown: still f, still its colour
+    const curve::Drawing& drawing = model_.PlotDrawing(Canvas());
+    EXPECT_EQ(Texts(drawing)[0].substr(0, 7), "f(x) = ");
+    EXPECT_GE(Polylines(drawing, curve::look::kTableColours[0], 0), 1u);
+    EXPECT_GE(Polylines(drawing, curve::look::kTableColours[1], 0), 1u);
+    // Cleared, the next tables go on with the names of the run.
+    model_.Clear();
+    model_.Click({"3", "0", "0", "-2", "2", "0,5"});
+    EXPECT_EQ(model_.TableName(0), "h");
+    EXPECT_EQ(Texts(model_.PlotDrawing(Canvas()))[0].substr(0, 7), "h(x) = ");
+}
+
+TEST_F(TablesOnThePlot, AClickOnAnotherCurveSelectsThatTableAndKeepsTheView) {
+    model_.Click({"0", "0", "5", "-4", "4", "0,5"});   // f: y = 5
+    model_.Click({"0", "0", "-5", "-4", "4", "0,5"});  // g: y = -5, shown
+    const curve::Canvas canvas = Canvas();
+    const curve::View view = *model_.PlotView();
+    const curve::Area area = curve::PlotArea(canvas);
+    const curve::Point onF = curve::ToPixel(view, area, {1.1, 5});
+    // Within 4 pixels of f's line: f's row nearest in x, x = 1.
+    const std::optional<std::size_t> entry = model_.EntryAt(canvas, {onF.x, onF.y + 3});
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(model_.Rows().TableOf(*entry), 0u);
+    EXPECT_EQ(model_.Rows().At(*entry).numbers.x, 1.0f);
+    model_.SelectEntry(entry);
+    EXPECT_EQ(model_.ShownTable(), 0u);
+    EXPECT_EQ(*model_.PlotView(), view);  // where it was
+    // Farther than 4 pixels (at 96 dpi), or at 144 dpi within 6: f's line is taken only within reach.
+    model_.SelectEntry(model_.Rows().Table(1).header + 1);  // back to g, from the list: its full extent
+    const curve::View full = *model_.PlotView();
+    const curve::Point onFAgain = curve::ToPixel(full, area, {1.1, 5});
+    const std::optional<std::size_t> far = model_.EntryAt(canvas, {onFAgain.x, onFAgain.y + 6});
+    ASSERT_TRUE(far);
+    EXPECT_EQ(model_.Rows().TableOf(*far), 1u);  // the shown table's row nearest in x
+    const std::optional<std::size_t> near144 = model_.EntryAt(Canvas(327, 205, 144), {onFAgain.x, onFAgain.y + 5});
+    ASSERT_TRUE(near144);
+    EXPECT_EQ(model_.Rows().TableOf(*near144), 0u);
+    // Selected from the list, a table comes up at its full extent.
+    model_.SelectEntry(model_.Rows().Table(0).header + 2);
+    EXPECT_NE(*model_.PlotView(), full);
+}
+
+TEST_F(TablesOnThePlot, TheSwitchTurnsTheOthersOffAndOn) {
+    std::vector<window::Changes> told;
+    model_.SetChangeHandler([&](const window::Changes& c) { told.push_back(c); });
+    model_.Click({"1", "0", "0", "-2", "2", "0,5"});
+    model_.Click({"-1", "0", "0", "-2", "2", "0,5"});
+    EXPECT_TRUE(model_.ShowsAllTables());
+    told.clear();
+    model_.SetShowAllTables(false);
+    EXPECT_EQ(told, std::vector<window::Changes>{window::Changes{.plot = true}});
+    const curve::Drawing& alone = model_.PlotDrawing(Canvas());
+    EXPECT_EQ(Texts(alone), (std::vector<std::string>{"g(x) = \u2212x\u00b2", "m"}));
+    EXPECT_EQ(Polylines(alone, curve::look::kTableColours[0], 0), 0u);
+    // Off, a click near where f's line was selects nothing of f.
+    const curve::View view = *model_.PlotView();
+    const curve::Point onF = curve::ToPixel(view, curve::PlotArea(Canvas()), {1, 1});
+    EXPECT_EQ(model_.Rows().TableOf(*model_.EntryAt(Canvas(), onF)), 1u);
+    model_.SetShowAllTables(true);
+    EXPECT_GE(Polylines(model_.PlotDrawing(Canvas()), curve::look::kTableColours[0], 0), 1u);
+}
+
+}  // namespace
