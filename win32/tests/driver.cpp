@@ -1195,21 +1195,22 @@ int ShowScenario(const std::string& exe, const std::string& ready, const std::st
     Program p(exe);
     p.WaitForMain();
     p.WaitForFocus("bberechnungen");
-    Tabs(p, {"btabloeschen", "lb_wertetab", "e_x1"});
-    Type("-3");
-    Tabs(p, {"e_x2"});
-    Type("3,25");
-    Tabs(p, {"e_sw"});
-    Type("0,25");
-    Tabs(p, {"e_a"});
-    Type("0,5");
-    Tabs(p, {"e_b"});
-    Type("-1");
-    Tabs(p, {"e_c"});
-    Type("-2");
-    Tabs(p, {"BitBtn1", "bberechnungen"});
-    Tap(VK_RETURN);
-    WaitFor("the table in the list", [&] { return p.RowCount() > 2; });
+    // Two functions to compare: f(x) = 0,5x² − 2x − 6, then g(x) = −x² + 4,
+    // each field's text replaced as it takes the focus.
+    const auto click = [&](const std::vector<std::string>& fields) {  // x1, x2, sw, a, b, c
+        const char* names[] = {"e_x1", "e_x2", "e_sw", "e_a", "e_b", "e_c"};
+        Tabs(p, {"btabloeschen", "lb_wertetab", names[0]});
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) Tabs(p, {names[i]});
+            Type(fields[i]);
+        }
+        Tabs(p, {"BitBtn1", "bberechnungen"});
+        Tap(VK_RETURN);
+    };
+    click({"-4", "8", "0,5", "0,5", "-2", "-6"});
+    WaitFor("the first table in the list", [&] { return p.RowCount() == 25; });
+    click({"-3", "3", "0,25", "-1", "0", "4"});
+    WaitFor("the second table in the list", [&] { return p.RowCount() == 25 + 25; });
     RECT r{};
     GetWindowRect(p.main, &r);
     if (FILE* f = std::fopen(ready.c_str(), "w")) {
