@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStaticText>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <type_traits>
 
 #include "window/error_report.h"
@@ -25,7 +27,9 @@ QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 // lines, boxes and texts sit on whole pixels as laid out.
 class Walker {
 public:
-    explicit Walker(QPainter& painter) : painter_(painter) {}
+    // With texts, each text is laid out once and kept there for the next
+    // repaint; without, laid out anew (a scaled picture).
+    explicit Walker(QPainter& painter, CurvePlot::Texts* texts = nullptr) : painter_(painter), texts_(texts) {}
 
     void operator()(const curve::Rectangle& r) {
         Smooth(false);
@@ -63,6 +67,19 @@ public:
     }
     void operator()(const curve::Text& t) {
         painter_.setPen(Colour(t.colour));
+        if (texts_ != nullptr) {
+            if (texts_->size() > CurvePlot::kMostTexts) texts_->clear();
+            const auto [kept, added] = texts_->try_emplace(t.text);
+            if (added) {
+                kept->second.setText(FromUtf8(t.text));
+                kept->second.setTextFormat(Qt::PlainText);
+                kept->second.prepare(QTransform(), painter_.font());
+            }
+            // Centred in the box as the rectangle's alignment would.
+            const double top = t.topLeft.y + (t.height - QFontMetricsF(painter_.font()).height()) / 2;
+            painter_.drawStaticText(QPointF(t.topLeft.x, top), kept->second);
+            return;
+        }
         // A little wider than measured, so that rounding never wraps or cuts the last glyph.
         painter_.drawText(QRectF(t.topLeft.x, t.topLeft.y, t.width + 2, t.height), Qt::AlignLeft | Qt::AlignVCenter,
                           FromUtf8(t.text));
@@ -76,6 +93,7 @@ private:
     void Smooth(bool on) { painter_.setRenderHint(QPainter::Antialiasing, on); }
 
     QPainter& painter_;
+    CurvePlot::Texts* texts_;
     QPolygonF polyline_;
 };
 
@@ -199,7 +217,39 @@ void CurvePlot::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Colour(curve::look::kBackground));
         return;
     }
-    painter.setFont(SmallFont());
-    Walker walk(painter);
-    for (const curve::Primitive& p : model_->PlotDrawing(Canvas())) std::visit(walk, p);
+    const QFont small = SmallFont();
+    if (small != textsFont_) {
+        texts_.clear();
+        base_ = QImage();
+        textsFont_ = small;
+    }
+    painter.setFont(small);
+    const curve::Drawing& drawing = model_->PlotDrawing(Canvas());
+    const std::size_t baseEnd = std::min(model_->PlotBaseEnd(), drawing.size());
+    const std::size_t version = model_->PlotBaseVersion();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    std::size_t from = 0;
+    const bool kept = !base_.isNull() && baseVersion_ == version && base_.size() == pixels && base_.devicePixelRatio() == ratio;
+    if (kept) {
+        painter.drawImage(QPointF(0, 0), base_);
+        from = baseEnd;
+    } else if (baseEnd > 0 && paintedVersion_ == version) {
+        // The same base twice in a row: the pointer is moving over a still
+        // view, so keep a picture of the base for the paints to come. (While
+        // the view changes, painting it directly costs less.)
+        base_ = QImage(pixels, QImage::Format_RGB32);
+        base_.setDevicePixelRatio(ratio);
+        QPainter picture(&base_);
+        picture.setFont(small);
+        Walker walkBase(picture, &texts_);
+        for (std::size_t i = 0; i < baseEnd; ++i) std::visit(walkBase, drawing[i]);
+        picture.end();
+        baseVersion_ = version;
+        painter.drawImage(QPointF(0, 0), base_);
+        from = baseEnd;
+    }
+    paintedVersion_ = version;
+    Walker walk(painter, &texts_);
+    for (std::size_t i = from; i < drawing.size(); ++i) std::visit(walk, drawing[i]);
 }

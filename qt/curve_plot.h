@@ -4,9 +4,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QStaticText>
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "window/main_window.h"
@@ -31,6 +34,10 @@ public:
     // The plot as shown, painted scale times as large.
     QImage Render(int scale);
 
+    // The texts painted, laid out once for the small font.
+    using Texts = std::unordered_map<std::string, QStaticText>;
+    static constexpr std::size_t kMostTexts = 4096;  // then forgotten and begun again
+
 signals:
     // A click (not a drag) on the plot chose the row of this entry.
     void entryClicked(int entry);
@@ -52,4 +59,10 @@ private:
     window::MainWindow* model_ = nullptr;
     std::optional<QPointF> pressedAt_, draggedTo_;  // the left button's press, and the drag so far
     int wheelEighths_ = 0;                          // a notch is 120 eighths of a degree
+    Texts texts_;
+    QFont textsFont_;
+    // A picture of the drawing's base, and the base's version it shows; the
+    // version painted last.
+    QImage base_;
+    std::size_t baseVersion_ = 0, paintedVersion_ = static_cast<std::size_t>(-1);
 };

@@ -191,29 +191,99 @@ double KeptNear(const Area& area, double row) {
     return std::clamp(row, area.top - reach, area.top + area.height + reach);
 }
 
-// The function's values at each pixel column over [from, to] (values of x),
-// as pieces of finite points.
+// The curve's tolerance, shared between a stride's chord and the thinning
+// of the chords' ends, whose strays add up.
+constexpr double kStrideReach = kCurveTolerance / 2, kThinningReach = kCurveTolerance / 2;
+
+// A piece with the points left out that lie within kThinningReach (in
+// pixel rows) of the segment between the points kept on either side, so that
+// a painter strokes a few long segments where the curve is nearly straight
+// (an m line, a parabola seen from afar, a run held outside the area)
+// instead of one per pixel column. In one pass, as x grows from point to
+// point: from each kept point, the slopes that pass within reach of every
+// point since narrow to an interval; the last point whose slope still lies
+// in it ends the segment. A row distance bounds the distance to the segment.
+std::vector<Point> Thinned(const std::vector<Point>& piece) {
+    if (piece.size() < 3) return piece;
+    std::vector<Point> kept{piece.front()};
+    Point anchor = piece.front();
+    double low = -INFINITY, high = INFINITY;  // the slopes within reach
+    std::size_t end = 0;
+    for (std::size_t k = 1; k < piece.size(); ++k) {
+        const double dx = piece[k].x - anchor.x, dy = piece[k].y - anchor.y;
+        const double slope = dy / dx;
+        if (end != 0 && !(dx > 0 && slope >= low && slope <= high)) {
+            // piece[k] lies out of reach: the segment ends at the point
+            // before it, which starts the next.
+            anchor = piece[end];
+            kept.push_back(anchor);
+            low = -INFINITY;
+            high = INFINITY;
+            end = 0;
+            --k;
+            continue;
+        }
+        if (dx > 0) {
+            low = std::max(low, (dy - kThinningReach) / dx);
+            high = std::min(high, (dy + kThinningReach) / dx);
+        } else {
+            low = high = NAN;  // a column again: the next point ends the segment
+        }
+        end = k;
+    }
+    kept.push_back(piece.back());
+    return kept;
+}
+
+// The function's values across [from, to] (values of x), as pieces of
+// finite points, thinned: at each pixel column, or, for a function whose
+// second derivative is the constant bend, in strides of columns across
+// which a chord strays at most kStrideReach from it (a parabola's chord
+// over w columns strays |bend in pixels| w² / 8 at its middle). A stride
+// with an end outside the area or not finite is sampled column by column,
+// so that the curve leaves the area and its finite values where it does.
 template <class F>
-std::vector<std::vector<Point>> Sampled(F value, double from, double to, const View& view, const Area& area) {
+std::vector<std::vector<Point>> Sampled(F value, double from, double to, const View& view, const Area& area,
+                                        double bend = NAN) {
     std::vector<std::vector<Point>> pieces;
     const double perPixel = view.x.Span() / area.width;
     const double first = std::max(from, view.x.low), last = std::min(to, view.x.high);
     if (!(first <= last)) return pieces;
     const auto columns = static_cast<long>(std::ceil((last - first) / perPixel));
+    const double pixelBend = std::abs(bend * area.height / view.v.Span() * perPixel * perPixel);
+    const double strideWidth = std::sqrt(8 * kStrideReach / pixelBend);  // infinite for a line, NaN unknown
+    const long stride = strideWidth >= 2 ? static_cast<long>(std::min<double>(strideWidth, columns)) : 1;
+
     std::vector<Point> piece;
-    for (long k = 0; k <= columns; ++k) {
+    const auto at = [&](long k) {
         const double x = k == columns ? last : first + k * perPixel;
-        const double v = value(x);
-        if (!FiniteFloat(v)) {
-            if (piece.size() > 1) pieces.push_back(std::move(piece));
+        return Point{x, value(x)};
+    };
+    const auto inArea = [&](Point p) {
+        return FiniteFloat(p.y) && p.y >= view.v.low && p.y <= view.v.high;
+    };
+    const auto add = [&](Point p) {
+        if (!FiniteFloat(p.y)) {
+            if (piece.size() > 1) pieces.push_back(Thinned(piece));
             piece.clear();
-            continue;
+            return;
         }
-        Point p = ToPixel(view, area, Point{x, v});
-        p.y = KeptNear(area, p.y);
-        piece.push_back(p);
+        Point pixel = ToPixel(view, area, p);
+        pixel.y = KeptNear(area, pixel.y);
+        piece.push_back(pixel);
+    };
+    Point before = at(0);
+    add(before);
+    for (long k = 0; k < columns;) {
+        const long next = std::min(k + stride, columns);
+        const Point end = at(next);
+        if (next - k > 1 && !(inArea(before) && inArea(end)))
+            for (long j = k + 1; j < next; ++j) add(at(j));
+        add(end);
+        before = end;
+        k = next;
     }
-    if (piece.size() > 1) pieces.push_back(std::move(piece));
+    if (piece.size() > 1) pieces.push_back(Thinned(piece));
     return pieces;
 }
 
@@ -238,7 +308,8 @@ std::vector<Point> Dots(const std::vector<Point>& points, const View& view, cons
 std::vector<std::vector<Point>> FunctionCurve(const table::SlopeValues& values, Range rowsX, const View& view,
                                               const Area& area) {
     if (area.width <= 0 || area.height <= 0) return {};
-    return Sampled([&values](double x) { return table::FunctionAt(values, x); }, rowsX.low, rowsX.high, view, area);
+    return Sampled([&values](double x) { return table::FunctionAt(values, x); }, rowsX.low, rowsX.high, view, area,
+                   2.0 * values.a);
 }
 
 Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks,
@@ -254,7 +325,8 @@ Frame Layout(const TableCurves& curves, const Area& area, const std::vector<anal
         const Range rowsX = *curves.XRange();
         const auto f = [&values](double x) { return table::FunctionAt(values, x); };
         const auto m = [&values](double x) { return table::SlopeAt(values, x); };
-        if (!curves.Points(Series::Function).empty()) frame.lines[0] = Sampled(f, rowsX.low, rowsX.high, view, area);
+        if (!curves.Points(Series::Function).empty())
+            frame.lines[0] = Sampled(f, rowsX.low, rowsX.high, view, area, 2.0 * values.a);
         if (!curves.Points(Series::Slope).empty()) frame.lines[1] = Sampled(m, rowsX.low, rowsX.high, view, area);
     }
     for (std::size_t s = 0; s < kSeriesCount; ++s)

@@ -154,6 +154,9 @@ std::vector<std::vector<Point>> FunctionCurve(const table::SlopeValues& values, 
 
 // Rows closer than this many pixels are not drawn as dots.
 inline constexpr double kDotSpacing = 4;
+// How far, in pixel rows, a drawn curve may stray from the function's value
+// at any pixel column.
+inline constexpr double kCurveTolerance = 1.0 / 16;
 
 // Empty when the table kept no point. view: the table's full extent when
 // not given.

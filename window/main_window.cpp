@@ -387,13 +387,20 @@ std::string MainWindow::PlotSvg(const curve::Canvas& canvas) {
 }
 
 curve::Drawing MainWindow::PictureDrawing(const curve::Canvas& canvas) {
-    return curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, false), Tables(canvas));
+    const curve::Canvas measured = widths_.Measured(canvas);
+    return curve::Draw(PlotFrame(measured), measured, MakeOverlay(measured, false), Tables(measured));
 }
 
 const curve::Drawing& MainWindow::PlotDrawing(const curve::Canvas& canvas) {
     const DrawnFor wanted{canvas.width, canvas.height, canvas.metrics.em, canvas.metrics.smallHeight, plotVersion_};
     if (drawnFor_ != wanted) {
-        drawing_ = curve::Draw(PlotFrame(canvas), canvas, MakeOverlay(canvas, true), Tables(canvas));
+        const curve::Canvas measured = widths_.Measured(canvas);
+        curve::Drawing before = std::move(drawing_);
+        const std::size_t baseBefore = baseEnd_;
+        drawing_ = curve::Draw(PlotFrame(measured), measured, MakeOverlay(measured, true), Tables(measured), &baseEnd_);
+        const bool sameBase = baseEnd_ == baseBefore && baseEnd_ <= before.size() &&
+                              std::equal(drawing_.begin(), drawing_.begin() + static_cast<std::ptrdiff_t>(baseEnd_), before.begin());
+        if (!sameBase) ++baseVersion_;
         drawnFor_ = wanted;
     }
     return drawing_;

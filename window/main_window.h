@@ -149,6 +149,13 @@ public:
     // What the plot paints on this canvas: worked out again only when the
     // table shown, the canvas's size or its font changed.
     const curve::Drawing& PlotDrawing(const curve::Canvas& canvas);
+    // The part of that drawing that stays while the pointer moves or the
+    // selection changes: its primitives before PlotBaseEnd(), the same as
+    // long as PlotBaseVersion() is (the view, the canvas and the tables
+    // drawn unchanged). A painter may paint it once, keep the picture, and
+    // paint the rest over it.
+    std::size_t PlotBaseEnd() const { return baseEnd_; }
+    std::size_t PlotBaseVersion() const { return baseVersion_; }
     // What a saved or copied picture of the plot shows on this canvas: the
     // plot for the list's selection (its marks and secant), never what
     // follows the pointer (the read-out, the guide, the hovered row's ring).
@@ -191,6 +198,7 @@ private:
     curve::Drawing drawing_;
     std::optional<DrawnFor> drawnFor_;
     std::size_t plotVersion_ = 0;  // counts the changes of what the plot shows
+    std::size_t baseEnd_ = 0, baseVersion_ = 0;
     std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_;
     std::string saveFolder_;
     // Each table's number for the run, in the order of the list's tables:
@@ -211,6 +219,7 @@ private:
     };
     curve::PlotTables tables_;
     std::optional<TablesFor> tablesFor_;
+    curve::WidthMemo widths_;
     std::size_t tablesVersion_ = 0;  // counts the clicks and clears
 };
 

@@ -5,6 +5,22 @@
 
 namespace curve {
 
+Canvas WidthMemo::Measured(const Canvas& canvas) {
+    const Font font{canvas.metrics.em, canvas.metrics.smallHeight, canvas.dpi};
+    if (font_ != font || widths_.size() > kMostTexts) {
+        widths_.clear();
+        font_ = font;
+    }
+    Canvas measured = canvas;
+    if (!canvas.metrics.smallWidth) return measured;
+    measured.metrics.smallWidth = [this, measure = canvas.metrics.smallWidth](std::string_view text) {
+        const auto [known, added] = widths_.try_emplace(std::string(text), 0.0);
+        if (added) known->second = measure(text);
+        return known->second;
+    };
+    return measured;
+}
+
 int SmallFontPixels(double fontPixels) {
     return std::max(1, static_cast<int>(std::lround(fontPixels * look::kSmallFont)));
 }
@@ -171,7 +187,8 @@ std::vector<PlotTables::Entry> LegendLines(const Painter& p, const PlotTables& t
     if (lines.empty()) {
         for (std::size_t s = 0; s < kSeriesCount; ++s) lines.push_back({look::kSeriesName[s], look::kSeriesColour[s], 0});
     }
-    const double room = box.height - 3 * p.Pad();
+    // At most half the area, so that the curves stay in sight beside it.
+    const double room = box.height * look::kLegendShare - 3 * p.Pad();
     const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor(room / std::max(1.0, p.LineHeight()))));
     if (lines.size() > fit) {
         const std::size_t kept = std::max<std::size_t>(1, fit - 1);
@@ -264,8 +281,10 @@ Box LegendBox(const Frame& frame, const Canvas& canvas, const PlotTables& tables
     return LegendPlace(p, frame, box, LegendLines(p, tables, box));
 }
 
-Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay, const PlotTables& tables) {
+Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay, const PlotTables& tables,
+             std::size_t* baseEnd) {
     Drawing out;
+    if (baseEnd != nullptr) *baseEnd = 0;
     Painter p(out, canvas);
     p.Fill(Box{0, 0, static_cast<double>(canvas.width), static_cast<double>(canvas.height)}, look::kBackground);
     const Area area = PlotArea(canvas);
@@ -281,6 +300,8 @@ Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay, c
     XLabels(p, frame, box, canvas.width);
     p.ClipTo(box);
     OtherCurves(p, tables);
+    if (baseEnd != nullptr) *baseEnd = out.size();
+    p.ClipTo(box);  // again, for a painter that starts here
     Curves(p, frame, tables);
     MarkRings(p, frame);
     // The rows the user points at and selected lie above everything else.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,25 @@ struct Canvas {
     int dpi = 96;
 };
 
+// The widths a front end measured, kept for the canvas's font: a text's
+// width is asked of the front end once, not at every repaint (shaping a
+// text costs more than drawing it).
+class WidthMemo {
+public:
+    // The canvas, its widths answered from the memo where known.
+    Canvas Measured(const Canvas& canvas);
+
+private:
+    struct Font {
+        double em, smallHeight;
+        int dpi;
+        bool operator==(const Font&) const = default;
+    };
+    static constexpr std::size_t kMostTexts = 4096;  // then forgotten and begun again
+    std::optional<Font> font_;
+    std::unordered_map<std::string, double> widths_;
+};
+
 // Where the curves are drawn: the widget less its margins and the strip for
 // the labels of x below.
 Area PlotArea(const Canvas& canvas);
@@ -51,12 +71,14 @@ struct Line {
     look::Rgb colour;
     double width;
     bool dashed = false;
+    bool operator==(const Line&) const = default;
 };
 struct Polyline {
     std::vector<Point> points;
     look::Rgb colour;
     double width;
     int dash = 0;  // a pattern of look::kDashes, in pen widths; 0 solid
+    bool operator==(const Polyline&) const = default;
 };
 // A circle, smoothed: a filled dot, or a ring over a fill.
 struct Circle {
@@ -65,11 +87,13 @@ struct Circle {
     std::optional<look::Rgb> fill;
     std::optional<look::Rgb> stroke;
     double strokeWidth = 0;
+    bool operator==(const Circle&) const = default;
 };
 struct Rectangle {
     Box box;
     std::optional<look::Rgb> fill;
     std::optional<look::Rgb> stroke;  // one pixel wide
+    bool operator==(const Rectangle&) const = default;
 };
 // One line of text in the small font, its box's top left corner at topLeft
 // (the box is as wide and high as the metrics said).
@@ -78,10 +102,12 @@ struct Text {
     Point topLeft;
     double width, height;
     look::Rgb colour;
+    bool operator==(const Text&) const = default;
 };
 // What follows is cut to box; nothing cuts it with no box.
 struct Clip {
     std::optional<Box> box;
+    bool operator==(const Clip&) const = default;
 };
 
 using Primitive = std::variant<Rectangle, Line, Polyline, Circle, Text, Clip>;
@@ -141,7 +167,12 @@ std::string MoreEntriesText(std::size_t left);
 // rows as dots, the overlay, the marks, the legend in the corner where it
 // covers the least of the curves, and the marks' labels where they overlap
 // no other label and the legend and stay inside the area.
-Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay = {}, const PlotTables& tables = {});
+//
+// Everything before *baseEnd, when asked for, depends on the view, the
+// canvas and the tables alone, never on the selection or the pointer: a
+// painter may keep a picture of it while the pointer moves.
+Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay = {}, const PlotTables& tables = {},
+             std::size_t* baseEnd = nullptr);
 
 // The legend's box for the frame in the canvas, and the read-out's.
 Box LegendBox(const Frame& frame, const Canvas& canvas, const PlotTables& tables = {});

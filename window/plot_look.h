@@ -13,6 +13,7 @@ namespace curve::look {
 
 struct Rgb {
     std::uint8_t red, green, blue;
+    bool operator==(const Rgb&) const = default;
 };
 
 inline constexpr Rgb kBackground{255, 255, 255};
@@ -41,6 +42,7 @@ inline constexpr double kLineWidth = 0.1;
 inline constexpr double kOtherLineWidth = 0.06;  // the f of a table not shown
 inline constexpr double kDotRadius = 0.18;     // a series of one point
 inline constexpr double kLegendSample = 1.2;   // the length of the line before a series' name
+inline constexpr double kLegendShare = 0.5;    // of the area's height, the legend's most
 inline constexpr double kMarkRadius = 0.22;
 inline constexpr double kRowDotRadius = 0.12;   // the table's rows, where they lie far apart
 inline constexpr double kPointerRadius = 0.2;   // the row under the pointer, and the selected row

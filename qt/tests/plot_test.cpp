@@ -60,6 +60,7 @@ private slots:
     void anArrowKeyMarksTheSelectedRowOnThePlot();
     void thePointerReadsOutTheNearestRowAndAClickSelectsIt();
     void wheelZoomsDragPansDoubleClickResets();
+    void aKeptPictureOfThePlotsBasePaintsAsTheWholeDrawing();
 
     void savingTheListAndThePlot();
     void aFailedSaveIsReportedAndTheProgramGoesOn();
@@ -157,10 +158,10 @@ void PlotTest::paintingATableOf100000Rows() {
     QCOMPARE(plot->Table().RowCount(), std::size_t(100000));
     const curve::Area area = plot->PlotArea();
     const curve::Frame frame = curve::Layout(plot->Table(), area);
-    // Each series one curve, a point per pixel column, however many rows.
+    // Each series one curve of at most a point per pixel column, however many rows.
     for (const auto& line : frame.lines) {
         QCOMPARE(line.size(), std::size_t(1));
-        QVERIFY(line[0].size() > 2 && line[0].size() <= std::size_t(area.width + 2));
+        QVERIFY(line[0].size() >= 2 && line[0].size() <= std::size_t(area.width + 2));
     }
 
     QImage image;
@@ -310,6 +311,29 @@ QByteArray ReadAll(const QString& path) {
 }
 
 }  // namespace
+
+// While the pointer moves over a still view the plot paints over a picture
+// it keeps of the drawing's base; that looks as the whole drawing painted
+// anew does, the other table's curve, the read-out and the selection alike.
+void PlotTest::aKeptPictureOfThePlotsBasePaintsAsTheWholeDrawing() {
+    QVERIFY(ShowAndActivate());
+    Calculate({"0,5", "-2", "-6", "-4", "8", "0,5"});
+    Calculate({"-1", "0", "4", "-3", "3", "0,25"});
+    window_->lb_wertetab->setCurrentRow(window_->lb_wertetab->count() - 5);
+    CurvePlot* plot = window_->pb_kurve;
+    QTest::mouseMove(plot, PixelOf(*window_, 1, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Model().Readout().empty(), 5000);
+    const QPoint middle = PixelOf(*window_, 0, 0);
+    QWheelEvent notch(QPointF(middle), plot->mapToGlobal(QPointF(middle)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &notch);
+    const QImage direct = plot->grab().toImage();  // the first paint of the new view: the whole drawing
+    const QImage kept = plot->grab().toImage();    // the same base again: kept as a picture, the rest over it
+    QCOMPARE(kept.size(), direct.size());
+    QVERIFY(kept == direct);
+    QVERIFY(plot->grab().toImage() == direct);
+    QVERIFY(CountColour(direct, qRgb(31, 95, 191)) > 0);  // f, the other table, in the base
+}
 
 void PlotTest::savingTheListAndThePlot() {
     QVERIFY(ShowAndActivate());

@@ -36,12 +36,12 @@ TEST(CurvePlotTest, FrameIsLaidOutOncePerTableAndArea) {
     const auto line = first->lines[0];
     EXPECT_EQ(&plot.FrameFor(area), first);
     EXPECT_EQ(plot.FrameFor(area).lines[0], line);
-    // One piece, one point per pixel column across the rows (the view has
-    // a twentieth of their span as room on each side); 100000 rows that
-    // close are no dots.
+    // One piece across the rows (the view has a twentieth of their span as
+    // room on each side), far fewer points than pixel columns; 100000 rows
+    // that close are no dots.
     ASSERT_EQ(line.size(), 1u);
-    EXPECT_LE(line[0].size(), 302u);
-    EXPECT_GE(line[0].size(), 270u);
+    EXPECT_GE(line[0].size(), 3u);
+    EXPECT_LE(line[0].size(), 100u);
     EXPECT_TRUE(first->dots[0].empty());
     EXPECT_EQ(plot.FrameFor(area).lines[0], curve::Layout(plot.Table(), area).lines[0]);
 
@@ -140,6 +140,70 @@ TEST_F(CurveTicksTest, TicksAreRoundAndWrittenWithTheSeparators) {
         ASSERT_EQ(ticks.size(), c.values.size());
         for (std::size_t i = 0; i < ticks.size(); ++i)
             EXPECT_NEAR(ticks[i].at, (c.values[i] - c.low) / (c.high - c.low), 1e-9) << written[i];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The polyline's pixel row at pixel column x, between its points around x.
+std::optional<double> RowAt(const std::vector<std::vector<curve::Point>>& pieces, double x) {
+    for (const auto& piece : pieces)
+        for (std::size_t i = 1; i < piece.size(); ++i)
+            if (piece[i - 1].x <= x && x <= piece[i].x) {
+                const double dx = piece[i].x - piece[i - 1].x;
+                const double t = dx > 0 ? (x - piece[i - 1].x) / dx : 0;
+                return piece[i - 1].y + t * (piece[i].y - piece[i - 1].y);
+            }
+    return std::nullopt;
+}
+
+// However few points a curve keeps, at every pixel column where the
+// function's value lies in the area the curve passes within the tolerance
+// of it, and it is drawn from the first column of the rows to the last:
+// parabolas flat and steep, a line, zoomed in until the curve leaves the
+// area, and far out.
+TEST(CurveSamplingTest, EveryColumnWithinTheToleranceOfTheFunction) {
+    struct Case {
+        const char* name;
+        table::SlopeValues values;
+        curve::View view;
+        std::size_t mostPoints;  // in an area 300 pixels wide
+    };
+    const std::vector<Case> cases{
+        {"flat parabola", {1, 2, -3, -2, 2, 0.5f}, {{-2.2, 2.2}, {-5, 6}}, 70},
+        {"steep parabola", {40, 0, 0, -3, 3, 0.5f}, {{-3.3, 3.3}, {-10, 400}}, 110},
+        {"line", {0, -3, 1, -10, 10, 1}, {{-11, 11}, {-40, 40}}, 2},
+        {"zoomed into the vertex", {1, 2, -3, -2, 2, 0.5f}, {{-1.3, -0.7}, {-4.05, -3.95}}, 150},
+        {"leaving at both sides", {-2, 0, 10, -10, 10, 1}, {{-4, 4}, {-2, 12}}, 200},
+        {"from afar", {0.5f, -2, -6, -4, 8, 0.5f}, {{-40, 40}, {-300, 300}}, 20},
+        {"huge values", {1e30f, 0, 0, -1e4f, 1e4f, 1}, {{-1e4, 1e4}, {-1e37, 1e38}}, 90},
+    };
+    for (const curve::Area area : {curve::Area{4, 4, 300, 180}, curve::Area{10, 6, 1200, 700}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const curve::Range rows{c.values.x1, c.values.x2};
+            const auto pieces = curve::FunctionCurve(c.values, rows, c.view, area);
+            ASSERT_FALSE(pieces.empty());
+            std::size_t points = 0;
+            for (const auto& piece : pieces) points += piece.size();
+            EXPECT_LE(points, c.mostPoints * static_cast<std::size_t>(area.width) / 300);
+            const double left = std::max(rows.low, c.view.x.low), right = std::min(rows.high, c.view.x.high);
+            EXPECT_DOUBLE_EQ(pieces.front().front().x, curve::ToPixel(c.view, area, {left, 0}).x);
+            EXPECT_DOUBLE_EQ(pieces.back().back().x, curve::ToPixel(c.view, area, {right, 0}).x);
+            int checked = 0;
+            for (double px = pieces.front().front().x; px <= pieces.back().back().x; px += 1) {
+                const double x = curve::ToValue(c.view, area, {px, 0}).x;
+                const double row = curve::ToPixel(c.view, area, {x, table::FunctionAt(c.values, x)}).y;
+                if (!(row >= area.top && row <= area.top + area.height)) continue;
+                const std::optional<double> drawn = RowAt(pieces, px);
+                ASSERT_TRUE(drawn.has_value()) << px;
+                EXPECT_NEAR(*drawn, row, curve::kCurveTolerance * 1.01) << "column " << px;
+                ++checked;
+            }
+            EXPECT_GT(checked, 10);
+        }
     }
 }
 

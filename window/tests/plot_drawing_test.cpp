@@ -122,7 +122,8 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
     const curve::Drawing d = curve::Draw(frame, canvas);
 
     // In order: clip to the area (grid, axes, y labels), no clip (x labels),
-    // clip to the area (curves, marks), no clip (legend).
+    // clip to the area (the other tables' curves; again where the base a
+    // painter may keep ends, for the curves and marks), no clip (legend).
     std::vector<bool> clips;
     for (const curve::Clip& c : All<curve::Clip>(d)) {
         clips.push_back(c.box.has_value());
@@ -130,7 +131,7 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
             EXPECT_EQ(*c.box, (curve::Box{area.left, area.top, double(area.width), double(area.height)}));
         }
     }
-    EXPECT_EQ(clips, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(clips, (std::vector<bool>{true, false, true, true, false}));
 
     const auto polylines = All<curve::Polyline>(d);
     ASSERT_EQ(polylines.size(), 1u);

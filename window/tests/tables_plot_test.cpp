@@ -41,12 +41,13 @@ protected:
                     texts.push_back(t->text);
         return texts;
     }
-    // The polylines of a colour and dash, and their widest pen.
+    // The polylines of a colour and dash, and their widest pen; the
+    // legend's short samples aside.
     static std::size_t Polylines(const curve::Drawing& drawing, Rgb colour, int dash, double* width = nullptr) {
         std::size_t n = 0;
         for (const curve::Primitive& p : drawing)
             if (const auto* l = std::get_if<curve::Polyline>(&p))
-                if (Same(l->colour, colour) && l->dash == dash && l->points.size() > 2) {
+                if (Same(l->colour, colour) && l->dash == dash && l->points.back().x - l->points.front().x > 60) {
                     ++n;
                     if (width != nullptr) *width = std::max(*width, l->width);
                 }
@@ -179,6 +180,48 @@ TEST_F(TablesOnThePlot, TheSwitchTurnsTheOthersOffAndOn) {
     EXPECT_EQ(model_.Rows().TableOf(*model_.EntryAt(Canvas(), onF)), 1u);
     model_.SetShowAllTables(true);
     EXPECT_GE(Polylines(model_.PlotDrawing(Canvas()), curve::look::kTableColours[0], 0), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// What a painter may keep a picture of: the base of the drawing, before
+// PlotBaseEnd, holds every table's grid, labels and other curves and stays
+// the same, in version and in primitives, while the pointer moves and the
+// selection changes; a zoom, another canvas or another click makes a new one.
+TEST_F(TablesOnThePlot, TheBaseStaysWhileThePointerMovesAndChangesWithTheView) {
+    model_.Click({"0,5", "-2", "-6", "-4", "8", "0,5"});
+    model_.Click({"-1", "0", "4", "-3", "3", "0,25"});
+    const curve::Canvas canvas = Canvas();
+    const curve::Area area = curve::PlotArea(canvas);
+    const auto base = [&] {
+        const curve::Drawing& drawing = model_.PlotDrawing(canvas);
+        return curve::Drawing(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(model_.PlotBaseEnd()));
+    };
+    const curve::Drawing first = base();
+    const std::size_t version = model_.PlotBaseVersion();
+    ASSERT_GT(first.size(), 0u);
+    // f, the other table, lies in the base; g, the shown one, and the read-out do not.
+    EXPECT_EQ(Polylines(first, curve::look::kTableColours[0], 0), 1u);
+    EXPECT_EQ(Polylines(first, curve::look::kTableColours[1], 0), 0u);
+
+    for (const double across : {0.2, 0.5, 0.8}) {
+        model_.PointerMoved(canvas, {area.left + area.width * across, area.top + area.height / 2});
+        ASSERT_FALSE(model_.Readout().empty());
+        EXPECT_EQ(base(), first);
+        EXPECT_EQ(model_.PlotBaseVersion(), version);
+    }
+    model_.SelectEntry(model_.Rows().Count() - 3);
+    EXPECT_EQ(base(), first);
+    EXPECT_EQ(model_.PlotBaseVersion(), version);
+
+    model_.Zoom(canvas, {area.left + area.width / 2.0, area.top + area.height / 2.0}, 1);
+    EXPECT_NE(base(), first);
+    EXPECT_GT(model_.PlotBaseVersion(), version);
+    const std::size_t zoomed = model_.PlotBaseVersion();
+    model_.PlotDrawing(Canvas(400, 205));
+    EXPECT_GT(model_.PlotBaseVersion(), zoomed);
 }
 
 }  // namespace
