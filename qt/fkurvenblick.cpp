@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -109,43 +110,46 @@ T* Tfkurvenblick::Create(std::string_view name) {
 }
 
 void Tfkurvenblick::ApplyLayout(int dpi) {
-    using scaling::ScaleHalfEven;
+    dpi_ = dpi;
     const auto fontOf = [dpi](layout::Font kind) {
         QFont font(FromUtf8(layout::kMainWindow.fontFamily));
         font.setPixelSize(std::abs(scaling::ScaledFontHeight(kind, dpi)));
         return font;
     };
-    const QFont controls = fontOf(layout::Font::Controls);
     pb_kurve->SetDpi(dpi);
-
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
-        const layout::Control& stored = layout::kControls[i];
-        QWidget* w = controls_[i];
-        const scaling::Rect place = scaling::ScaledPlace(stored, dpi);
         // The close button keeps the window's font.
-        if (layout::FontOf(stored.kind) != layout::Font::System) w->setFont(fontOf(layout::FontOf(stored.kind)));
-        switch (stored.kind) {
-        case layout::Kind::Label:
-            w->adjustSize();
-            w->move(place.left, place.top);
-            break;
-        case layout::Kind::EntryField:
-            w->setGeometry(place.left, place.top, place.width, EntryField::HeightFor(controls));
-            break;
-        case layout::Kind::PushButton:
-        case layout::Kind::ListBox:
-        case layout::Kind::Plot:
-        case layout::Kind::InfoLabel:
-            w->setGeometry(place.left, place.top, place.width, place.height);
-            break;
-        case layout::Kind::CloseButton:
-            w->setGeometry(place.left, place.top, place.width, place.height);
-            static_cast<CloseButton*>(w)->SetGlyphSize(ScaleHalfEven(layout::kMainWindow.closeGlyphSize, dpi));
-            break;
-        }
+        const layout::Font font = layout::FontOf(layout::kControls[i].kind);
+        if (font != layout::Font::System) controls_[i]->setFont(fontOf(font));
     }
+    BitBtn1->SetGlyphSize(scaling::ScaleHalfEven(layout::kMainWindow.closeGlyphSize, dpi));
+
     const scaling::Rect client = scaling::ScaledClientArea(dpi);
     resize(client.width, client.height);
+    for (std::size_t i = 0; i < layout::kControls.size(); ++i) Place(i);
+}
+
+void Tfkurvenblick::Place(std::size_t index) {
+    const layout::Control& stored = layout::kControls[index];
+    QWidget* w = controls_[index];
+    const scaling::Rect place = scaling::PlaceAt(stored, dpi_, width(), height());
+    switch (stored.kind) {
+    case layout::Kind::Label:
+        // A label's size follows its text, an entry field's height its font.
+        w->adjustSize();
+        w->move(place.left, place.top);
+        break;
+    case layout::Kind::EntryField:
+        w->setGeometry(place.left, place.top, place.width, EntryField::HeightFor(w->font()));
+        break;
+    case layout::Kind::PushButton:
+    case layout::Kind::CloseButton:
+    case layout::Kind::ListBox:
+    case layout::Kind::Plot:
+    case layout::Kind::InfoLabel:
+        w->setGeometry(place.left, place.top, place.width, place.height);
+        break;
+    }
 }
 
 bool Tfkurvenblick::focusNextPrevChild(bool next) {
@@ -285,6 +289,11 @@ void Tfkurvenblick::showEvent(QShowEvent* event) {
         ScaleToDensity(display != nullptr ? qRound(display->logicalDotsPerInch()) : layout::kDesignDpi);
     }
     QWidget::showEvent(event);
+}
+
+void Tfkurvenblick::resizeEvent(QResizeEvent* event) {
+    for (const std::size_t i : layout::kGrowing) Place(i);
+    QWidget::resizeEvent(event);
 }
 
 void Tfkurvenblick::changeEvent(QEvent* event) {

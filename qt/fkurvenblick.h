@@ -79,6 +79,8 @@ protected:
     // window's keyboard rules give it.
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
+    // A wider window widens the plot and the analysis; nothing else moves.
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -88,6 +90,9 @@ private:
     template <class T>
     T* Create(std::string_view name);
     void ApplyLayout(int dpi);
+    // Puts the control at this place in layout::kControls where the layer
+    // places it in the window's client area now.
+    void Place(std::size_t index);
     void SetTabOrder();
     void AddCopyAction();
     void WireSignals();
@@ -104,6 +109,7 @@ private:
     QAction* copyPicture_ = nullptr;
     FileAsker askForFile_;
     scaling::ScaleOnce scaleOnce_;
+    int dpi_ = layout::kDesignDpi;  // the density the window is laid out for
     window::MainWindow model_;
 };
 

@@ -132,6 +132,12 @@ void Control::Place(const scaling::Rect& r) {
     Placed();
 }
 
+void Control::Move(const scaling::Rect& r) {
+    const scaling::Rect fitted = Fitted(r, Font(), WindowText(hwnd_));
+    MoveWindow(hwnd_, fitted.left, fitted.top, fitted.width, fitted.height, TRUE);
+    Placed();
+}
+
 void Control::SetFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE); }
 
 // --- Label

@@ -42,6 +42,8 @@ public:
     int Id() const { return GetDlgCtrlID(hwnd_); }
     // For the layout, which is applied before the window is shown: neither redraws.
     void Place(const scaling::Rect& r);
+    // For a window on the screen whose size changed: moved and redrawn.
+    void Move(const scaling::Rect& r);
     void SetFont(HFONT font);
     HFONT Font() const { return reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)); }
     bool CanFocus() const { return IsWindowVisible(hwnd_) && IsWindowEnabled(hwnd_); }

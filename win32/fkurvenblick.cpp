@@ -100,6 +100,11 @@ Tfkurvenblick::Tfkurvenblick() {
     };
 
     CreateControls();
+    // A wider window widens the plot and the analysis above it; nothing else moves.
+    messages_[WM_SIZE] = [this](WPARAM wp, LPARAM lp) -> LRESULT {
+        if (wp != SIZE_MINIMIZED) PlaceGrowing(LOWORD(lp), HIWORD(lp));
+        return 0;
+    };
     model_.SetChangeHandler([this](const window::Changes& changes) { ShowChanges(changes); });
 }
 
@@ -140,11 +145,14 @@ void Tfkurvenblick::CreateControls() {
     const std::pair<std::size_t, win32::EditField**> fields[] = {{named("e_x1"), &e_x1}, {named("e_x2"), &e_x2},
                                                                  {named("e_sw"), &e_sw}, {named("e_a"), &e_a},
                                                                  {named("e_b"), &e_b},   {named("e_c"), &e_c}};
+    RECT client{};
+    GetClientRect(hwnd_, &client);
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& c = layout::kControls[i];
         const int id = kFirstControlId + static_cast<int>(i);
         const win32::ControlArgs control{
-            .parent = hwnd_, .id = id, .place = scaling::ScaledPlace(c, layout::kDesignDpi), .font = FontOf(c.kind)};
+            .parent = hwnd_, .id = id, .place = scaling::PlaceAt(c, layout::kDesignDpi, client.right, client.bottom),
+            .font = FontOf(c.kind)};
         std::unique_ptr<win32::Control> made;
         switch (c.kind) {
         case layout::Kind::Label: {
@@ -262,24 +270,32 @@ HFONT Tfkurvenblick::FontOf(layout::Kind kind) const {
 // Only ever before the window is first shown: the controls are placed and
 // given their fonts without a redraw.
 void Tfkurvenblick::ApplyLayout(int dpi) {
+    dpi_ = dpi;
     const std::array<HFONT, 3> replaced = MakeFonts(dpi);
+    // The client area follows the density; the position on the screen does not.
+    const scaling::Rect area = scaling::ScaledClientArea(dpi);
+    RECT frame{0, 0, area.width, area.height};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    RECT client{};
+    GetClientRect(hwnd_, &client);
     for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
         const layout::Control& c = layout::kControls[i];
         win32::Control& control = *controls_[i];
         control.SetFont(FontOf(c.kind));
-        control.Place(scaling::ScaledPlace(c, dpi));
+        control.Place(scaling::PlaceAt(c, dpi, client.right, client.bottom));
     }
     BitBtn1->SetGlyphFor(dpi);
     if (pb_kurve != nullptr) pb_kurve->SetDensity(dpi);
     for (HFONT f : replaced)
         if (f != nullptr) DeleteObject(f);
+}
 
-    // The client area follows the density; the position on the screen does not.
-    const scaling::Rect client = scaling::ScaledClientArea(dpi);
-    RECT frame{0, 0, client.width, client.height};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
-    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void Tfkurvenblick::PlaceGrowing(int clientWidth, int clientHeight) {
+    for (const std::size_t i : layout::kGrowing)
+        controls_[i]->Move(scaling::PlaceAt(layout::kControls[i], dpi_, clientWidth, clientHeight));
 }
 
 void Tfkurvenblick::Show() {

@@ -59,6 +59,9 @@ private:
     static void RegisterWindowClass();
     void CreateControls();
     void ApplyLayout(int dpi);
+    // Moves the controls that grow with the window to where the layer
+    // places them in a client area of this size.
+    void PlaceGrowing(int clientWidth, int clientHeight);
     // The fonts for a density; gives back the ones they replace, for deleting
     // once no control uses them.
     std::array<HFONT, 3> MakeFonts(int dpi);
@@ -75,6 +78,7 @@ private:
     HFONT controlFont_ = nullptr, infoFont_ = nullptr, windowFont_ = nullptr;
     HWND lastFocus_ = nullptr;
     scaling::ScaleOnce scaleOnce_;
+    int dpi_ = layout::kDesignDpi;  // the density the window is laid out for
 };
 
 extern Tfkurvenblick* fkurvenblick;

@@ -83,6 +83,12 @@ constexpr std::optional<std::size_t> Find(std::string_view name) {
     return std::nullopt;
 }
 
+// The controls that take the extra width of a window wider than designed,
+// as places in kControls: the plot and the analysis above it, each keeping
+// its right margin. Nothing grows downward, as BitBtn1 stands below the
+// plot's right part.
+inline constexpr std::array<std::size_t, 2> kGrowing{*Find("pb_kurve"), *Find("lb_analyse")};
+
 // The same for a control the window builds: one without a stored
 // description cannot be built.
 inline std::size_t IndexOf(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "window/scaling.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scaling {
@@ -45,6 +46,15 @@ int ScaleHalfAway(int value, int dpi) {
 Rect ScaledPlace(const layout::Control& control, int dpi) {
     return Rect{ScaleHalfEven(control.left, dpi), ScaleHalfEven(control.top, dpi), ScaleHalfEven(control.width, dpi),
                 ScaleHalfEven(control.height, dpi)};
+}
+
+Rect PlaceAt(const layout::Control& control, int dpi, int clientWidth, int /*clientHeight*/) {
+    Rect place = ScaledPlace(control, dpi);
+    const int extra = clientWidth - ScaledClientArea(dpi).width;
+    const bool grows = std::any_of(layout::kGrowing.begin(), layout::kGrowing.end(),
+                                   [&](std::size_t i) { return layout::kControls[i].name == control.name; });
+    if (grows && extra > 0) place.width += extra;
+    return place;
 }
 
 int ScaledFontHeight(int dpi) { return ScaleHalfAway(layout::kMainWindow.fontHeight, dpi); }

@@ -33,6 +33,14 @@ int ScaledFontHeight(int dpi);
 // The window's client width and height at dpi.
 Rect ScaledClientArea(int dpi);
 
+// A control's place in a client area of clientWidth x clientHeight at dpi:
+// ScaledPlace, except that a client area wider than ScaledClientArea(dpi)
+// widens the controls of layout::kGrowing by the difference. A narrower or
+// lower one changes nothing (what lies outside is hidden), nor does a
+// higher one. The label and entry field sizes the front end measures stay
+// its own.
+Rect PlaceAt(const layout::Control& control, int dpi, int clientWidth, int clientHeight);
+
 // The character height (negative) of a font of the layout at dpi; the
 // system's font (Font::System) is the front end's own and gives 0.
 int ScaledFontHeight(layout::Font font, int dpi);

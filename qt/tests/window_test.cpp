@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "qt/fkurvenblick.h"
@@ -35,6 +37,10 @@ QList<int> SelectedForScreenReader(ListBox* list) {
     return selected;
 }
 
+QString Describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 QString FocusName() {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
@@ -54,6 +60,8 @@ private slots:
     void controlsSitWhereDesigned();
     void controlsCarryTheirOwnFont();
     void scalesOnceTo144Dpi();
+    void plotAndAnalysisGrowWithTheWindow_data();
+    void plotAndAnalysisGrowWithTheWindow();
 
     void tabVisitsTheControlsInOrder();
     void arrowKeys_data();
@@ -257,6 +265,57 @@ void WindowTest::scalesOnceTo144Dpi() {
     QVERIFY(ShowAndActivate());
     QCOMPARE(window_->lb_wertetab->geometry(), list);
     QCOMPARE(window_->size(), QSize(1032, 678));
+}
+
+void WindowTest::plotAndAnalysisGrowWithTheWindow_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("96 dpi") << 96;
+    QTest::newRow("144 dpi") << 144;
+}
+
+// Wider than designed, then back, then smaller: every control where the
+// layer places it in the client area; what the font measured (a label's
+// size, an entry field's height) as at the design size.
+void WindowTest::plotAndAnalysisGrowWithTheWindow() {
+    QFETCH(int, dpi);
+    window_->ScaleToDensity(dpi);
+    QVERIFY(ShowAndActivate());
+    const scaling::Rect design = scaling::ScaledClientArea(dpi);
+    QCOMPARE(window_->size(), QSize(design.width, design.height));
+    const auto widgetOf = [this](const layout::Control& c) {
+        return Control(QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    };
+    std::array<QRect, layout::kControls.size()> designed;
+    for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+        const QWidget* w = widgetOf(layout::kControls[i]);
+        QVERIFY(w != nullptr);
+        designed[i] = w->geometry();
+    }
+    const int plotWidth = window_->pb_kurve->grab().width();
+
+    using scaling::ScaleHalfEven;
+    for (const QSize size : {QSize(ScaleHalfEven(1200, dpi), design.height), QSize(design.width, design.height),
+                             QSize(ScaleHalfEven(500, dpi), ScaleHalfEven(300, dpi))}) {
+        window_->resize(size);
+        QTRY_COMPARE(window_->size(), size);
+        for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+            const layout::Control& c = layout::kControls[i];
+            const QWidget* w = widgetOf(c);
+            const scaling::Rect place = scaling::PlaceAt(c, dpi, size.width(), size.height());
+            QRect want(place.left, place.top, place.width, place.height);
+            if (c.kind == layout::Kind::Label) want.setSize(designed[i].size());
+            if (c.kind == layout::Kind::EntryField) want.setHeight(designed[i].height());
+            QVERIFY2(w->geometry() == want, qPrintable(QStringLiteral("%1 in %2x%3 at %4, want %5")
+                                                           .arg(w->objectName())
+                                                           .arg(size.width())
+                                                           .arg(size.height())
+                                                           .arg(Describe(w->geometry()), Describe(want))));
+        }
+        // The plot paints itself at its new size: wider by the window's extra width.
+        const QSize painted = window_->pb_kurve->grab().size();
+        QCOMPARE(painted, window_->pb_kurve->size());
+        QCOMPARE(painted.width(), plotWidth + std::max(0, size.width() - design.width));
+    }
 }
 
 // ---------------------------------------------------------------------------

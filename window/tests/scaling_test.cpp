@@ -62,6 +62,39 @@ TEST(ScalingTest, TheWindowAt144Dpi) {
         EXPECT_EQ(scaling::ScaledPlace(c, 96), (scaling::Rect{c.left, c.top, c.width, c.height})) << c.name;
 }
 
+// A window wider than designed gives its extra width to the plot and the
+// analysis above it, which keep their right margin; at the design size, and
+// in a smaller window or a higher one, every control keeps its place.
+TEST(ScalingTest, ThePlotAndTheAnalysisGrowWithTheWindowsWidth) {
+    struct Case {
+        int dpi, width, height;
+    };
+    const Case cases[] = {
+        {96, 688, 452},   {96, 1200, 452},  {96, 500, 300},  {96, 689, 452}, {96, 688, 900},
+        {144, 1032, 678}, {144, 1800, 678}, {144, 750, 450},
+    };
+    for (const Case& c : cases) {
+        const scaling::Rect design = scaling::ScaledClientArea(c.dpi);
+        const int extra = std::max(0, c.width - design.width);
+        for (const layout::Control& control : layout::kControls) {
+            const std::string at = std::string(control.name) + " in " + std::to_string(c.width) + "x" +
+                                   std::to_string(c.height) + " at " + std::to_string(c.dpi) + " dpi";
+            const scaling::Rect scaled = scaling::ScaledPlace(control, c.dpi);
+            const bool grows = control.name == "pb_kurve" || control.name == "lb_analyse";
+            const scaling::Rect got = scaling::PlaceAt(control, c.dpi, c.width, c.height);
+            EXPECT_EQ(got, (scaling::Rect{scaled.left, scaled.top, scaled.width + (grows ? extra : 0), scaled.height})) << at;
+            if (grows && extra > 0) {
+                EXPECT_EQ(c.width - (got.left + got.width), design.width - (scaled.left + scaled.width)) << "right margin of " << at;
+            }
+        }
+    }
+    // 31 pixels of right margin at the design density, 47 at 144 dpi.
+    EXPECT_EQ(scaling::PlaceAt(Named("pb_kurve"), 96, 1200, 452), (scaling::Rect{330, 183, 839, 205}));
+    EXPECT_EQ(scaling::PlaceAt(Named("lb_analyse"), 96, 1200, 452), (scaling::Rect{330, 133, 839, 45}));
+    EXPECT_EQ(scaling::PlaceAt(Named("pb_kurve"), 144, 1800, 678), (scaling::Rect{495, 274, 1258, 308}));
+    EXPECT_EQ(scaling::PlaceAt(Named("lb_analyse"), 144, 1800, 678), (scaling::Rect{495, 200, 1258, 68}));
+}
+
 // A page at a devicePixelRatio puts each control on the device pixels the
 // desktop gives it at that density.
 TEST(ScalingTest, APageAtAPixelRatioCoversTheDesktopsPixels) {
