@@ -65,8 +65,11 @@ public:
         painter_.drawEllipse(ToQt(c.centre), c.radius, c.radius);
         painter_.setBrush(Qt::NoBrush);
     }
+    // A text on a thin halo of the background: the text in the background's
+    // colour a pixel or so to each side, then the text.
     void operator()(const curve::Text& t) {
-        painter_.setPen(Colour(t.colour));
+        const double halo = curve::HaloWidth(t.height);
+        const QPointF offsets[] = {{-halo, 0}, {halo, 0}, {0, -halo}, {0, halo}};
         if (texts_ != nullptr) {
             if (texts_->size() > CurvePlot::kMostTexts) texts_->clear();
             const auto [kept, added] = texts_->try_emplace(t.text);
@@ -76,13 +79,20 @@ public:
                 kept->second.prepare(QTransform(), painter_.font());
             }
             // Centred in the box as the rectangle's alignment would.
-            const double top = t.topLeft.y + (t.height - QFontMetricsF(painter_.font()).height()) / 2;
-            painter_.drawStaticText(QPointF(t.topLeft.x, top), kept->second);
+            const QPointF at(t.topLeft.x, t.topLeft.y + (t.height - QFontMetricsF(painter_.font()).height()) / 2);
+            painter_.setPen(Colour(curve::look::kBackground));
+            for (const QPointF& offset : offsets) painter_.drawStaticText(at + offset, kept->second);
+            painter_.setPen(Colour(t.colour));
+            painter_.drawStaticText(at, kept->second);
             return;
         }
         // A little wider than measured, so that rounding never wraps or cuts the last glyph.
-        painter_.drawText(QRectF(t.topLeft.x, t.topLeft.y, t.width + 2, t.height), Qt::AlignLeft | Qt::AlignVCenter,
-                          FromUtf8(t.text));
+        const QRectF box(t.topLeft.x, t.topLeft.y, t.width + 2, t.height);
+        const QString text = FromUtf8(t.text);
+        painter_.setPen(Colour(curve::look::kBackground));
+        for (const QPointF& offset : offsets) painter_.drawText(box.translated(offset), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter_.setPen(Colour(t.colour));
+        painter_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     void operator()(const curve::Clip& c) {
         if (c.box) painter_.setClipRect(ToQt(*c.box));

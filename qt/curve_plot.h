@@ -28,7 +28,7 @@ public:
     // The marks the plot shows at its present size, in pixels.
     const std::vector<analysis::Mark>& MarksInView();
     // Where the curves are drawn at the present size.
-    curve::Area PlotArea() const { return curve::PlotArea(Canvas()); }
+    curve::Area PlotArea() const { return model_ != nullptr ? model_->PlotArea(Canvas()) : curve::PlotArea(Canvas()); }
     // The widget's size and the metrics of its fonts, as the layer needs them.
     curve::Canvas Canvas() const;
     // The plot as shown, painted scale times as large.

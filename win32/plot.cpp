@@ -116,10 +116,16 @@ public:
         SelectObject(dc_, GetStockObject(NULL_PEN));
         SelectObject(dc_, GetStockObject(NULL_BRUSH));
     }
+    // A text on a thin halo of the background: the text in the background's
+    // colour a pixel or so to each side, then the text.
     void operator()(const curve::Text& t) {
-        SetTextColor(dc_, Colour(t.colour));
         const std::wstring text = Wide(t.text);
-        TextOutW(dc_, Round(t.topLeft.x), Round(t.topLeft.y), text.c_str(), static_cast<int>(text.size()));
+        const int x = Round(t.topLeft.x), y = Round(t.topLeft.y), halo = Round(curve::HaloWidth(t.height));
+        SetTextColor(dc_, Colour(curve::look::kBackground));
+        for (const POINT offset : {POINT{-halo, 0}, POINT{halo, 0}, POINT{0, -halo}, POINT{0, halo}})
+            TextOutW(dc_, x + offset.x, y + offset.y, text.c_str(), static_cast<int>(text.size()));
+        SetTextColor(dc_, Colour(t.colour));
+        TextOutW(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
     }
     // The box in the drawing's own units, which a picture's world transform
     // scales (a clipping region would be in the device's pixels): the state

@@ -151,7 +151,7 @@ std::optional<std::size_t> MainWindow::EntryAt(const curve::Canvas& canvas, curv
     keepViewFor_.reset();
     const std::optional<curve::View> view = plot_.CurrentView();
     if (showAll_ && shownTable_ && view) {
-        const curve::Area area = curve::PlotArea(canvas);
+        const curve::Area area = PlotArea(canvas);
         // The distance from pixel to the nearest segment of a curve's pieces.
         const auto distance = [&pixel](const std::vector<std::vector<curve::Point>>& pieces) {
             double nearest = std::numeric_limits<double>::infinity();
@@ -186,14 +186,14 @@ std::optional<std::size_t> MainWindow::NearestEntry(const curve::Canvas& canvas,
     const std::optional<curve::View> view = plot_.CurrentView();
     if (!shownTable_ || !view) return std::nullopt;
     const RowsStore::TableInfo info = rows_.Table(*shownTable_);
-    const curve::Point at = curve::ToValue(*view, curve::PlotArea(canvas), pixel);
+    const curve::Point at = curve::ToValue(*view, PlotArea(canvas), pixel);
     const std::optional<std::size_t> row = NearestRow(rows_, info, at.x);
     if (!row) return std::nullopt;
     return info.header + 1 + *row;
 }
 
 void MainWindow::PointerMoved(const curve::Canvas& canvas, curve::Point pixel) {
-    const curve::Area area = curve::PlotArea(canvas);
+    const curve::Area area = PlotArea(canvas);
     const bool over = pixel.x >= area.left && pixel.x <= area.left + area.width && pixel.y >= area.top &&
                       pixel.y <= area.top + area.height;
     const std::optional<std::size_t> hovered = over ? NearestEntry(canvas, pixel) : std::nullopt;
@@ -213,7 +213,7 @@ void MainWindow::PointerLeft() {
 void MainWindow::Zoom(const curve::Canvas& canvas, curve::Point pixel, int notches) {
     const std::optional<curve::View> view = plot_.CurrentView();
     if (!view) return;
-    const std::optional<curve::View> zoomed = curve::Zoomed(*view, curve::PlotArea(canvas), pixel, notches);
+    const std::optional<curve::View> zoomed = curve::Zoomed(*view, PlotArea(canvas), pixel, notches);
     if (!zoomed) return;
     plot_.SetView(*zoomed);
     ++plotVersion_;
@@ -223,7 +223,7 @@ void MainWindow::Zoom(const curve::Canvas& canvas, curve::Point pixel, int notch
 void MainWindow::Pan(const curve::Canvas& canvas, double dx, double dy) {
     const std::optional<curve::View> view = plot_.CurrentView();
     if (!view) return;
-    const std::optional<curve::View> panned = curve::Panned(*view, curve::PlotArea(canvas), dx, dy);
+    const std::optional<curve::View> panned = curve::Panned(*view, PlotArea(canvas), dx, dy);
     if (!panned) return;
     plot_.SetView(*panned);
     ++plotVersion_;
@@ -267,7 +267,7 @@ curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas, bool withPoi
     curve::Overlay overlay;
     const std::optional<curve::View> view = plot_.CurrentView();
     if (!view) return overlay;
-    const curve::Area area = curve::PlotArea(canvas);
+    const curve::Area area = PlotArea(canvas);
     const auto inView = [&](double x, double v) -> std::optional<curve::Point> {
         if (!view->x.Holds(x) || !view->v.Holds(v)) return std::nullopt;
         return curve::ToPixel(*view, area, curve::Point{x, v});
@@ -351,7 +351,7 @@ int MainWindow::DashOf(std::size_t table) const {
 }
 
 const curve::PlotTables& MainWindow::Tables(const curve::Canvas& canvas) {
-    const TablesFor wanted{plot_.CurrentView(), curve::PlotArea(canvas), shownTable_, showAll_, tablesVersion_};
+    const TablesFor wanted{plot_.CurrentView(), PlotArea(canvas), shownTable_, showAll_, tablesVersion_};
     if (tablesFor_ != wanted) {
         tables_ = MakeTables(canvas);
         tablesFor_ = wanted;
@@ -369,7 +369,7 @@ curve::PlotTables MainWindow::MakeTables(const curve::Canvas& canvas) const {
     tables.legend.push_back({curve::look::kSeriesName[1], curve::look::kSeriesColour[1], 0});
     const std::optional<curve::View> view = plot_.CurrentView();
     if (!showAll_ || !view) return tables;
-    const curve::Area area = curve::PlotArea(canvas);
+    const curve::Area area = PlotArea(canvas);
     for (std::size_t t = 0; t < rows_.TableCount(); ++t) {
         if (t == shown) continue;
         const RowsStore::TableInfo info = rows_.Table(t);
@@ -386,15 +386,29 @@ std::string MainWindow::PlotSvg(const curve::Canvas& canvas) {
     return curve::Svg(PictureDrawing(canvas), canvas.width, canvas.height);
 }
 
+curve::Canvas MainWindow::Prepared(const curve::Canvas& canvas) const {
+    curve::Canvas prepared = widths_.Measured(canvas);
+    const LabelRoomFor wanted{shownTable_, tablesVersion_, canvas.metrics.em, canvas.metrics.smallHeight, canvas.dpi};
+    if (labelRoomFor_ != wanted) {
+        const std::optional<curve::View> full = curve::FullExtent(plot_.Table());
+        labelRoom_ = full ? curve::YLabelRoom(prepared.metrics, curve::Ticks(full->v, plot_.Table().Separators())) : 0;
+        labelRoomFor_ = wanted;
+    }
+    prepared.yLabelRoom = labelRoom_;
+    return prepared;
+}
+
+curve::Area MainWindow::PlotArea(const curve::Canvas& canvas) const { return curve::PlotArea(Prepared(canvas)); }
+
 curve::Drawing MainWindow::PictureDrawing(const curve::Canvas& canvas) {
-    const curve::Canvas measured = widths_.Measured(canvas);
+    const curve::Canvas measured = Prepared(canvas);
     return curve::Draw(PlotFrame(measured), measured, MakeOverlay(measured, false), Tables(measured));
 }
 
 const curve::Drawing& MainWindow::PlotDrawing(const curve::Canvas& canvas) {
     const DrawnFor wanted{canvas.width, canvas.height, canvas.metrics.em, canvas.metrics.smallHeight, plotVersion_};
     if (drawnFor_ != wanted) {
-        const curve::Canvas measured = widths_.Measured(canvas);
+        const curve::Canvas measured = Prepared(canvas);
         curve::Drawing before = std::move(drawing_);
         const std::size_t baseBefore = baseEnd_;
         drawing_ = curve::Draw(PlotFrame(measured), measured, MakeOverlay(measured, true), Tables(measured), &baseEnd_);

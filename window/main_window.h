@@ -141,7 +141,10 @@ public:
     // The table the plot shows (the last click's), and its frame laid out
     // in the canvas's plot area.
     const curve::TableCurves& PlotTable() const { return plot_.Table(); }
-    const curve::Frame& PlotFrame(const curve::Canvas& canvas) { return plot_.FrameFor(curve::PlotArea(canvas)); }
+    const curve::Frame& PlotFrame(const curve::Canvas& canvas) { return plot_.FrameFor(PlotArea(canvas)); }
+    // Where the curves are drawn on this canvas: its plot area with the room
+    // the shown table's y labels need.
+    curve::Area PlotArea(const curve::Canvas& canvas) const;
     const analysis::KeyPoints& KeyPoints() const { return keyPoints_; }
     // lb_analyse's text, its two lines parted by lineBreak.
     std::string InfoText(std::string_view lineBreak) const { return keyPoints_.Text(lineBreak); }
@@ -219,7 +222,18 @@ private:
     };
     curve::PlotTables tables_;
     std::optional<TablesFor> tablesFor_;
-    curve::WidthMemo widths_;
+    // The canvas with the widths kept and the y labels' room filled in.
+    curve::Canvas Prepared(const curve::Canvas& canvas) const;
+    mutable curve::WidthMemo widths_;
+    struct LabelRoomFor {
+        std::optional<std::size_t> shown;
+        std::size_t version;
+        double em, smallHeight;
+        int dpi;
+        bool operator==(const LabelRoomFor&) const = default;
+    };
+    mutable std::optional<LabelRoomFor> labelRoomFor_;
+    mutable double labelRoom_ = 0;
     std::size_t tablesVersion_ = 0;  // counts the clicks and clears
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,7 +36,14 @@ struct Canvas {
     int width = 0, height = 0;
     FontMetrics metrics;
     int dpi = 96;
+    // The room left of the area for the y labels: the window layer's to
+    // fill in, from the labels of the shown table's full extent, so that
+    // panning and zooming never reshape the area.
+    double yLabelRoom = 0;
 };
+
+// The room the widest of these y labels needs left of the area.
+double YLabelRoom(const FontMetrics& metrics, const std::vector<Tick>& ticks);
 
 // The widths a front end measured, kept for the canvas's font: a text's
 // width is asked of the front end once, not at every repaint (shaping a
@@ -56,8 +64,9 @@ private:
     std::unordered_map<std::string, double> widths_;
 };
 
-// Where the curves are drawn: the widget less its margins and the strip for
-// the labels of x below.
+// Where the curves are drawn: the widget less its margins, the room for
+// the labels of y at the left and of x below, and a band above, two lines
+// high, for the legend and the read-out where no corner of the area is free.
 Area PlotArea(const Canvas& canvas);
 
 // Axis-parallel rectangle; a stroked one is the path of a pen's middle.
@@ -109,6 +118,10 @@ struct Clip {
     std::optional<Box> box;
     bool operator==(const Clip&) const = default;
 };
+
+// How far a text's halo of the background reaches beyond its glyphs: a
+// pixel at the design density, more on denser screens.
+inline double HaloWidth(double textHeight) { return textHeight >= 18 ? std::round(textHeight / 12) : 1.0; }
 
 using Primitive = std::variant<Rectangle, Line, Polyline, Circle, Text, Clip>;
 using Drawing = std::vector<Primitive>;
@@ -162,11 +175,12 @@ std::string MoreEntriesText(std::size_t left);
 
 // Everything painted for the frame laid out in the canvas's plot area: the
 // background, the area's border and, when the frame shows anything, grid,
-// axes, tick labels (an x label that would overlap the one before it and a
-// y label that would reach above the area are left out), the curves and the
-// rows as dots, the overlay, the marks, the legend in the corner where it
-// covers the least of the curves, and the marks' labels where they overlap
-// no other label and the legend and stay inside the area.
+// axes, the curves and the rows as dots, the marks; the tick labels outside
+// the area (one that would overlap another or leave its room is left out);
+// the legend and, above the overlay, the read-out, each in a corner of the
+// area where it covers no curve, dot or mark, else in the band above; each
+// mark's label in the nearest free place around its mark, or left out. No
+// text is cut, none covers another, none is crossed by a curve.
 //
 // Everything before *baseEnd, when asked for, depends on the view, the
 // canvas and the tables alone, never on the selection or the pointer: a

@@ -204,18 +204,29 @@ public:
         }
         out_ += "/>\n";
     }
+    // Each text on a thin halo of the background: SVG 1.1 has no
+    // paint-order, so a copy stroked in the background's colour lies beneath.
     void operator()(const Text& t) {
         if (!Finite(t.topLeft) || !Finite(t.height) || t.height <= 0) return;
-        out_ += "<text";
-        AppendAttribute("x", t.topLeft.x, out_);
-        AppendAttribute("y", t.topLeft.y + kBaselinePerHeight * t.height, out_);
-        out_ += " font-family=\"sans-serif\"";
-        AppendAttribute("font-size", t.height / kLineHeightPerEm, out_);
-        AppendColour("fill", t.colour, out_);
-        // Every space as it is, as the painters draw it.
-        out_ += " xml:space=\"preserve\">";
-        AppendXmlEscaped(t.text, out_);
-        out_ += "</text>\n";
+        for (const bool halo : {true, false}) {
+            out_ += "<text";
+            AppendAttribute("x", t.topLeft.x, out_);
+            AppendAttribute("y", t.topLeft.y + kBaselinePerHeight * t.height, out_);
+            out_ += " font-family=\"sans-serif\"";
+            AppendAttribute("font-size", t.height / kLineHeightPerEm, out_);
+            if (halo) {
+                AppendColour("fill", look::kBackground, out_);
+                AppendColour("stroke", look::kBackground, out_);
+                AppendAttribute("stroke-width", 2 * HaloWidth(t.height), out_);
+                out_ += " stroke-linejoin=\"round\"";
+            } else {
+                AppendColour("fill", t.colour, out_);
+            }
+            // Every space as it is, as the painters draw it.
+            out_ += " xml:space=\"preserve\">";
+            AppendXmlEscaped(t.text, out_);
+            out_ += "</text>\n";
+        }
     }
     void operator()(const Clip& c) {
         if (c.box && !Finite(*c.box)) return;

@@ -182,7 +182,7 @@ namespace {
 
 QPoint PixelOf(Tfkurvenblick& window, double x, double v) {
     const curve::Canvas canvas = window.pb_kurve->Canvas();
-    const curve::Point p = curve::ToPixel(*window.Model().PlotView(), curve::PlotArea(canvas), curve::Point{x, v});
+    const curve::Point p = curve::ToPixel(*window.Model().PlotView(), window.Model().PlotArea(canvas), curve::Point{x, v});
     return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
 }
 
@@ -262,7 +262,7 @@ void PlotTest::wheelZoomsDragPansDoubleClickResets() {
     QTest::mouseMove(plot, middle + QPoint(40, 0));
     QTest::mouseRelease(plot, Qt::LeftButton, {}, middle + QPoint(40, 0));
     const curve::View panned = *window_->Model().PlotView();
-    const double perPixel = zoomed.x.Span() / curve::PlotArea(plot->Canvas()).width;
+    const double perPixel = zoomed.x.Span() / plot->PlotArea().width;
     QVERIFY2(std::abs((zoomed.x.low - panned.x.low) - 40 * perPixel) < 1e-6, qPrintable(QString::number(panned.x.low)));
 
     QTest::mouseDClick(plot, Qt::LeftButton, {}, middle);

@@ -217,8 +217,15 @@ def main():
           % (hexed["kBackground"], len(rings)))
     selected = [e for e in elements if tag(e) == "circle" and e.get("fill") == hexed["f"] and e.get("stroke") == hexed["kText"]]
     check(len(selected) == 1, "the SVG marks the selected row on f (a dot in a ring: %d)" % len(selected))
+    # The secant: one dashed line, or its pieces on one straight line where
+    # it passes round a label.
     secants = [e for e in elements if tag(e) == "line" and e.get("stroke") == hexed["kSecant"] and e.get("stroke-dasharray")]
-    check(len(secants) == 1, "the SVG has the selected row's secant (dashed lines in %s: %d)" % (hexed["kSecant"], len(secants)))
+    ends = [(float(e.get(a)), float(e.get(b))) for e in secants for a, b in (("x1", "y1"), ("x2", "y2"))]
+    straight = len(ends) >= 2 and all(
+        abs((q[0] - ends[0][0]) * (ends[-1][1] - ends[0][1]) - (q[1] - ends[0][1]) * (ends[-1][0] - ends[0][0]))
+        <= 0.5 * (abs(ends[-1][0] - ends[0][0]) + abs(ends[-1][1] - ends[0][1])) for q in ends)
+    check(bool(secants) and straight, "the SVG has the selected row's secant (dashed lines in %s: %d, on one line: %s)"
+          % (hexed["kSecant"], len(secants), straight))
 
 
 if __name__ == "__main__":

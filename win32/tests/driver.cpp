@@ -14,6 +14,9 @@
 //                                           "Alle Tabellen zeigen" off and on; a click on the other
 //                                           table's curve; a dashed curve (the sixth table); the
 //                                           pictures left in FOLDER for win32/tests/check_tables.py
+//   kb_win32_driver grow EXE DPI            the window wider than designed, back and smaller: the
+//                                           plot and the analysis take the extra width, nothing
+//                                           else moves
 //   kb_win32_driver altc EXE                Alt+C from an entry field ends the program with 0
 //   kb_win32_driver close EXE               Alt+F4 (the window's close command) ends it with 0
 //   kb_win32_driver show EXE READY DONE     a table on screen; writes the window's place to
@@ -22,6 +25,8 @@
 //   kb_win32_driver click N EXE CLASS...    N clicks of 100000 rows, timed, in each by turns
 //   kb_win32_driver explore EXE N           with 10 million rows: N selection steps, pointer moves,
 //                                           wheel notches and drag steps, each to the painted plot
+//   kb_win32_driver explore-tables EXE N R  R rounds of N pointer moves, wheel notches and drag
+//                                           steps with 1 and with 20 tables on the plot, by turns
 #include <windows.h>
 #include <commctrl.h>
 
@@ -1191,6 +1196,117 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
     return failures;
 }
 
+// --- The window's size changed.
+
+// Asks for the main window's frame to be cx x cy, as far as the screen
+// allows; gives back the size it took. Wine 8 scales a size asked for from
+// another process at another density than 96 dpi down by 96/dpi: then it is
+// asked for once more, scaled up as much.
+SIZE ResizeFrame(HWND main, int cx, int cy, int dpi) {
+    const auto ask = [main](int width, int height) {
+        SetWindowPos(main, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT r{};
+        GetWindowRect(main, &r);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    };
+    const SIZE took = ask(cx, cy);
+    if (took.cy != cy && took.cy == MulDiv(cy, layout::kDesignDpi, dpi)) {
+        std::printf("info  a frame of %dx%d asked for took %ldx%ld: asked for again at %d/%d of it\n", cx, cy, took.cx,
+                    took.cy, dpi, layout::kDesignDpi);
+        return ask(MulDiv(cx, dpi, layout::kDesignDpi), MulDiv(cy, dpi, layout::kDesignDpi));
+    }
+    return took;
+}
+
+// Wider than designed, back to the design size, then smaller: the plot and
+// the analysis above it take the extra width and keep their right margin;
+// every other control stays where it was, and the plot is painted out to
+// its new right edge.
+int GrowScenario(const std::string& exe, int dpi) {
+    Program p(exe);
+    p.WaitForMain();
+    // In the screen's top left corner, so that the screen shows as much of the wider window as it can.
+    SetWindowPos(p.main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const scaling::Rect design = scaling::ScaledClientArea(dpi);
+    const auto places = [&] {
+        std::vector<scaling::Rect> all;
+        for (const layout::Control& c : layout::kControls) all.push_back(p.Place(p.Control(c.name)));
+        return all;
+    };
+    const std::vector<scaling::Rect> designed = places();
+    RECT frame{}, client{};
+    GetWindowRect(p.main, &frame);
+    GetClientRect(p.main, &client);
+    Check(client.right == design.width && client.bottom == design.height,
+          "client area at start " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    const int frameWidth = (frame.right - frame.left) - client.right;
+    const int frameHeight = (frame.bottom - frame.top) - client.bottom;
+    HWND plot = p.Control("pb_kurve");
+
+    using scaling::ScaleHalfEven;
+    for (const SIZE asked : {SIZE{ScaleHalfEven(1200, dpi), design.height}, SIZE{design.width, design.height},
+                             SIZE{ScaleHalfEven(500, dpi), ScaleHalfEven(300, dpi)}}) {
+        ResizeFrame(p.main, asked.cx + frameWidth, asked.cy + frameHeight, dpi);
+        GetClientRect(p.main, &client);
+        const std::string size = std::to_string(client.right) + "x" + std::to_string(client.bottom);
+        // A screen narrower than asked for holds the window to its own width.
+        if (asked.cx > design.width)
+            Check(client.right > design.width && client.bottom == asked.cy,
+                  "client area " + size + " for " + std::to_string(asked.cx) + "x" + std::to_string(asked.cy) +
+                      ", wider than designed");
+        else
+            Check(client.right == asked.cx && client.bottom == asked.cy, "client area " + size);
+
+        const int extra = std::max(0, static_cast<int>(client.right) - design.width);
+        std::vector<scaling::Rect> want = designed;
+        for (const char* grows : {"pb_kurve", "lb_analyse"}) want[*layout::Find(grows)].width += extra;
+        try {
+            WaitFor("the controls placed for " + size, [&] { return places() == want; });
+        } catch (const Timeout& e) {
+            std::printf("info  %s\n", e.what());
+        }
+        const std::vector<scaling::Rect> got = places();
+        for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+            const std::string name(layout::kControls[i].name);
+            Check(got[i] == want[i],
+                  name + " in " + size + " at " + Describe(got[i]) + (got[i] == want[i] ? "" : " (want " + Describe(want[i]) + ")"));
+            if (want[i].width != designed[i].width) {
+                const int margin = static_cast<int>(client.right) - (got[i].left + got[i].width);
+                const int designedMargin = design.width - (designed[i].left + designed[i].width);
+                Check(margin == designedMargin, name + "'s right margin in " + size + ": " + std::to_string(margin) +
+                                                    " (designed " + std::to_string(designedMargin) + ")");
+            }
+        }
+
+        // Painted out to its right edge where the window shows it: the plot's background, not the window's.
+        const scaling::Rect at = p.Place(plot);
+        if (at.left + at.width <= client.right) {
+            WaitForPlotPainted(plot);
+            const int x = at.width - 2, y = at.height / 2;
+            std::uint32_t seen = 0;
+            const auto background = [&] {
+                // The plot alone: under Wine a copy that reaches past the screen's edge (as the
+                // wider window's client area does at 144 dpi) comes back black.
+                const Pixels shot = FromDib(ScreenDib(plot));
+                seen = x < shot.width && y < shot.height ? shot.At(x, y) : 0;
+                return seen == Rgb(curve::look::kBackground);
+            };
+            try {
+                WaitFor("the plot painted at its right edge in " + size, background);
+            } catch (const Timeout& e) {
+                std::printf("info  %s\n", e.what());
+            }
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(seen));
+            Check(background(), "the plot painted out to its right edge in " + size + ": " + colour + " at " +
+                                    std::to_string(x) + "," + std::to_string(y));
+        }
+    }
+    PostMessageW(p.main, WM_CLOSE, 0, 0);
+    CheckEq(p.ExitCode(), 0, "closed with exit code 0");
+    return failures;
+}
+
 int ShowScenario(const std::string& exe, const std::string& ready, const std::string& done) {
     Program p(exe);
     p.WaitForMain();
@@ -1380,6 +1496,54 @@ void WaitForPlotPainted(HWND plot) {
     SendMessageTimeoutW(plot, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kWaitSeconds * 1000), &result);
 }
 
+using Times = std::vector<double>;
+
+// An input to the plot, timed until the plot's window text has changed and
+// the plot is painted.
+void TimedStep(HWND plot, Times& t, const std::string& what, const std::vector<INPUT>& input) {
+    const std::string before = WindowText(plot);
+    const auto start = std::chrono::steady_clock::now();
+    Send(input);
+    WaitFor(what + " to change the plot's window text", [&] { return WindowText(plot) != before; });
+    WaitForPlotPainted(plot);
+    t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+struct ExploreTimes {
+    Times pointer, wheel, drag;
+};
+
+// n pointer moves over the plot's middle, n wheel notches and n drag steps.
+ExploreTimes ExploreSteps(HWND plot, int n) {
+    RECT r{};
+    GetWindowRect(plot, &r);
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    ExploreTimes times;
+    for (int i = 0; i < n; ++i)
+        TimedStep(plot, times.pointer, "a pointer move over the plot",
+                  {MouseAt(midX + (i % 2 == 0 ? -10 : 10), midY, MOUSEEVENTF_MOVE)});
+    for (int i = 0; i < n; ++i) {
+        const int x = midX + (i % 2 == 0 ? 1 : 0);
+        TimedStep(plot, times.wheel, "a wheel notch and a pointer move",
+                  {MouseAt(midX + (i % 2 == 0 ? 0 : 1), midY, MOUSEEVENTF_WHEEL, i % 2 == 0 ? WHEEL_DELTA : -WHEEL_DELTA),
+                   MouseAt(x, midY + 1, MOUSEEVENTF_MOVE), MouseAt(x, midY, MOUSEEVENTF_MOVE)});
+    }
+    for (int i = 0; i < n; ++i) {
+        // The read-out after the step is of the row that lay under the press
+        // plus the last move: a move of +2 and -2 by turns keeps it changing.
+        const int from = midX + (i % 2 == 0 ? -5 : 5), to = midX + (i % 2 == 0 ? 5 : -5), last = to + (i % 2 == 0 ? 2 : -2);
+        TimedStep(plot, times.drag, "a drag step and a pointer move",
+                  {MouseAt(from, midY, MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN), MouseAt(to, midY, MOUSEEVENTF_MOVE),
+                   MouseAt(to, midY, MOUSEEVENTF_LEFTUP), MouseAt(last, midY, MOUSEEVENTF_MOVE)});
+    }
+    return times;
+}
+
+void ReportTimes(const char* what, const Times& t) {
+    std::printf("  %-50s median %7.1f min %7.1f max %7.1f ms\n", what, Median(t), *std::min_element(t.begin(), t.end()),
+                *std::max_element(t.begin(), t.end()));
+}
+
 int ExploreScenario(const std::string& exe, int n) {
     Program p(exe);
     p.WaitForMain();
@@ -1390,7 +1554,6 @@ int ExploreScenario(const std::string& exe, int n) {
     HWND plot = p.Control("pb_kurve");
     RECT r{};
     GetWindowRect(plot, &r);
-    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
     Send({MouseAt(r.left - 40, r.top - 40, MOUSEEVENTF_MOVE)});  // the pointer off the plot for the selection steps
     Tabs(p, {"btabloeschen", "lb_wertetab"});
     Tap(VK_HOME);
@@ -1399,42 +1562,56 @@ int ExploreScenario(const std::string& exe, int n) {
     WaitForPlotPainted(plot);
     pollMilliseconds = 1;
 
-    using Times = std::vector<double>;
-    const auto step = [&](Times& t, const std::string& what, const std::vector<INPUT>& input) {
-        const std::string before = WindowText(plot);
-        const auto start = std::chrono::steady_clock::now();
-        Send(input);
-        WaitFor(what + " to change the plot's window text", [&] { return WindowText(plot) != before; });
-        WaitForPlotPainted(plot);
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    };
-    Times selection, pointer, wheel, drag;
-    for (int i = 0; i < n; ++i) step(selection, "Down in the list", {Key(VK_DOWN, false), Key(VK_DOWN, true)});
+    Times selection;
     for (int i = 0; i < n; ++i)
-        step(pointer, "a pointer move over the plot", {MouseAt(midX + (i % 2 == 0 ? -10 : 10), midY, MOUSEEVENTF_MOVE)});
-    for (int i = 0; i < n; ++i) {
-        const int x = midX + (i % 2 == 0 ? 1 : 0);
-        step(wheel, "a wheel notch and a pointer move",
-             {MouseAt(midX + (i % 2 == 0 ? 0 : 1), midY, MOUSEEVENTF_WHEEL, i % 2 == 0 ? WHEEL_DELTA : -WHEEL_DELTA),
-              MouseAt(x, midY + 1, MOUSEEVENTF_MOVE), MouseAt(x, midY, MOUSEEVENTF_MOVE)});
-    }
-    for (int i = 0; i < n; ++i) {
-        // The read-out after the step is of the row that lay under the press
-        // plus the last move: a move of +2 and -2 by turns keeps it changing.
-        const int from = midX + (i % 2 == 0 ? -5 : 5), to = midX + (i % 2 == 0 ? 5 : -5), last = to + (i % 2 == 0 ? 2 : -2);
-        step(drag, "a drag step and a pointer move",
-             {MouseAt(from, midY, MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN), MouseAt(to, midY, MOUSEEVENTF_MOVE),
-              MouseAt(to, midY, MOUSEEVENTF_LEFTUP), MouseAt(last, midY, MOUSEEVENTF_MOVE)});
-    }
+        TimedStep(plot, selection, "Down in the list", {Key(VK_DOWN, false), Key(VK_DOWN, true)});
+    const ExploreTimes times = ExploreSteps(plot, n);
     std::printf("exploring the plot, %d entries in the list, a shown table of 100001, %d steps each:\n", entries, n);
-    const auto report = [](const char* what, const Times& t) {
-        std::printf("  %-50s median %7.1f min %7.1f max %7.1f ms\n", what, Median(t), *std::min_element(t.begin(), t.end()),
-                    *std::max_element(t.begin(), t.end()));
-    };
-    report("a selection step (Down in the list)", selection);
-    report("a pointer move (10 pixels)", pointer);
-    report("a wheel notch (and a pointer move of 1 pixel)", wheel);
-    report("a drag step of 10 pixels (and 2 pixels unpressed)", drag);
+    ReportTimes("a selection step (Down in the list)", selection);
+    ReportTimes("a pointer move (10 pixels)", times.pointer);
+    ReportTimes("a wheel notch (and a pointer move of 1 pixel)", times.wheel);
+    ReportTimes("a drag step of 10 pixels (and 2 pixels unpressed)", times.drag);
+    PostMessageW(p.main, WM_CLOSE, 0, 0);
+    return p.ExitCode() == 0 ? 0 : 1;
+}
+
+// Exploring with 1 and with 20 tables of 100000 rows on the plot (each
+// click's parabola shifted up by 1e9 more, the last shown), by turns: the
+// pointer moves, wheel notches and drag steps of ExploreSteps, and the ratio
+// of the medians.
+int ExploreTablesScenario(const std::string& exe, int n, int rounds) {
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    EnterTableOf100000Rows(p);
+    HWND plot = p.Control("pb_kurve");
+    ExploreTimes all[2];
+    const int counts[2] = {1, 20};
+    for (int round = 0; round < rounds; ++round)
+        for (int k = 0; k < 2; ++k) {
+            SendMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
+            for (int t = 0; t < counts[k]; ++t) {
+                SendMessageW(p.Control("e_c"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(std::to_string(t) + "000000000").c_str()));
+                SendMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+            }
+            WaitFor("the list to hold the tables", [&] { return p.RowCount() == counts[k] * 100001; });
+            WaitForPlotPainted(plot);
+            pollMilliseconds = 1;
+            const ExploreTimes times = ExploreSteps(plot, n);
+            all[k].pointer.insert(all[k].pointer.end(), times.pointer.begin(), times.pointer.end());
+            all[k].wheel.insert(all[k].wheel.end(), times.wheel.begin(), times.wheel.end());
+            all[k].drag.insert(all[k].drag.end(), times.drag.begin(), times.drag.end());
+            pollMilliseconds = 10;
+        }
+    for (int k = 0; k < 2; ++k) {
+        std::printf("exploring with %d table(s) of 100000 rows on the plot, %d rounds of %d steps each:\n", counts[k], rounds, n);
+        ReportTimes("a pointer move (10 pixels)", all[k].pointer);
+        ReportTimes("a wheel notch (and a pointer move of 1 pixel)", all[k].wheel);
+        ReportTimes("a drag step of 10 pixels (and 2 pixels unpressed)", all[k].drag);
+    }
+    std::printf("ratio 20 tables / 1 table (medians): pointer %.2f, wheel %.2f, drag %.2f\n",
+                Median(all[1].pointer) / Median(all[0].pointer), Median(all[1].wheel) / Median(all[0].wheel),
+                Median(all[1].drag) / Median(all[0].drag));
     PostMessageW(p.main, WM_CLOSE, 0, 0);
     return p.ExitCode() == 0 ? 0 : 1;
 }
@@ -1453,6 +1630,7 @@ int main(int argc, char** argv) {
             return PicturesScenario(args[1], std::atoi(args[2].c_str()), args[3], args[4]) ? 1 : 0;
         if (args.size() == 5 && args[0] == "tables")
             return TablesScenario(args[1], std::atoi(args[2].c_str()), args[3], args[4]) ? 1 : 0;
+        if (args.size() == 3 && args[0] == "grow") return GrowScenario(args[1], std::atoi(args[2].c_str())) ? 1 : 0;
         if (args.size() == 2 && args[0] == "altc") return AltCScenario(args[1]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "close") return CloseScenario(args[1]) ? 1 : 0;
         if (args.size() == 4 && args[0] == "show") return ShowScenario(args[1], args[2], args[3]);
@@ -1466,6 +1644,8 @@ int main(int argc, char** argv) {
         if (programPairs && args[0] == "startup") return StartupScenario(std::atoi(args[1].c_str()), programs());
         if (programPairs && args[0] == "click") return ClickScenario(std::atoi(args[1].c_str()), programs());
         if (args.size() == 3 && args[0] == "explore") return ExploreScenario(args[1], std::atoi(args[2].c_str()));
+        if (args.size() == 4 && args[0] == "explore-tables")
+            return ExploreTablesScenario(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
     } catch (const std::exception& e) {
         std::printf("FAIL %s\n", e.what());
         return 1;

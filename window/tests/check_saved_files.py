@@ -149,7 +149,20 @@ def check_svg(folder, rsvg, name):
         if not ref or ref.group(1) not in clip_ids:
             fail(where, f"group with clip-path {g.get('clip-path')!r}")
     texts = [bytes.fromhex(e[1]).decode("utf-8") if e[1] != "-" else "" for e in expectation if e[0] == "text"]
-    found = [t.text or "" for t in root.iter(SVG + "text")]
+    # Each text lies on its halo: a copy just before it, stroked and filled
+    # in the background's colour, at the same place.
+    every_text = list(root.iter(SVG + "text"))
+    drawn_texts = [t for t in every_text if t.get("stroke") is None]
+    for i, t in enumerate(every_text):
+        if t.get("stroke") is not None:
+            continue
+        halo = every_text[i - 1] if i > 0 else None
+        if (halo is None or halo.get("stroke") != "#ffffff" or halo.get("fill") != "#ffffff" or halo.text != t.text
+                or (halo.get("x"), halo.get("y")) != (t.get("x"), t.get("y"))):
+            fail(where, f"text {t.text!r} without its halo")
+    if len(every_text) != 2 * len(drawn_texts):
+        fail(where, f"{len(every_text)} text elements for {len(drawn_texts)} texts and their halos")
+    found = [t.text or "" for t in drawn_texts]
     if found != texts:
         fail(where, f"texts {found!r}, drawn {texts!r}")
     for t in root.iter(SVG + "text"):
@@ -159,6 +172,8 @@ def check_svg(folder, rsvg, name):
         if e[0] == "count":
             # A clip's rectangle is a rect in its clipPath, not a drawn one.
             elements = [x for x in root.iter(SVG + e[1])]
+            if e[1] == "text":
+                elements = drawn_texts
             if e[1] == "rect":
                 elements = [x for x in root.findall(SVG + "rect") + root.findall(f"{SVG}g/{SVG}rect")]
             if len(elements) != int(e[2]):

@@ -268,17 +268,19 @@ TEST_F(ShownTableTest, TheSelectedRowIsMarkedOnBothCurvesWithItsSecant) {
     Click({"1", "0", "0", "-2", "2", "0,5"});
     model_.SelectEntry(5);  // x = 0: y = 0, m = 0,00001
     const curve::Drawing& d = model_.PlotDrawing(Canvas());
-    std::size_t dashed = 0;
+    // Flat through the vertex: across the whole area at the row of y = 0,
+    // in one piece or in several around a text.
+    const curve::Area area = model_.PlotArea(Canvas());
+    std::vector<const curve::Line*> dashed;
     for (const curve::Primitive& p : d)
-        if (const auto* l = std::get_if<curve::Line>(&p); l != nullptr && l->dashed) {
-            ++dashed;
-            // Flat through the vertex: across the whole area at the row of y = 0.
-            const curve::Area area = curve::PlotArea(Canvas());
-            EXPECT_NEAR(l->from.x, area.left, 1e-9);
-            EXPECT_NEAR(l->to.x, area.left + area.width, 1e-9);
-            EXPECT_NEAR(l->from.y, *model_.PlotFrame(Canvas()).xAxisAt, 0.01);
-        }
-    EXPECT_EQ(dashed, 1u);
+        if (const auto* l = std::get_if<curve::Line>(&p); l != nullptr && l->dashed) dashed.push_back(l);
+    ASSERT_FALSE(dashed.empty());
+    EXPECT_NEAR(dashed.front()->from.x, area.left, 1e-9);
+    EXPECT_NEAR(dashed.back()->to.x, area.left + area.width, 1e-9);
+    for (const curve::Line* l : dashed) {
+        EXPECT_NEAR(l->from.y, *model_.PlotFrame(Canvas()).xAxisAt, 0.01);
+        EXPECT_NEAR(l->to.y, *model_.PlotFrame(Canvas()).xAxisAt, 0.01);
+    }
 }
 
 }  // namespace

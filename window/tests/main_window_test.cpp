@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, PlotDrawingIsMadeOncePerTableAndCanvas) {
     EXPECT_GT(first.size(), 2u);
     EXPECT_EQ(&model_.PlotDrawing(FakeCanvas(300, 200)), &model_.PlotDrawing(FakeCanvas(300, 200)));
     // The frame it draws is the one laid out in the canvas's plot area.
-    const curve::Area area = curve::PlotArea(FakeCanvas(300, 200));
+    const curve::Area area = model_.PlotArea(FakeCanvas(300, 200));
     EXPECT_EQ(model_.PlotFrame(FakeCanvas(300, 200)).lines[0], curve::Layout(model_.PlotTable(), area).lines[0]);
     // Another size, another drawing; another table, drawn anew.
     EXPECT_NE(model_.PlotDrawing(FakeCanvas(400, 200)).size(), 0u);

@@ -52,9 +52,18 @@ curve::Frame Frame(const curve::Area& area) {
     return f;
 }
 
-TEST(PlotDrawingTest, TheAreaLeavesMarginsAndAStripForTheLabels) {
-    EXPECT_EQ(curve::PlotArea(Fake(300, 200)), (curve::Area{5, 5, 290, 180}));
-    EXPECT_EQ(curve::PlotArea(Fake(6, 12)), (curve::Area{5, 5, 0, 0}));  // never below nothing
+TEST(PlotDrawingTest, TheAreaLeavesMarginsTheLabelsRoomAndTheBand) {
+    // Margins of 5, a band of two lines and pads (25) above, the x labels'
+    // strip (10) below, and at the left the room the layer fills in.
+    EXPECT_EQ(curve::PlotArea(Fake(300, 200)), (curve::Area{5, 30, 290, 155}));
+    curve::Canvas roomy = Fake(300, 200);
+    roomy.yLabelRoom = 40;
+    EXPECT_EQ(curve::PlotArea(roomy), (curve::Area{45, 30, 250, 155}));
+    EXPECT_EQ(curve::PlotArea(Fake(6, 12)), (curve::Area{5, 30, 0, 0}));  // never below nothing
+    // The widest label and a pad on each side: "-10,00" is 36 wide.
+    const std::vector<curve::Tick> ticks{{0, "5,00"}, {0, "-10,00"}, {0, "0,00"}};
+    EXPECT_EQ(curve::YLabelRoom(Fake().metrics, ticks), 40);
+    EXPECT_EQ(curve::YLabelRoom(Fake().metrics, {}), 0);
     EXPECT_EQ(curve::SmallFontPixels(19), 12);
     EXPECT_EQ(curve::SmallFontPixels(29), 19);
     EXPECT_EQ(curve::SmallFontPixels(0.4), 1);
@@ -69,7 +78,7 @@ TEST(PlotDrawingTest, AnEmptyFrameIsBackgroundAndBorderOnly) {
     ASSERT_TRUE(rectangles[0].fill.has_value());
     EXPECT_TRUE(Same(*rectangles[0].fill, look::kBackground));
     // The border's pen runs half a pixel outside the area, so it covers the pixels just around it.
-    EXPECT_EQ(rectangles[1].box, (curve::Box{4.5, 4.5, 291, 181}));
+    EXPECT_EQ(rectangles[1].box, (curve::Box{4.5, 29.5, 291, 156}));
     EXPECT_FALSE(rectangles[1].fill.has_value());
     ASSERT_TRUE(rectangles[1].stroke.has_value());
     EXPECT_TRUE(Same(*rectangles[1].stroke, look::kBorder));
@@ -94,24 +103,26 @@ TEST(PlotDrawingTest, XLabelsThatWouldOverlapAreLeftOut) {
     EXPECT_EQ(lefts, (std::vector<double>{0, 38, 188, 276}));
 }
 
-TEST(PlotDrawingTest, YLabelsSitAboveTheirLineOnBackgroundAndNeverAboveTheArea) {
-    const curve::Canvas canvas = Fake();
+TEST(PlotDrawingTest, YLabelsStandRightAlignedInTheirRoomCentredOnTheirLine) {
+    curve::Canvas canvas = Fake();
+    canvas.yLabelRoom = 30;  // "9,00" and its pads
     const curve::Area area = curve::PlotArea(canvas);
-    const curve::Drawing d = curve::Draw(Frame(area), canvas);
+    curve::Frame frame = Frame(area);
+    frame.yTicks.push_back({170, "1.000,00"});  // wider than the room: left out, never cut
+    frame.yTicks.push_back({155, "1,50"});      // it would overlap "2,00"
+    const curve::Drawing d = curve::Draw(frame, canvas);
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        const auto* t = std::get_if<curve::Text>(&d[i]);
-        if (t == nullptr || t->topLeft.y >= area.top + area.height || t->topLeft.x != area.left + kLine / 6) continue;
-        texts.push_back(t->text);
-        // Just before it, a patch of background as large as the text.
-        ASSERT_GT(i, 0u);
-        const auto* patch = std::get_if<curve::Rectangle>(&d[i - 1]);
-        ASSERT_NE(patch, nullptr);
-        EXPECT_EQ(patch->box, (curve::Box{t->topLeft.x, t->topLeft.y, t->width, t->height}));
-        EXPECT_GE(t->topLeft.y, area.top);
+    for (const curve::Text& t : All<curve::Text>(d)) {
+        if (t.topLeft.x >= area.left || t.topLeft.y >= area.top + area.height) continue;  // not of y
+        texts.push_back(t.text);
+        EXPECT_DOUBLE_EQ(t.topLeft.x + t.width, area.left - kLine / 6) << t.text;
+        EXPECT_GE(t.topLeft.x, 0) << t.text;
     }
-    // "9,00" at 5 pixels below the top would reach above the area.
-    EXPECT_EQ(texts, (std::vector<std::string>{"5,00", "2,00"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"9,00", "5,00", "2,00"}));
+    for (const curve::Text& t : All<curve::Text>(d))
+        if (t.text == "5,00") {
+            EXPECT_DOUBLE_EQ(t.topLeft.y + t.height / 2, 100);
+        }
 }
 
 TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
@@ -121,9 +132,9 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
     frame.marks = {{"S", 100, 60}, {"N", 20, 150}};
     const curve::Drawing d = curve::Draw(frame, canvas);
 
-    // In order: clip to the area (grid, axes, y labels), no clip (x labels),
-    // clip to the area (the other tables' curves; again where the base a
-    // painter may keep ends, for the curves and marks), no clip (legend).
+    // In order: clip to the area (grid, axes, curves, marks), no clip (tick
+    // labels, legend, marks' labels); where the base a painter may keep
+    // ends, clip to the area (the overlay), no clip (the read-out).
     std::vector<bool> clips;
     for (const curve::Clip& c : All<curve::Clip>(d)) {
         clips.push_back(c.box.has_value());
@@ -131,7 +142,7 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
             EXPECT_EQ(*c.box, (curve::Box{area.left, area.top, double(area.width), double(area.height)}));
         }
     }
-    EXPECT_EQ(clips, (std::vector<bool>{true, false, true, true, false}));
+    EXPECT_EQ(clips, (std::vector<bool>{true, false, true, false}));
 
     const auto polylines = All<curve::Polyline>(d);
     ASSERT_EQ(polylines.size(), 1u);
@@ -154,12 +165,15 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
         EXPECT_TRUE(Same(*ring.stroke, look::kMark));
         EXPECT_TRUE(Same(*ring.fill, look::kBackground));
     }
+    // S's label in the nearest free place: right above its ring (the curve
+    // runs up to the right, the ring itself reaches up to the left), as far
+    // from the ring as the pointer's ring reaches from a curve (6,4).
     bool labelled = false;
     for (const curve::Text& t : All<curve::Text>(d))
         if (t.text == "S") {
             labelled = true;
-            EXPECT_DOUBLE_EQ(t.topLeft.x, 100 + 4.4);
-            EXPECT_DOUBLE_EQ(t.topLeft.y, 60 - 4.4 - kLine);
+            EXPECT_DOUBLE_EQ(t.topLeft.x, 100 - kCharWidth / 2);
+            EXPECT_DOUBLE_EQ(t.topLeft.y, 60 - (4.4 + 2) - 6.4 - kLine);
             EXPECT_TRUE(Same(t.colour, look::kMark));
         }
     EXPECT_TRUE(labelled);
@@ -198,7 +212,7 @@ TEST(PlotDrawingTest, TheLegendSitsInTheTopRightCornerAndNamesBothSeries) {
     EXPECT_EQ(names, (std::vector<std::string>{"f(x)", "m"}));
 }
 
-TEST(PlotDrawingTest, TheLegendTakesTheCornerWhereItCoversTheLeastOfTheCurves) {
+TEST(PlotDrawingTest, TheLegendTakesACornerNoCurvePassesOrTheBandAbove) {
     const curve::Canvas canvas = Fake();
     const curve::Area area = curve::PlotArea(canvas);
     const double right = area.left + area.width, bottom = area.top + area.height;
@@ -219,12 +233,29 @@ TEST(PlotDrawingTest, TheLegendTakesTheCornerWhereItCoversTheLeastOfTheCurves) {
         curve::Frame frame;
         frame.lines[0] = {c.curve};
         const curve::Box legend = curve::LegendBox(frame, canvas);
+        EXPECT_GE(legend.top, area.top) << c.name;  // in the area, not in the band
         EXPECT_EQ(legend.left < area.left + area.width / 2, c.left) << c.name;
         EXPECT_EQ(legend.top < area.top + area.height / 2, c.top) << c.name;
         // It is the box the drawing puts the legend in.
         const auto rectangles = All<curve::Rectangle>(curve::Draw(frame, canvas));
         EXPECT_EQ(rectangles.back().box, legend) << c.name;
     }
+    // Through all four corners: the legend's names in a row in the band
+    // above the area, as wide as the canvas but for its margins.
+    curve::Frame frame;
+    frame.lines[0] = {{{area.left + 10, area.top + 8}, {right - 20, area.top + 9}, {right - 20, bottom - 9},
+                       {area.left + 10, bottom - 9}}};
+    const curve::Box legend = curve::LegendBox(frame, canvas);
+    EXPECT_LT(legend.top + legend.height, area.top);
+    EXPECT_GE(legend.top, 0);
+    std::vector<std::string> names;
+    for (const curve::Text& t : All<curve::Text>(curve::Draw(frame, canvas)))
+        if (t.topLeft.y < area.top) {
+            names.push_back(t.text);
+            EXPECT_GE(t.topLeft.x, 5);
+            EXPECT_LE(t.topLeft.x + t.width, canvas.width - 5);
+        }
+    EXPECT_EQ(names, (std::vector<std::string>{"f(x)", "m"}));
 }
 
 TEST(PlotDrawingTest, MarkLabelsOverlapNothingAndStayInsideTheArea) {
@@ -256,10 +287,16 @@ TEST(PlotDrawingTest, MarkLabelsOverlapNothingAndStayInsideTheArea) {
         for (const curve::Text& o : others) EXPECT_FALSE(overlap(m, boxOf(o))) << marks[i].text << " on " << o.text;
     }
     // S and N both found a place beside their common point, T one below
-    // itself; every place beside L lies under the legend or outside the
-    // area, so its label is left out rather than drawn over either.
-    EXPECT_EQ(labelled, (std::vector<std::string>{"S", "N", "T"}));
+    // itself, L beside itself (the legend went to a corner free of it).
+    EXPECT_EQ(labelled, (std::vector<std::string>{"S", "N", "T", "L"}));
     EXPECT_GT(marks[2].topLeft.y, area.top + 1);
+
+    // An area too low for a label clear of its ring: left out, not cut.
+    const curve::Canvas low = Fake(300, 58);
+    curve::Frame lowFrame;
+    lowFrame.lines[0] = {{{10, 37}, {290, 37}}};
+    lowFrame.marks = {{"S", 150, 37}};
+    for (const curve::Text& t : All<curve::Text>(curve::Draw(lowFrame, low))) EXPECT_NE(t.text, "S");
 }
 
 TEST(PlotDrawingTest, TheOverlayMarksTheSelectedRowItsSecantAndThePointer) {

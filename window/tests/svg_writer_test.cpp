@@ -140,7 +140,10 @@ TEST(SvgWriter, EachPrimitiveBecomesItsElement) {
          "<circle cx=\"50\" cy=\"60\" r=\"2.5\" fill=\"#ffffff\" stroke=\"#00783c\" stroke-width=\"1.5\"/>\n"},
         {curve::Circle{{50, 60}, 2, blue, std::nullopt, 0},
          "<circle cx=\"50\" cy=\"60\" r=\"2\" fill=\"#1f5fbf\"/>\n"},
+        // On a halo: a copy stroked in the background's colour beneath it.
         {curve::Text{"1.000,5 <m>", {12, 100}, 40, 23, {0, 0, 0}},
+         "<text x=\"12\" y=\"118.63\" font-family=\"sans-serif\" font-size=\"20\" fill=\"#ffffff\" "
+         "stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\" xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"
          "<text x=\"12\" y=\"118.63\" font-family=\"sans-serif\" font-size=\"20\" fill=\"#000000\" "
          "xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"},
     };

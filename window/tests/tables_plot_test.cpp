@@ -106,7 +106,9 @@ TEST_F(TablesOnThePlot, ColoursDashesAndTheLegendForOneToThirtyTables) {
         } else {
             EXPECT_EQ(named, static_cast<std::size_t>(n - 1));
         }
-        EXPECT_EQ(cut, n == 30) << n << " tables";
+        // Two tables' names fit; thirty never do.
+        if (n <= 2) EXPECT_FALSE(cut) << n << " tables";
+        if (n == 30) EXPECT_TRUE(cut);
     }
     // Names past the letters: f, g, h, p, ..., w, then f₁, f₂, ...
     window::MainWindow model;
@@ -202,15 +204,19 @@ TEST_F(TablesOnThePlot, TheBaseStaysWhileThePointerMovesAndChangesWithTheView) {
     const curve::Drawing first = base();
     const std::size_t version = model_.PlotBaseVersion();
     ASSERT_GT(first.size(), 0u);
-    // f, the other table, lies in the base; g, the shown one, and the read-out do not.
+    // Both curves and the legend lie in the base; the read-out, the guide
+    // and the pointer's ring never do.
     EXPECT_EQ(Polylines(first, curve::look::kTableColours[0], 0), 1u);
-    EXPECT_EQ(Polylines(first, curve::look::kTableColours[1], 0), 0u);
+    EXPECT_EQ(Polylines(first, curve::look::kTableColours[1], 0), 1u);
+    EXPECT_EQ(Texts(first)[0], model_.TableEquation(1));
 
     for (const double across : {0.2, 0.5, 0.8}) {
         model_.PointerMoved(canvas, {area.left + area.width * across, area.top + area.height / 2});
         ASSERT_FALSE(model_.Readout().empty());
         EXPECT_EQ(base(), first);
         EXPECT_EQ(model_.PlotBaseVersion(), version);
+        for (const curve::Primitive& p : first)
+            if (const auto* t = std::get_if<curve::Text>(&p)) EXPECT_NE(t->text, model_.Readout());
     }
     model_.SelectEntry(model_.Rows().Count() - 3);
     EXPECT_EQ(base(), first);
