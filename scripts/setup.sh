@@ -16,7 +16,7 @@ PACKAGES=(
   libreoffice-calc-nogui qt6-translations-l10n
 )
 if [[ "${KB_WITH_WEB:-0}" == 1 ]]; then
-  PACKAGES+=(emscripten googletest nodejs node-acorn)
+  PACKAGES+=(emscripten googletest nodejs node-acorn chromium)
 fi
 if [[ "${KB_WITH_WINDOWS:-0}" == 1 ]]; then
   PACKAGES+=(g++-mingw-w64-x86-64 wine64 googletest imagemagick wixl msitools zip unzip)

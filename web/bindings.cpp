@@ -6,14 +6,25 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
+#include "numtext/numtext.h"
 #include "window/error_report.h"
+#include "window/layout.h"
+#include "window/list_keys.h"
 #include "window/main_window.h"
+#include "window/scaling.h"
 #include "window/table_export.h"
 #include "window/table_text.h"
+#include "window/window_keys.h"
 
 namespace {
 
@@ -47,6 +58,257 @@ val Outcome(const window::Changes& changes, const std::optional<error_report::Di
 }
 
 std::string MessageOfCurrent() { return error_report::ErrorReport::MessageOf(std::current_exception()); }
+
+std::string Hex(curve::look::Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+}
+
+val Colour(const std::optional<curve::look::Rgb>& c) { return c ? val(Hex(*c)) : val::null(); }
+
+// One primitive of the layer's drawing as a plain object the page's painter
+// walks: its kind in "kind" and its fields by name.
+struct PrimitiveToJs {
+    val operator()(const curve::Rectangle& r) const {
+        val o = Box(r.box, "rect");
+        o.set("fill", Colour(r.fill));
+        o.set("stroke", Colour(r.stroke));
+        return o;
+    }
+    val operator()(const curve::Line& l) const {
+        val o = Kind("line");
+        o.set("x1", l.from.x);
+        o.set("y1", l.from.y);
+        o.set("x2", l.to.x);
+        o.set("y2", l.to.y);
+        o.set("colour", Hex(l.colour));
+        o.set("width", l.width);
+        o.set("dashed", l.dashed);
+        return o;
+    }
+    val operator()(const curve::Polyline& l) const {
+        val o = Kind("polyline");
+        val points = val::array();
+        for (const curve::Point& p : l.points) {
+            points.call<void>("push", p.x);
+            points.call<void>("push", p.y);
+        }
+        o.set("points", points);
+        o.set("colour", Hex(l.colour));
+        o.set("width", l.width);
+        if (l.dash > 0 && l.dash < curve::look::kDashCount) {
+            val dash = val::array();
+            dash.call<void>("push", curve::look::kDashes[l.dash][0] * l.width);
+            dash.call<void>("push", curve::look::kDashes[l.dash][1] * l.width);
+            o.set("dash", dash);
+        } else {
+            o.set("dash", val::null());
+        }
+        return o;
+    }
+    val operator()(const curve::Circle& c) const {
+        val o = Kind("circle");
+        o.set("x", c.centre.x);
+        o.set("y", c.centre.y);
+        o.set("radius", c.radius);
+        o.set("fill", Colour(c.fill));
+        o.set("stroke", Colour(c.stroke));
+        o.set("strokeWidth", c.strokeWidth);
+        return o;
+    }
+    val operator()(const curve::Text& t) const {
+        val o = Kind("text");
+        o.set("text", t.text);
+        o.set("x", t.topLeft.x);
+        o.set("y", t.topLeft.y);
+        o.set("width", t.width);
+        o.set("height", t.height);
+        o.set("colour", Hex(t.colour));
+        o.set("halo", curve::HaloWidth(t.height));
+        return o;
+    }
+    val operator()(const curve::Clip& c) const {
+        if (!c.box) {
+            val o = Kind("clip");
+            o.set("box", val::null());
+            return o;
+        }
+        val o = Box(*c.box, "clip");
+        return o;
+    }
+
+    static val Kind(const char* kind) {
+        val o = val::object();
+        o.set("kind", std::string(kind));
+        return o;
+    }
+    static val Box(const curve::Box& b, const char* kind) {
+        val o = Kind(kind);
+        o.set("left", b.left);
+        o.set("top", b.top);
+        o.set("width", b.width);
+        o.set("height", b.height);
+        return o;
+    }
+};
+
+val DrawingToJs(const curve::Drawing& drawing) {
+    val list = val::array();
+    for (const curve::Primitive& p : drawing) list.call<void>("push", std::visit(PrimitiveToJs{}, p));
+    return list;
+}
+
+std::u16string Utf16(const std::string& utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 1;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+        i += length;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+// The separators from the browser's language, through the same rule a
+// desktop's locale goes through: the symbols Intl gives, as UTF-8.
+void UseSeparators(const std::string& decimal, const std::string& group) {
+    const numtext::NumberSettingsRecord defaults;
+    numtext::NumberSettings.DecimalSeparator = numtext::ReadLocaleSeparator(Utf16(decimal), defaults.DecimalSeparator);
+    numtext::NumberSettings.ThousandSeparator = numtext::ReadLocaleSeparator(Utf16(group), defaults.ThousandSeparator);
+}
+std::string DecimalInForce() { return std::string(1, numtext::NumberSettings.DecimalSeparator); }
+std::string GroupInForce() { return std::string(1, numtext::NumberSettings.ThousandSeparator); }
+
+// The window's controls for a page at the device pixel ratio in a window of
+// cssWidth x cssHeight: each one's name, kind, text, tab position and place
+// in CSS pixels, and its font's character height in CSS pixels.
+val Controls(double ratio, double cssWidth, double cssHeight) {
+    static const char* const kKinds[] = {"label", "button", "list", "field", "close", "plot", "info"};
+    const int dpi = scaling::DpiOfPixelRatio(ratio);
+    const double scale = static_cast<double>(dpi) / layout::kDesignDpi;
+    val list = val::array();
+    for (const layout::Control& c : layout::kControls) {
+        val o = val::object();
+        o.set("name", std::string(c.name));
+        o.set("kind", std::string(kKinds[static_cast<int>(c.kind)]));
+        o.set("text", std::string(c.text));
+        o.set("tabOrder", c.tabOrder);
+        const scaling::CssRect place = scaling::CssPlaceAt(c, ratio, cssWidth, cssHeight);
+        o.set("left", place.left);
+        o.set("top", place.top);
+        o.set("width", place.width);
+        o.set("height", place.height);
+        const int font = std::abs(scaling::ScaledFontHeight(layout::FontOf(c.kind), dpi));
+        o.set("fontPixels", font / scale);
+        list.call<void>("push", o);
+    }
+    return list;
+}
+
+val WindowInfo(double ratio) {
+    const int dpi = scaling::DpiOfPixelRatio(ratio);
+    const double scale = static_cast<double>(dpi) / layout::kDesignDpi;
+    const scaling::Rect client = scaling::ScaledClientArea(dpi);
+    val o = val::object();
+    o.set("name", std::string(layout::kMainWindow.name));
+    o.set("caption", std::string(layout::kMainWindow.caption));
+    o.set("width", client.width / scale);
+    o.set("height", client.height / scale);
+    o.set("fontFamily", std::string(layout::kMainWindow.fontFamily));
+    o.set("dpi", dpi);
+    o.set("closeGlyph", scaling::ScaleHalfEven(layout::kMainWindow.closeGlyphSize, dpi) / scale);
+    o.set("copyTableText", std::string(layout::kCopyTableText));
+    o.set("resetViewText", std::string(layout::kResetViewText));
+    o.set("showAllTablesText", std::string(layout::kShowAllTablesText));
+    o.set("smallFontPixels", curve::SmallFontPixels(std::abs(scaling::ScaledFontHeight(dpi))));
+    return o;
+}
+
+// The keyboard rules: keys and focus kinds by name, the action by name.
+window_keys::Key KeyOf(const std::string& key) {
+    using window_keys::Key;
+    if (key == "Tab") return Key::Tab;
+    if (key == "ArrowLeft") return Key::Left;
+    if (key == "ArrowUp") return Key::Up;
+    if (key == "ArrowRight") return Key::Right;
+    if (key == "ArrowDown") return Key::Down;
+    if (key == "Enter") return Key::Enter;
+    if (key == "Escape") return Key::Escape;
+    return Key::Other;
+}
+window_keys::Focused FocusedOf(const std::string& kind) {
+    using window_keys::Focused;
+    if (kind == "button" || kind == "close") return Focused::Button;
+    if (kind == "field") return Focused::Field;
+    if (kind == "list") return Focused::List;
+    return Focused::Other;
+}
+std::string ActionName(window_keys::Action a) {
+    using window_keys::Action;
+    switch (a) {
+    case Action::Pass: return "pass";
+    case Action::Ignore: return "ignore";
+    case Action::FocusNext: return "next";
+    case Action::FocusPrevious: return "previous";
+    case Action::ArmEnter: return "arm";
+    case Action::Click: return "click";
+    }
+    return "pass";
+}
+std::string KeyDown(const std::string& key, bool shift, bool control, bool alt, const std::string& focused, bool repeat) {
+    return ActionName(window_keys::OnKeyDown(KeyOf(key), {shift, control, alt}, FocusedOf(focused), repeat));
+}
+std::string KeyUp(const std::string& key, bool shift, bool control, bool alt, const std::string& focused, bool armed) {
+    return ActionName(window_keys::OnKeyUp(KeyOf(key), {shift, control, alt}, FocusedOf(focused), armed));
+}
+bool ClosesWindow(const std::string& character, bool shift, bool control, bool alt) {
+    const std::u16string c = Utf16(character);
+    return c.size() == 1 && window_keys::ClicksCloseButton(c[0], {shift, control, alt});
+}
+// The tab stop's control name the focus moves to from focused ("" none) by step.
+std::string NextTabStop(const std::string& focused, int step) {
+    std::optional<std::size_t> from;
+    for (std::size_t i = 0; i < layout::kTabOrder.size(); ++i)
+        if (layout::kControls[layout::kTabOrder[i]].name == focused) from = i;
+    const auto next = window_keys::NextTabStop(from, step, [](std::size_t) { return true; });
+    return next ? std::string(layout::kControls[layout::kTabOrder[*next]].name) : std::string();
+}
+std::string FieldSelection(const std::string& reason) {
+    using window_keys::FocusReason;
+    const FocusReason r = reason == "keyboard" ? FocusReason::Keyboard : reason == "mouse" ? FocusReason::Mouse
+                         : reason == "program" ? FocusReason::Program : FocusReason::WindowActivated;
+    switch (window_keys::OnFieldFocus(r)) {
+    case window_keys::Selection::AllNow: return "all";
+    case window_keys::Selection::AllOnMouseRelease: return "allOnRelease";
+    case window_keys::Selection::Unchanged: return "unchanged";
+    }
+    return "unchanged";
+}
+// The list's keys: the row a key selects, -1 for no list key.
+double ListRowAfter(const std::string& key, double selected, double count, double pageRows) {
+    using list_keys::Move;
+    std::optional<Move> move;
+    if (key == "ArrowDown") move = Move::Down;
+    if (key == "ArrowUp") move = Move::Up;
+    if (key == "PageDown") move = Move::PageDown;
+    if (key == "PageUp") move = Move::PageUp;
+    if (key == "Home") move = Move::Home;
+    if (key == "End") move = Move::End;
+    if (!move || !(count > 0)) return -1;
+    const std::optional<std::size_t> from =
+        selected >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(selected)) : std::nullopt;
+    return static_cast<double>(list_keys::RowAfter(*move, from, static_cast<std::size_t>(count),
+                                                   static_cast<std::size_t>(std::max(1.0, pageRows))));
+}
 
 // The list's file, a piece at a time, for a page that awaits each write.
 class TablePieces {
@@ -140,6 +402,82 @@ public:
         return new TablePieces(model_.Rows(), csv, window::SeparatorsInForce().DecimalSeparator, lineEnd);
     }
 
+    // The plot's canvas: its size in device pixels at the page's density,
+    // its fonts' line heights there, and the canvas's own measurement of a
+    // text in the small font (a function of a string).
+    void SetCanvas(int width, int height, int dpi, double em, double smallHeight, val measure) {
+        canvas_ = curve::Canvas{width, height, curve::FontMetrics{em, smallHeight, [this](std::string_view text) {
+                                                                     return measure_(std::string(text)).as<double>();
+                                                                 }},
+                                dpi};
+        measure_ = std::move(measure);
+    }
+    val PlotDrawing() {
+        try {
+            return DrawingToJs(model_.PlotDrawing(canvas_));
+        } catch (...) {
+            return val::array();
+        }
+    }
+    val PictureDrawing() {
+        try {
+            return DrawingToJs(model_.PictureDrawing(canvas_));
+        } catch (...) {
+            return val::array();
+        }
+    }
+    std::string PlotSvg() {
+        try {
+            return model_.PlotSvg(canvas_);
+        } catch (...) {
+            return {};
+        }
+    }
+    double PlotBaseEnd() const { return static_cast<double>(model_.PlotBaseEnd()); }
+    double PlotBaseVersion() const { return static_cast<double>(model_.PlotBaseVersion()); }
+    std::string PlotDescription() const { return model_.PlotDescription(); }
+    val PointerMoved(double x, double y) {
+        return Act([&] { model_.PointerMoved(canvas_, {x, y}); });
+    }
+    val PointerLeft() {
+        return Act([&] { model_.PointerLeft(); });
+    }
+    // The entry a click at x, y selects, -1 for none.
+    double EntryAt(double x, double y) {
+        try {
+            const std::optional<std::size_t> entry = model_.EntryAt(canvas_, {x, y});
+            return entry ? static_cast<double>(*entry) : -1;
+        } catch (...) {
+            return -1;
+        }
+    }
+    val Zoom(double x, double y, int notches) {
+        return Act([&] { model_.Zoom(canvas_, {x, y}, notches); });
+    }
+    val Pan(double dx, double dy) {
+        return Act([&] { model_.Pan(canvas_, dx, dy); });
+    }
+    val ResetView() {
+        return Act([&] { model_.ResetView(); });
+    }
+    // The list's selection: an entry, or -1 for none.
+    val SelectEntry(double entry) {
+        return Act([&] {
+            model_.SelectEntry(entry >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(entry)) : std::nullopt);
+        });
+    }
+    double MarkedEntry() const {
+        const std::optional<std::size_t> e = model_.MarkedEntry();
+        return e ? static_cast<double>(*e) : -1;
+    }
+    bool ShowsAllTables() const { return model_.ShowsAllTables(); }
+    val SetShowAllTables(bool show) {
+        return Act([&] { model_.SetShowAllTables(show); });
+    }
+    val RegionalSettingsChanged(const std::string& decimal, const std::string& group) {
+        return Act([&] { UseSeparators(decimal, group); });
+    }
+
 private:
     // Runs an action of the user's; an error that ends it begins a report.
     template <class F>
@@ -161,6 +499,8 @@ private:
     window::MainWindow model_;
     window::Changes changes_;
     bool ended_ = false;
+    curve::Canvas canvas_;
+    val measure_ = val::null();
 };
 
 }  // namespace
@@ -177,5 +517,34 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("entryText", &Window::EntryText)
         .function("infoText", &Window::InfoText)
         .function("copyText", &Window::CopyText)
-        .function("pieces", &Window::Pieces, emscripten::allow_raw_pointers());
+        .function("pieces", &Window::Pieces, emscripten::allow_raw_pointers())
+        .function("setCanvas", &Window::SetCanvas)
+        .function("plotDrawing", &Window::PlotDrawing)
+        .function("pictureDrawing", &Window::PictureDrawing)
+        .function("plotSvg", &Window::PlotSvg)
+        .function("plotBaseEnd", &Window::PlotBaseEnd)
+        .function("plotBaseVersion", &Window::PlotBaseVersion)
+        .function("plotDescription", &Window::PlotDescription)
+        .function("pointerMoved", &Window::PointerMoved)
+        .function("pointerLeft", &Window::PointerLeft)
+        .function("entryAt", &Window::EntryAt)
+        .function("zoom", &Window::Zoom)
+        .function("pan", &Window::Pan)
+        .function("resetView", &Window::ResetView)
+        .function("selectEntry", &Window::SelectEntry)
+        .function("markedEntry", &Window::MarkedEntry)
+        .function("showsAllTables", &Window::ShowsAllTables)
+        .function("setShowAllTables", &Window::SetShowAllTables)
+        .function("regionalSettingsChanged", &Window::RegionalSettingsChanged);
+    emscripten::function("useSeparators", &UseSeparators);
+    emscripten::function("decimalInForce", &DecimalInForce);
+    emscripten::function("groupInForce", &GroupInForce);
+    emscripten::function("controls", &Controls);
+    emscripten::function("windowInfo", &WindowInfo);
+    emscripten::function("keyDown", &KeyDown);
+    emscripten::function("keyUp", &KeyUp);
+    emscripten::function("closesWindow", &ClosesWindow);
+    emscripten::function("nextTabStop", &NextTabStop);
+    emscripten::function("fieldSelection", &FieldSelection);
+    emscripten::function("listRowAfter", &ListRowAfter);
 }

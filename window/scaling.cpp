@@ -85,4 +85,12 @@ CssRect CssPlace(const layout::Control& control, double devicePixelRatio) {
     return CssRect{device.left / ratio, device.top / ratio, device.width / ratio, device.height / ratio};
 }
 
+CssRect CssPlaceAt(const layout::Control& control, double devicePixelRatio, double cssWidth, double cssHeight) {
+    const int dpi = DpiOfPixelRatio(devicePixelRatio);
+    const double ratio = static_cast<double>(dpi) / layout::kDesignDpi;
+    const Rect device = PlaceAt(control, dpi, static_cast<int>(std::floor(cssWidth * ratio)),
+                                static_cast<int>(std::floor(cssHeight * ratio)));
+    return CssRect{device.left / ratio, device.top / ratio, device.width / ratio, device.height / ratio};
+}
+
 }  // namespace scaling

@@ -60,6 +60,9 @@ struct CssRect {
 // divided by the ratio. At a ratio of 1.5 lb_wertetab lies at 52, 274
 // device pixels, as on a desktop of 144 dpi.
 CssRect CssPlace(const layout::Control& control, double devicePixelRatio);
+// The same in a page's window of cssWidth x cssHeight CSS pixels: PlaceAt
+// for the device pixels that window covers, divided by the ratio.
+CssRect CssPlaceAt(const layout::Control& control, double devicePixelRatio, double cssWidth, double cssHeight);
 
 // A window is scaled once, when it is first shown, and not at all at the
 // design density.

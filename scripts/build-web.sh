@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the page into build-web/dist/ (index.html at its root): the
+# WebAssembly core from build-wasm (scripts/build-web-core.sh's build), the
+# page's HTML, CSS and modules, and the close button's glyph drawn by the
+# program's own picture tool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=${JOBS:-2}
+CORE=${KB_WEB_BUILD:-build-wasm}
+OUT=build-web/dist
+
+KB_WITH_WEB=1 bash scripts/setup.sh
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+if [[ ! -f $CORE/build.ninja ]]; then
+  NODE=$(command -v node)
+  emcmake cmake -S . -B "$CORE" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKB_BUILD_APP=OFF -DKB_BUILD_BENCH=OFF \
+    -DKB_WASM_EXCEPTIONS=-fwasm-exceptions -DKB_GTEST_SOURCE=/usr/src/googletest \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$NODE;--no-experimental-fetch" >/dev/null
+fi
+cmake --build "$CORE" -j"$JOBS" --target kurvenblick_core
+
+# The pictures, natively: the same drawing the desktop programs carry.
+if [[ ! -f build-web/pictures/build.ninja ]]; then
+  cmake -S . -B build-web/pictures -G Ninja -DCMAKE_BUILD_TYPE=Release -DKB_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build build-web/pictures -j"$JOBS" --target kb_draw_pictures >/dev/null
+mkdir -p build-web/pictures/out
+build-web/pictures/qt/kb_draw_pictures build-web/pictures/out >/dev/null
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+cp web/page/*.html web/page/*.css web/page/*.js web/page/*.svg "$OUT"/
+cp "$CORE"/web/kurvenblick_core.mjs "$CORE"/web/kurvenblick_core.wasm "$OUT"/
+cp build-web/pictures/out/btn_close_*.png build-web/pictures/out/mainicon_*.png "$OUT"/
+echo "== built $OUT"

@@ -1,0 +1,29 @@
+// What the page's tests share: opening the page and entering a table.
+import { expect } from '@playwright/test';
+
+export async function open(page) {
+  await page.goto('/');
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+}
+
+export async function fill(page, [a, b, c, x1, x2, sw]) {
+  for (const [name, value] of [['e_a', a], ['e_b', b], ['e_c', c], ['e_x1', x1], ['e_x2', x2], ['e_sw', sw]])
+    await page.locator(`#${name}`).fill(value);
+}
+
+export async function calculate(page, fields) {
+  await fill(page, fields);
+  const painted = Number(await page.locator('#pb_kurve').getAttribute('data-painted') ?? 0);
+  await page.locator('#bberechnungen').click();
+  // Repainted after the click's rows are in.
+  await expect.poll(async () => Number(await page.locator('#pb_kurve').getAttribute('data-painted') ?? 0)).toBeGreaterThan(painted);
+}
+
+export async function rows(page) {
+  return page.locator('#lb_wertetab [role="option"]').allTextContents();
+}
+
+// The plot's pixels, as the user sees them.
+export async function plotPixels(page) {
+  return page.locator('#pb_kurve').screenshot();
+}

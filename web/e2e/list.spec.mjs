@@ -1,0 +1,85 @@
+// The list: separators of three languages, the error reports, a million
+// rows with only those in sight in the page, and the copy.
+import { test, expect } from '@playwright/test';
+import { open, fill, calculate, rows } from './helpers.mjs';
+
+for (const { locale, fields, row } of [
+  { locale: 'de-DE', fields: ['0', '0', '1234,5', '0', '1', '1'], row: '0,00 | 1.234,50 | 0,00' },
+  { locale: 'en-US', fields: ['0', '0', '1234.5', '0', '1', '1'], row: '0.00 | 1,234.50 | 0.00' },
+  // French groups with a narrow no-break space, which the rule reads as a blank.
+  { locale: 'fr-FR', fields: ['0', '0', '1234,5', '0', '1', '1'], row: '0,00 | 1 234,50 | 0,00' },
+]) {
+  test.describe(`in ${locale}`, () => {
+    test.use({ locale });
+    test('numbers read and written in the language\'s separators', async ({ page }) => {
+      await open(page);
+      await calculate(page, fields);
+      expect((await rows(page))[1]).toBe(row);
+    });
+  });
+}
+
+const kReports = [
+  { fields: ['abc', '0', '0', '0', '1', '1'], message: '"abc" is an invalid float.', entries: 0 },
+  { fields: ['1', '0', '0', '1e19', '5e19', '1e19'], message: 'Floating point overflow.', entries: 2 },
+  { fields: ['Inf', '0', '0', '0', '1', '1'], message: 'Invalid floating point operation.', entries: 1 },
+  { fields: ['1', '0', '0', '0', '1', '0'], message: 'The step width does not reach the end of the interval within 100000 rows.', entries: 0 },
+];
+
+for (const answer of ['OK', 'Escape', 'Abort']) {
+  test(`every kind of error report, answered by ${answer}`, async ({ page }) => {
+    await open(page);
+    const dialog = page.locator('dialog#report');
+    for (const c of kReports) {
+      await page.locator('#btabloeschen').click();
+      await fill(page, c.fields);
+      await page.locator('#bberechnungen').click();
+      await expect(dialog).toBeVisible();
+      await expect(dialog.locator('#report-title')).toHaveText('kurvenblick');
+      expect((await dialog.locator('#report-text').textContent()).split('\n')[0]).toBe(c.message);
+      await expect(dialog.locator('.report-buttons button')).toHaveText(['OK', 'Abort']);
+      await expect(dialog.locator('.report-buttons button').first()).toBeFocused();
+      // The rows appended before the error stay.
+      expect((await rows(page)).length).toBe(c.entries);
+      if (answer === 'Escape') await page.keyboard.press('Escape');
+      else await dialog.locator('.report-buttons button', { hasText: answer }).click();
+      await expect(dialog).toBeHidden();
+      if (answer === 'Abort') {
+        await expect(page.locator('#ended')).toContainText('Kurvenblick wurde beendet.');
+        await expect(page.locator('#fkurvenblick')).toHaveCount(0);
+        return;
+      }
+      await expect(page.locator('#bberechnungen')).toBeFocused();
+    }
+  });
+}
+
+test('a million rows: End reaches the last, and only the rows in sight are in the page', async ({ page }) => {
+  await open(page);
+  for (let k = 0; k < 10; ++k) await calculate(page, ['1', '0', String(k), '0', '100000', '1']);
+  const list = page.locator('#lb_wertetab');
+  await list.focus();
+  await page.keyboard.press('End');
+  const options = page.locator('#lb_wertetab [role="option"]');
+  await expect(options.last()).toHaveAttribute('aria-selected', 'true');
+  await expect(options.last()).toHaveText(/^99\.999,00 \| /);
+  expect(await options.count()).toBeLessThanOrEqual(20);
+  expect(await list.getAttribute('aria-activedescendant')).toBe('entry-1000009');
+  await page.keyboard.press('Home');
+  await expect(options.first()).toHaveText(' x   | y    | m ');
+  expect(await options.count()).toBeLessThanOrEqual(20);
+});
+
+test('Ctrl+C and "Tabelle kopieren" put the whole list on the clipboard', async ({ page, context }) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await open(page);
+  await calculate(page, ['1', '0', '0', '0', '3', '1']);
+  await page.locator('#lb_wertetab').focus();
+  await page.keyboard.press('Control+c');
+  const expected = 'x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n2,00\t4,00\t4,00\n';
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+  await page.locator('#lb_wertetab').click({ button: 'right' });
+  await page.locator('.menu [role="menuitem"]', { hasText: 'Tabelle kopieren' }).click();
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
+});

@@ -1,0 +1,120 @@
+// The page as a user meets it: the window's places and texts at two
+// densities, the keys and the focus, the worked example in two languages,
+// the error report and Close.
+import { test, expect } from '@playwright/test';
+import { open, fill, rows } from './helpers.mjs';
+
+// The design's places (96 dpi) of the controls whose size is stored.
+const kPlaces = {
+  bberechnungen: [31, 133, 130, 31], btabloeschen: [166, 133, 148, 31], lb_wertetab: [35, 183, 279, 244],
+  e_x1: [528, 72, 59, 30], e_x2: [600, 72, 59, 30], e_sw: [152, 97, 76, 30], e_a: [320, 38, 57, 30],
+  e_b: [390, 38, 58, 30], e_c: [460, 38, 62, 30], BitBtn1: [528, 397, 129, 30], pb_kurve: [330, 183, 327, 205],
+  lb_analyse: [330, 133, 327, 45],
+};
+// value * ratio, to the nearest integer, halves to the even one.
+const scaled = (v, ratio) => {
+  const x = v * ratio, f = Math.floor(x);
+  return x - f === 0.5 ? (f % 2 === 0 ? f : f + 1) : Math.round(x);
+};
+
+for (const ratio of [1, 1.5]) {
+  test.describe(`at a device pixel ratio of ${ratio}`, () => {
+    test.use({ deviceScaleFactor: ratio });
+
+    test('every control at its place, with its text', async ({ page }) => {
+      await open(page);
+      await expect(page).toHaveTitle('Kurvenblick');
+      for (const [name, [left, top, width, height]] of Object.entries(kPlaces)) {
+        const box = await page.locator(`#${name}`).boundingBox();
+        // In device pixels the desktop's places at the same density.
+        const device = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * ratio));
+        expect(device, name).toEqual([left, top, width, height].map((v) => scaled(v, ratio)));
+      }
+      await expect(page.locator('#Label1')).toHaveText('Funktionsanalyse einer quadratischen Funktion der Form y = f(x) = ax\u00b2+bx+c');
+      await expect(page.locator('#Label2')).toHaveText('Eingabe der Koeffizienten a,b,c');
+      await expect(page.locator('#Label3')).toHaveText('Berechnung der Funktionswerte und Anstieg im Intervall');
+      await expect(page.locator('#Label4')).toHaveText('Schrittweite');
+      await expect(page.locator('#bberechnungen')).toHaveText('Berechnungen');
+      await expect(page.locator('#btabloeschen')).toHaveText('Tabelle l\u00f6schen');
+      await expect(page.locator('#BitBtn1')).toHaveText('Close');
+      for (const name of ['e_a', 'e_b', 'e_c', 'e_x1', 'e_x2', 'e_sw']) await expect(page.locator(`#${name}`)).toHaveValue('0');
+      // Arial at 19 pixels of the design, at the density's own whole pixels (halves away from zero).
+      const font = await page.locator('#Label1').evaluate((e) => parseFloat(getComputedStyle(e).fontSize));
+      expect(font * ratio).toBeCloseTo(Math.floor(19 * ratio + 0.5), 2);
+      expect(await page.locator('#Label1').evaluate((e) => getComputedStyle(e).fontFamily)).toMatch(/^Arial/);
+      // The plot's canvas at the screen's own pixels.
+      const canvas = await page.locator('#pb_kurve').evaluate((c) => [c.width, c.height]);
+      expect(canvas).toEqual([scaled(327, ratio), scaled(205, ratio)]);
+    });
+  });
+}
+
+test('the focus starts on Berechnungen; Tab and Shift+Tab wrap inside the window', async ({ page }) => {
+  await open(page);
+  const order = ['bberechnungen', 'btabloeschen', 'lb_wertetab', 'e_x1', 'e_x2', 'e_sw', 'e_a', 'e_b', 'e_c', 'BitBtn1'];
+  const focused = () => page.evaluate(() => document.activeElement?.id);
+  expect(await focused()).toBe('bberechnungen');
+  for (let i = 1; i <= order.length; ++i) {
+    await page.keyboard.press('Tab');
+    expect(await focused()).toBe(order[i % order.length]);
+  }
+  for (let i = order.length - 1; i >= 0; --i) {
+    await page.keyboard.press('Shift+Tab');
+    expect(await focused()).toBe(order[i]);
+  }
+});
+
+test('the keys: arrows between the buttons, Enter clicks on release, Enter in a field and Escape do nothing', async ({ page }) => {
+  await open(page);
+  const focused = () => page.evaluate(() => document.activeElement?.id);
+  await page.keyboard.press('ArrowRight');
+  expect(await focused()).not.toBe('bberechnungen');
+  await page.locator('#bberechnungen').focus();
+  await fill(page, ['1', '2', '-3', '-2', '2', '0,5']);
+  await page.locator('#bberechnungen').focus();
+  await page.keyboard.down('Enter');
+  expect(await rows(page)).toEqual([]);  // not yet: on release
+  await page.keyboard.up('Enter');
+  await expect(page.locator('#lb_wertetab [role="option"]').first()).toHaveText(' x   | y    | m ');
+  const listed = (await rows(page)).length;
+  // A field selects its text as it takes the focus from the keyboard.
+  await page.locator('#e_x1').focus();
+  await page.keyboard.press('Tab');
+  expect(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd])).toEqual([0, 1]);
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Escape');
+  expect((await rows(page)).length).toBe(listed);
+  await expect(page.locator('#fkurvenblick')).toBeVisible();
+});
+
+for (const { locale, fields, first, info } of [
+  { locale: 'de-DE', fields: ['1', '2', '-3', '-2', '2', '0,5'], first: '-2,00 | -3,00 | -2,00',
+    info: 'Scheitelpunkt S(-1,00 | -4,00), Tiefpunkt\nNullstellen x\u2081 = -3,00, x\u2082 = 1,00' },
+  { locale: 'en-US', fields: ['1', '2', '-3', '-2', '2', '0.5'], first: '-2.00 | -3.00 | -2.00',
+    info: 'Scheitelpunkt S(-1.00 | -4.00), Tiefpunkt\nNullstellen x\u2081 = -3.00, x\u2082 = 1.00' },
+]) {
+  test.describe(`the worked example in ${locale}`, () => {
+    test.use({ locale });
+    test('rows, info and plot', async ({ page }) => {
+      await open(page);
+      await fill(page, fields);
+      await page.locator('#bberechnungen').click();
+      await expect(page.locator('#lb_analyse')).toHaveText(info);
+      const listed = await rows(page);
+      expect(listed[0]).toBe(' x   | y    | m ');
+      expect(listed[1]).toBe(first);
+      await expect(page.locator('#pb_kurve')).toHaveAttribute('aria-label', /^f\(x\) = x\u00b2 \+ 2x \u2212 3/);
+    });
+  });
+}
+
+test('Close and Alt+C end the program; "Neu starten" starts it again', async ({ page }) => {
+  await open(page);
+  await page.locator('#BitBtn1').click();
+  await expect(page.locator('#ended')).toContainText('Kurvenblick wurde beendet.');
+  await page.locator('#restart').click();
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+  await page.locator('#e_a').focus();
+  await page.keyboard.press('Alt+c');
+  await expect(page.locator('#ended')).toBeVisible();
+});

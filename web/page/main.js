@@ -1,0 +1,181 @@
+// The page's window: creates the controls from the layer's layout, hands
+// every action to the layer's model and shows what it says has changed.
+// The one model of the page is the App made at the end of this module.
+import createKurvenblickCore from './kurvenblick_core.mjs';
+import { ValueList } from './list.js';
+import { Plot } from './plot.js';
+import { Report } from './report.js';
+import { Keyboard } from './keys.js';
+import { Menu } from './menu.js';
+
+// The separators of the browser's language: Intl's decimal and group symbols.
+function separators() {
+  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1234567.5);
+  const of = (type, fallback) => parts.find((p) => p.type === type)?.value ?? fallback;
+  return { decimal: of('decimal', '.'), group: of('group', ',') };
+}
+
+// A caption with "&" before its access key: the key underlined.
+function captionInto(element, caption) {
+  const at = caption.indexOf('&');
+  element.textContent = '';
+  if (at < 0 || at + 1 >= caption.length) {
+    element.append(caption);
+    return '';
+  }
+  const key = document.createElement('u');
+  key.textContent = caption[at + 1];
+  element.append(caption.slice(0, at), key, caption.slice(at + 2));
+  return caption[at + 1];
+}
+
+class App {
+  constructor(core) {
+    this.core = core;
+    const { decimal, group } = separators();
+    core.useSeparators(decimal, group);
+    this.model = new core.Window();
+    this.ratio = window.devicePixelRatio || 1;
+    this.info = core.windowInfo(this.ratio);
+    this.root = document.getElementById('fkurvenblick');
+    this.controls = new Map();
+    this.kinds = new Map();
+    this.menu = new Menu();
+    this.build();
+    this.report = new Report(document.getElementById('report'), (answer) => this.answered(answer));
+    this.keys = new Keyboard(this);
+    this.layOut();
+    window.addEventListener('resize', () => this.layOut());
+    window.addEventListener('languagechange', () => {
+      const now = separators();
+      this.show(this.model.regionalSettingsChanged(now.decimal, now.group));
+    });
+    this.controls.get('bberechnungen').focus();
+  }
+
+  build() {
+    for (const c of this.core.controls(this.ratio, innerWidth, innerHeight)) {
+      let element;
+      switch (c.kind) {
+        case 'label':
+          element = document.createElement('span');
+          element.className = 'label';
+          element.textContent = c.text;
+          break;
+        case 'button':
+          element = document.createElement('button');
+          element.type = 'button';
+          element.textContent = c.text;
+          break;
+        case 'close': {
+          element = document.createElement('button');
+          element.type = 'button';
+          const glyph = document.createElement('img');
+          glyph.src = 'btn_close_24.png';
+          glyph.alt = '';
+          glyph.width = glyph.height = this.info.closeGlyph;
+          const text = document.createElement('span');
+          const key = captionInto(text, c.text);
+          element.append(glyph, text);
+          element.setAttribute('aria-keyshortcuts', 'Alt+' + key.toUpperCase());
+          break;
+        }
+        case 'field':
+          element = document.createElement('input');
+          element.type = 'text';
+          element.value = c.text;
+          element.autocomplete = 'off';
+          element.spellcheck = false;
+          element.setAttribute('aria-label', c.name);
+          break;
+        case 'list':
+          element = document.createElement('div');
+          this.list = new ValueList(element, this);
+          break;
+        case 'plot':
+          element = document.createElement('canvas');
+          this.plot = new Plot(element, this);
+          break;
+        case 'info':
+          element = document.createElement('div');
+          element.setAttribute('aria-live', 'polite');
+          break;
+      }
+      element.id = c.name;
+      element.tabIndex = c.tabOrder >= 0 ? 0 : -1;
+      if (c.fontPixels > 0) {
+        element.style.fontFamily = `${this.info.fontFamily}, 'Liberation Sans', sans-serif`;
+        element.style.fontSize = `${c.fontPixels}px`;
+      } else {
+        element.classList.add('system-font');  // the close button keeps the system's font
+      }
+      this.controls.set(c.name, element);
+      this.kinds.set(element, c.kind);
+      this.root.append(element);
+    }
+    this.controls.get('bberechnungen').addEventListener('click', () => this.calculate());
+    this.controls.get('btabloeschen').addEventListener('click', () => this.show(this.model.clear()));
+    this.controls.get('BitBtn1').addEventListener('click', () => this.end());
+  }
+
+  // Every control at the layer's place for the browser window's size.
+  layOut() {
+    const width = Math.max(innerWidth, this.info.width), height = Math.max(innerHeight, this.info.height);
+    this.root.style.width = `${Math.min(innerWidth, width)}px`;
+    this.root.style.height = `${Math.min(innerHeight, height)}px`;
+    for (const c of this.core.controls(this.ratio, innerWidth, innerHeight)) {
+      const element = this.controls.get(c.name);
+      element.style.left = `${c.left}px`;
+      element.style.top = `${c.top}px`;
+      if (c.kind !== 'label') {
+        element.style.width = `${c.width}px`;
+        element.style.height = `${c.height}px`;
+      }
+    }
+    this.plot.resize();
+    this.list.resize();
+  }
+
+  fieldTexts() {
+    return ['e_a', 'e_b', 'e_c', 'e_x1', 'e_x2', 'e_sw'].map((name) => this.controls.get(name).value);
+  }
+
+  calculate() { this.show(this.model.click(...this.fieldTexts())); }
+
+  // What an action changed, shown; its report, if an error ended it.
+  show(outcome) {
+    if (outcome.list) this.list.refresh();
+    if (outcome.info) this.controls.get('lb_analyse').textContent = this.model.infoText('\n');
+    this.plot.changed();
+    if (outcome.report) this.report.open(outcome.report);
+  }
+
+  answered(answer) {
+    const result = this.model.answer(answer);
+    if (result.ended) this.end();
+  }
+
+  // Abort and Close end the program: the window goes, and the page says so.
+  end() {
+    this.root.remove();
+    document.getElementById('report').close?.();
+    const ended = document.getElementById('ended');
+    ended.hidden = false;
+    const restart = document.getElementById('restart');
+    restart.addEventListener('click', () => location.reload(), { once: true });
+    restart.focus();
+  }
+
+  kindOf(element) { return this.kinds.get(element) ?? 'other'; }
+  nameOf(element) { return element?.id ?? ''; }
+}
+
+if (location.protocol === 'file:') {
+  document.getElementById('no-start').hidden = false;
+} else {
+  createKurvenblickCore().then((core) => {
+    const app = new App(core);
+    document.documentElement.dataset.ready = 'true';
+    return app;
+  });
+}
