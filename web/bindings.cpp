@@ -233,6 +233,9 @@ val WindowInfo(double ratio) {
     return o;
 }
 
+// The module's memory in bytes, for the benchmarks.
+double HeapBytes() { return static_cast<double>(__builtin_wasm_memory_size(0)) * 65536; }
+
 // The keyboard rules: keys and focus kinds by name, the action by name.
 window_keys::Key KeyOf(const std::string& key) {
     using window_keys::Key;
@@ -547,4 +550,5 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
     emscripten::function("nextTabStop", &NextTabStop);
     emscripten::function("fieldSelection", &FieldSelection);
     emscripten::function("listRowAfter", &ListRowAfter);
+    emscripten::function("heapBytes", &HeapBytes);
 }

@@ -118,3 +118,30 @@ test('Close and Alt+C end the program; "Neu starten" starts it again', async ({ 
   await page.keyboard.press('Alt+c');
   await expect(page.locator('#ended')).toBeVisible();
 });
+
+test.describe('in a browser window wider than the design', () => {
+  test.use({ viewport: { width: 1000, height: 452 } });
+  test('the plot and the analysis take the extra width; nothing else moves', async ({ page }) => {
+    await open(page);
+    const extra = 1000 - 688;
+    for (const [name, [left, top, width, height]] of Object.entries(kPlaces)) {
+      const box = await page.locator(`#${name}`).boundingBox();
+      const grows = name === 'pb_kurve' || name === 'lb_analyse';
+      expect([box.x, box.y, box.width, box.height], name).toEqual([left, top, width + (grows ? extra : 0), height]);
+    }
+    expect(await page.locator('#pb_kurve').evaluate((c) => c.width)).toBe(327 + extra);
+  });
+});
+
+test.describe('in a browser window smaller than the design', () => {
+  test.use({ viewport: { width: 500, height: 300 } });
+  test('every control keeps its place, what lies outside is hidden without scroll bars', async ({ page }) => {
+    await open(page);
+    const box = await page.locator('#BitBtn1').boundingBox();
+    expect([box.x, box.y]).toEqual([528, 397]);
+    const scrolls = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+    expect(scrolls).toEqual([500, 300]);
+    const root = await page.locator('#fkurvenblick').boundingBox();
+    expect([root.width, root.height]).toEqual([500, 300]);
+  });
+});

@@ -65,11 +65,12 @@ export class Plot {
     this.changed();
   }
 
-  // Repainted once before the next frame, however many changes came.
+  // Repainted once the event that changed it is handled, however many
+  // changes it made: before the browser shows the next frame, not after.
   changed() {
     if (this.scheduled) return;
     this.scheduled = true;
-    requestAnimationFrame(() => {
+    queueMicrotask(() => {
       this.scheduled = false;
       this.paint();
     });

@@ -1,0 +1,87 @@
+// The page's speed and memory in headless Chromium (Debian's), from one run:
+//  - a click of 100000 rows from the key event to the end of painting, the
+//    median of N, beside the Qt program's click (app_bench_click) when given;
+//  - with ten million rows in the list: a selection step, a pointer move, a
+//    wheel notch and a drag step, each from the event to the end of painting;
+//  - the core's memory per row, as the module's heap over ten million rows.
+//
+//   node bench/web_bench_page.mjs URL [N]     (bench/web_bench_page.sh serves the page and runs it)
+import { chromium } from '../web/node_modules/playwright/index.mjs';
+
+const url = process.argv[2];
+const runs = Number(process.argv[3] ?? 21);
+const browser = await chromium.launch({ executablePath: process.env.KB_CHROMIUM ?? '/usr/bin/chromium', chromiumSandbox: false });
+const page = await (await browser.newContext({ locale: 'de-DE', viewport: { width: 688, height: 452 } })).newPage();
+await page.goto(url);
+await page.waitForSelector('html[data-ready="true"]', { timeout: 30_000 });
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+// Each step timed inside the page: the event dispatched, every handler and
+// the paint it queued run (a microtask), then the clock read.
+const timings = await page.evaluate(async (runs) => {
+  const $ = (id) => document.getElementById(id);
+  const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+  for (const [id, v] of [['e_a', '1'], ['e_b', '2'], ['e_c', '-3'], ['e_x1', '0'], ['e_x2', '100000'], ['e_sw', '1']]) $(id).value = v;
+  const button = $('bberechnungen');
+  const enter = (type) => button.dispatchEvent(new KeyboardEvent(type, { key: 'Enter', bubbles: true }));
+  const time = async (act) => {
+    const start = performance.now();
+    act();
+    await Promise.resolve();
+    const spent = performance.now() - start;
+    await settle();
+    return spent;
+  };
+  button.focus();
+  const clicks = [];
+  for (let i = 0; i < runs; ++i) {
+    $('btabloeschen').click();
+    enter('keydown');
+    clicks.push(await time(() => enter('keyup')));
+  }
+  // Ten million rows.
+  while (Number($('lb_wertetab').querySelector('[role="option"]:last-child')?.getAttribute('aria-setsize') ?? 0) < 10_000_000) {
+    button.click();
+    await settle();
+  }
+  const list = $('lb_wertetab'), plot = $('pb_kurve');
+  list.focus();
+  list.dispatchEvent(new KeyboardEvent('keydown', { key: 'Home', bubbles: true }));
+  const box = plot.getBoundingClientRect();
+  const cx = box.left + box.width / 2, cy = box.top + box.height / 2;
+  const pointer = (type, x, extra = {}) => plot.dispatchEvent(new PointerEvent(type, {
+    pointerId: 1, pointerType: 'mouse', clientX: x, clientY: cy, bubbles: true, ...extra }));
+  const steps = { selection: [], pointer: [], wheel: [], drag: [] };
+  for (let i = 0; i < runs; ++i)
+    steps.selection.push(await time(() => list.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true }))));
+  for (let i = 0; i < runs; ++i) steps.pointer.push(await time(() => pointer('pointermove', cx + (i % 2 ? 10 : -10))));
+  for (let i = 0; i < runs; ++i)
+    steps.wheel.push(await time(() => plot.dispatchEvent(new WheelEvent('wheel', {
+      deltaY: i % 2 ? 100 : -100, clientX: cx, clientY: cy, bubbles: true, cancelable: true }))));
+  plot.setPointerCapture = () => {};
+  pointer('pointerdown', cx, { button: 0, buttons: 1 });
+  for (let i = 0; i < runs; ++i) steps.drag.push(await time(() => pointer('pointermove', cx + (i % 2 ? 10 : 0) + 5, { buttons: 1 })));
+  pointer('pointerup', cx, { button: 0 });
+
+  // The core's memory per row, in a module of its own doing the same.
+  const { default: create } = await import('./kurvenblick_core.mjs');
+  const core = await create();
+  const model = new core.Window();
+  model.click('1', '2', '-3', '0', '100000', '1');
+  const before = core.heapBytes(), entriesBefore = model.entryCount();
+  while (model.entryCount() < 10_000_000) model.click('1', '2', '-3', '0', '100000', '1');
+  const perRow = (core.heapBytes() - before) / (model.entryCount() - entriesBefore);
+  return { clicks, steps, perRow };
+}, runs);
+
+const clickMedian = median(timings.clicks);
+console.log(`a click of 100000 rows, key event to painted: median ${clickMedian.toFixed(2)} ms, min ${Math.min(...timings.clicks).toFixed(2)} ms (${runs} clicks)`);
+if (process.env.KB_QT_CLICK_MS) {
+  console.log(`  the Qt program's click: ${Number(process.env.KB_QT_CLICK_MS).toFixed(2)} ms; ratio page / Qt ${(clickMedian / Number(process.env.KB_QT_CLICK_MS)).toFixed(2)}`);
+}
+console.log('with ten million rows in the list, event to painted:');
+for (const [what, t] of Object.entries(timings.steps))
+  console.log(`  ${what.padEnd(10)} median ${median(t).toFixed(2)} ms, max ${Math.max(...t).toFixed(2)} ms`);
+console.log(`the core's memory: ${timings.perRow.toFixed(1)} bytes per row`);
+await browser.close();
