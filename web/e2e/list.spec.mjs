@@ -26,7 +26,7 @@ const kReports = [
   { fields: ['1', '0', '0', '0', '1', '0'], message: 'The step width does not reach the end of the interval within 100000 rows.', entries: 0 },
 ];
 
-for (const answer of ['OK', 'Escape', 'Abort']) {
+for (const answer of ['OK', 'Escape', 'the close box', 'Abort']) {
   test(`every kind of error report, answered by ${answer}`, async ({ page }) => {
     await open(page);
     const dialog = page.locator('dialog#report');
@@ -38,10 +38,13 @@ for (const answer of ['OK', 'Escape', 'Abort']) {
       await expect(dialog.locator('#report-title')).toHaveText('kurvenblick');
       expect((await dialog.locator('#report-text').textContent()).split('\n')[0]).toBe(c.message);
       await expect(dialog.locator('.report-buttons button')).toHaveText(['OK', 'Abort']);
+      await expect(dialog.locator('.report-buttons u')).toHaveText(['O']);  // OK's access key
+      await expect(dialog.locator('.report-icon')).toBeVisible();
       await expect(dialog.locator('.report-buttons button').first()).toBeFocused();
       // The rows appended before the error stay.
       expect((await rows(page)).length).toBe(c.entries);
       if (answer === 'Escape') await page.keyboard.press('Escape');
+      else if (answer === 'the close box') await dialog.locator('.report-close').click();
       else await dialog.locator('.report-buttons button', { hasText: answer }).click();
       await expect(dialog).toBeHidden();
       if (answer === 'Abort') {

@@ -67,9 +67,12 @@ test('the focus starts on Berechnungen; Tab and Shift+Tab wrap inside the window
 test('the keys: arrows between the buttons, Enter clicks on release, Enter in a field and Escape do nothing', async ({ page }) => {
   await open(page);
   const focused = () => page.evaluate(() => document.activeElement?.id);
-  await page.keyboard.press('ArrowRight');
-  expect(await focused()).not.toBe('bberechnungen');
-  await page.locator('#bberechnungen').focus();
+  // The arrow keys move between the buttons along the tab order, wrapping.
+  for (const [key, to] of [['ArrowRight', 'btabloeschen'], ['ArrowLeft', 'bberechnungen'], ['ArrowDown', 'btabloeschen'],
+                           ['ArrowUp', 'bberechnungen'], ['ArrowUp', 'BitBtn1'], ['ArrowDown', 'bberechnungen']]) {
+    await page.keyboard.press(key);
+    expect(await focused(), key).toBe(to);
+  }
   await fill(page, ['1', '2', '-3', '-2', '2', '0,5']);
   await page.locator('#bberechnungen').focus();
   await page.keyboard.down('Enter');
@@ -84,6 +87,14 @@ test('the keys: arrows between the buttons, Enter clicks on release, Enter in a 
   await page.keyboard.press('Enter');
   await page.keyboard.press('Escape');
   expect((await rows(page)).length).toBe(listed);
+  // Nor in the list, where Enter and Escape leave the selection as it is.
+  await page.locator('#lb_wertetab').focus();
+  await page.keyboard.press('ArrowDown');
+  const selected = await page.locator('#lb_wertetab').getAttribute('aria-activedescendant');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Escape');
+  expect(await page.locator('#lb_wertetab').getAttribute('aria-activedescendant')).toBe(selected);
+  expect(await focused()).toBe('lb_wertetab');
   await expect(page.locator('#fkurvenblick')).toBeVisible();
 });
 

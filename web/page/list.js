@@ -120,8 +120,15 @@ export class ValueList {
   }
 
   // The whole list on the clipboard, tab-separated.
+  // Where the browser cannot hold the text of so many rows, the report says
+  // so and nothing else changes.
   copy() {
-    const result = this.app.model.copyText(navigator.platform.startsWith('Win') ? '\r\n' : '\n');
+    let result;
+    try {
+      result = this.app.model.copyText(navigator.platform.startsWith('Win') ? '\r\n' : '\n');
+    } catch (e) {
+      result = { text: null, error: `The browser cannot hold the text of ${this.count()} rows (${e.message}).` };
+    }
     if (result.error) {
       this.app.report.open({ title: 'kurvenblick', text: result.error, buttons: [{ id: 1, caption: '&OK' }],
                              defaultIndex: 0, cancelResult: 2 });

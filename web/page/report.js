@@ -10,6 +10,7 @@ export class Report {
       e.preventDefault();
       this.answer(this.request?.cancelResult);
     });
+    dialog.querySelector('.report-close').addEventListener('click', () => this.answer(this.request?.cancelResult));
     dialog.addEventListener('keydown', (e) => {
       if (!this.request || !e.key || e.key.length !== 1) return;
       const key = e.key.toLowerCase();
