@@ -77,4 +77,19 @@ test.describe('by touch', () => {
     await page.touchscreen.tap(cx, cy);
     await expect.poll(async () => (await plotPixels(page)).equals(before)).toBe(true);
   });
+
+  test('a long press opens the context menu', async ({ page }) => {
+    await open(page);
+    await calculate(page, kExample);
+    const plot = page.locator('#pb_kurve');
+    const box = await plot.boundingBox();
+    await plot.evaluate((canvas, [x, y]) => {
+      canvas.setPointerCapture = () => {};
+      canvas.dispatchEvent(new PointerEvent('pointerdown', {
+        pointerId: 3, pointerType: 'touch', clientX: x, clientY: y, bubbles: true, isPrimary: true, button: 0, buttons: 1 }));
+    }, [box.x + 60, box.y + 60]);
+    // Held still: the menu comes, and no row is selected.
+    await expect(page.locator('.menu [role^="menuitem"]').first()).toHaveText('Ansicht zur\u00fccksetzen');
+    await expect(page.locator('#lb_wertetab [aria-selected="true"]')).toHaveCount(0);
+  });
 });

@@ -71,6 +71,23 @@ test('a million rows: End reaches the last, and only the rows in sight are in th
   await page.keyboard.press('Home');
   await expect(options.first()).toHaveText(' x   | y    | m ');
   expect(await options.count()).toBeLessThanOrEqual(20);
+  // The scroll bar dragged to its end shows the last row.
+  await list.evaluate((e) => { e.scrollTop = e.scrollHeight; });
+  await expect(options.last()).toHaveText(/^99\.999,00 \| /);
+  expect(await options.last().getAttribute('aria-posinset')).toBe('1000010');
+});
+
+test('a change of the language\'s separators: new rows in the new ones, old rows as they were', async ({ page }) => {
+  await open(page);
+  await calculate(page, ['0', '0', '1234,5', '0', '1', '1']);
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'en-US', configurable: true });
+    window.dispatchEvent(new Event('languagechange'));
+  });
+  await calculate(page, ['0', '0', '1234.5', '0', '1', '1']);
+  const listed = await rows(page);
+  expect(listed[1]).toBe('0,00 | 1.234,50 | 0,00');
+  expect(listed[3]).toBe('0.00 | 1,234.50 | 0.00');
 });
 
 test('Ctrl+C and "Tabelle kopieren" put the whole list on the clipboard', async ({ page, context }) => {
