@@ -30,6 +30,11 @@ for (const ratio of [1, 1.5]) {
         const device = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * ratio));
         expect(device, name).toEqual([left, top, width, height].map((v) => scaled(v, ratio)));
       }
+      // The labels at their places; their size follows their text.
+      for (const [name, left, top] of [['Label1', 33, 6], ['Label2', 31, 41], ['Label3', 33, 72], ['Label4', 32, 102]]) {
+        const box = await page.locator(`#${name}`).boundingBox();
+        expect([box.x, box.y].map((v) => Math.round(v * ratio)), name).toEqual([scaled(left, ratio), scaled(top, ratio)]);
+      }
       await expect(page.locator('#Label1')).toHaveText('Funktionsanalyse einer quadratischen Funktion der Form y = f(x) = ax\u00b2+bx+c');
       await expect(page.locator('#Label2')).toHaveText('Eingabe der Koeffizienten a,b,c');
       await expect(page.locator('#Label3')).toHaveText('Berechnung der Funktionswerte und Anstieg im Intervall');

@@ -261,6 +261,7 @@ export class Plot {
   }
 
   wheeled(e) {
+    if (e.ctrlKey) return;  // the browser's own zoom stays the user's
     e.preventDefault();
     this.wheel += e.deltaMode === 0 ? e.deltaY : e.deltaY * kWheelNotch;
     const notches = Math.trunc(this.wheel / kWheelNotch);
