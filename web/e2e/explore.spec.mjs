@@ -1,8 +1,7 @@
 // Exploring the plot by mouse and by touch: the read-out, a click or tap
 // that selects, the wheel or a pinch that zooms, a drag that pans, a double
 // click or double tap that shows the whole table again, the context menu.
-import { test, expect } from '@playwright/test';
-import { open, calculate, plotPixels } from './helpers.mjs';
+import { test, expect, open, calculate, plotPixels } from './helpers.mjs';
 
 const kExample = ['1', '2', '-3', '-4', '3', '0,5'];
 

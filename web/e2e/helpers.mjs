@@ -1,5 +1,22 @@
-// What the page's tests share: opening the page and entering a table.
-import { expect } from '@playwright/test';
+// What the page's tests share: every test under the page's
+// Content-Security-Policy, failing on any violation of it; opening the
+// page and entering a table.
+import { test as base, expect } from '@playwright/test';
+
+export { expect };
+
+export const test = base.extend({
+  policyWatch: [async ({ page }, use) => {
+    const violations = [];
+    await page.exposeBinding('kbPolicyViolated', (_, text) => violations.push(text));
+    await page.addInitScript(() => {
+      document.addEventListener('securitypolicyviolation', (e) =>
+        window.kbPolicyViolated(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`));
+    });
+    await use();
+    expect(violations, 'violations of the Content-Security-Policy').toEqual([]);
+  }, { auto: true }],
+});
 
 export async function open(page) {
   await page.goto('/');

@@ -1,7 +1,6 @@
 // The list: separators of three languages, the error reports, a million
 // rows with only those in sight in the page, and the copy.
-import { test, expect } from '@playwright/test';
-import { open, fill, calculate, rows } from './helpers.mjs';
+import { test, expect, open, fill, calculate, rows } from './helpers.mjs';
 
 for (const { locale, fields, row } of [
   { locale: 'de-DE', fields: ['0', '0', '1234,5', '0', '1', '1'], row: '0,00 | 1.234,50 | 0,00' },

@@ -1,8 +1,7 @@
 // The page as a user meets it: the window's places and texts at two
 // densities, the keys and the focus, the worked example in two languages,
 // the error report and Close.
-import { test, expect } from '@playwright/test';
-import { open, fill, rows } from './helpers.mjs';
+import { test, expect, open, fill, rows } from './helpers.mjs';
 
 // The design's places (96 dpi) of the controls whose size is stored.
 const kPlaces = {
@@ -160,4 +159,16 @@ test.describe('in a browser window smaller than the design', () => {
     const root = await page.locator('#fkurvenblick').boundingBox();
     expect([root.width, root.height]).toEqual([500, 300]);
   });
+});
+
+test('the page carries its Content-Security-Policy', async ({ page }) => {
+  await open(page);
+  const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+  const directives = Object.fromEntries(policy.split(';').map((d) => d.trim().split(/\s+/)).map(([k, ...v]) => [k, v.join(' ')]));
+  expect(directives['default-src']).toBe("'self'");
+  expect(directives['script-src']).toBe("'self' 'wasm-unsafe-eval'");
+  expect(directives['object-src']).toBe("'none'");
+  expect(directives['base-uri']).toBe("'none'");
+  expect(policy).not.toContain('unsafe-inline');
+  expect(policy).not.toContain("'unsafe-eval'");
 });
