@@ -29,7 +29,14 @@ build-web/pictures/qt/kb_draw_pictures build-web/pictures/out >/dev/null
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
-cp web/page/*.html web/page/*.css web/page/*.js web/page/*.svg "$OUT"/
+cp web/page/*.html web/page/*.css web/page/*.svg web/page/*.webmanifest "$OUT"/
+for js in web/page/*.js; do [[ $js == *.template.js ]] || cp "$js" "$OUT"/; done
 cp "$CORE"/web/kurvenblick_core.mjs "$CORE"/web/kurvenblick_core.wasm "$OUT"/
 cp build-web/pictures/out/btn_close_*.png build-web/pictures/out/mainicon_*.png "$OUT"/
-echo "== built $OUT"
+
+# The service worker: the build's files, and a cache named by their hash.
+files=$(cd "$OUT" && ls | sort)
+hash=$(cd "$OUT" && cat $files | sha256sum | cut -c1-16)
+list=$(printf '%s\n' ./ $files | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s|@BUILD_HASH@|$hash|" -e "s|@BUILD_FILES@|[$list]|" web/page/sw.template.js >"$OUT/sw.js"
+echo "== built $OUT (build $hash)"

@@ -155,8 +155,10 @@ class App {
     if (result.ended) this.end();
   }
 
-  // Abort and Close end the program: the window goes, and the page says so.
+  // Abort and Close end the program: the window goes, and the page says so;
+  // an installed app's window closes.
   end() {
+    if (matchMedia('(display-mode: standalone)').matches) window.close();
     this.root.remove();
     document.getElementById('report').close?.();
     const ended = document.getElementById('ended');
@@ -173,6 +175,8 @@ class App {
 if (location.protocol === 'file:') {
   document.getElementById('no-start').hidden = false;
 } else {
+  // Every file kept for starting without a network (a secure context only).
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   createKurvenblickCore().then((core) => {
     const app = new App(core);
     document.documentElement.dataset.ready = 'true';
