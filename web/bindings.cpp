@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,6 +23,7 @@
 #include "window/layout.h"
 #include "window/list_keys.h"
 #include "window/main_window.h"
+#include "window/save_types.h"
 #include "window/scaling.h"
 #include "window/table_export.h"
 #include "window/table_text.h"
@@ -230,6 +233,24 @@ val WindowInfo(double ratio) {
     o.set("resetViewText", std::string(layout::kResetViewText));
     o.set("showAllTablesText", std::string(layout::kShowAllTablesText));
     o.set("smallFontPixels", curve::SmallFontPixels(std::abs(scaling::ScaledFontHeight(dpi))));
+    o.set("saveTableText", std::string(save_types::kSaveTableText));
+    o.set("savePictureText", std::string(save_types::kSavePictureText));
+    o.set("copyPictureText", std::string(save_types::kCopyPictureText));
+    o.set("savingText", std::string(save_types::kSavingText));
+    o.set("cancelText", std::string(save_types::kCancelText));
+    o.set("progressAfter", save_types::kProgressAfterMilliseconds);
+    const auto types = [](std::span<const save_types::FileType> list) {
+        val all = val::array();
+        for (const save_types::FileType& t : list) {
+            val type = val::object();
+            type.set("label", std::string(t.label));
+            type.set("extension", std::string(t.extension));
+            all.call<void>("push", type);
+        }
+        return all;
+    };
+    o.set("tableTypes", types(save_types::kTableTypes));
+    o.set("pictureTypes", types(save_types::kPictureTypes));
     return o;
 }
 
@@ -477,6 +498,10 @@ public:
     val SetShowAllTables(bool show) {
         return Act([&] { model_.SetShowAllTables(show); });
     }
+    // A failure the page met (a save's), reported as an error of the user's action is.
+    val Report(const std::string& message) {
+        return Act([&] { throw std::runtime_error(message); });
+    }
     val RegionalSettingsChanged(const std::string& decimal, const std::string& group) {
         return Act([&] { UseSeparators(decimal, group); });
     }
@@ -538,7 +563,8 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("markedEntry", &Window::MarkedEntry)
         .function("showsAllTables", &Window::ShowsAllTables)
         .function("setShowAllTables", &Window::SetShowAllTables)
-        .function("regionalSettingsChanged", &Window::RegionalSettingsChanged);
+        .function("regionalSettingsChanged", &Window::RegionalSettingsChanged)
+        .function("report", &Window::Report);
     emscripten::function("useSeparators", &UseSeparators);
     emscripten::function("decimalInForce", &DecimalInForce);
     emscripten::function("groupInForce", &GroupInForce);

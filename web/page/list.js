@@ -27,7 +27,8 @@ export class ValueList {
     });
     element.addEventListener('contextmenu', (e) => {
       e.preventDefault();
-      app.menu.open(e.clientX, e.clientY, [{ text: app.info.copyTableText, act: () => this.copy() }]);
+      app.menu.open(e.clientX, e.clientY, [{ text: app.info.copyTableText, act: () => this.copy() },
+                                           { text: app.info.saveTableText, act: () => app.saver.saveTable() }]);
     });
   }
 

@@ -7,6 +7,7 @@ import { Plot } from './plot.js';
 import { Report } from './report.js';
 import { Keyboard } from './keys.js';
 import { Menu } from './menu.js';
+import { Saver } from './save.js';
 
 // The separators of the browser's language: Intl's decimal and group symbols.
 function separators() {
@@ -44,6 +45,14 @@ class App {
     this.build();
     this.report = new Report(document.getElementById('report'), (answer) => this.answered(answer));
     this.keys = new Keyboard(this);
+    this.saver = new Saver(this);
+    // Ctrl+S anywhere in the window saves the list.
+    this.root.addEventListener('keydown', (e) => {
+      if ((e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && (e.key === 's' || e.key === 'S')) {
+        e.preventDefault();
+        this.saver.saveTable();
+      }
+    });
     this.layOut();
     window.addEventListener('resize', () => this.layOut());
     window.addEventListener('languagechange', () => {

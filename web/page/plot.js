@@ -285,21 +285,14 @@ export class Plot {
     return canvas;
   }
 
-  copyPicture() {
-    this.picture(1).toBlob((blob) => {
-      if (blob && navigator.clipboard?.write) navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
-    }, 'image/png');
+  // The picture as PNG, from the canvas's own encoder.
+  png(scale) {
+    return new Promise((resolve, reject) =>
+      this.picture(scale).toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no picture'))), 'image/png'));
   }
 
-  savePicture() {
-    this.picture(2).toBlob((blob) => {
-      if (!blob) return;
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = 'Kurve.png';
-      link.click();
-      URL.revokeObjectURL(link.href);
-    }, 'image/png');
+  async copyPicture() {
+    if (navigator.clipboard?.write) await navigator.clipboard.write([new ClipboardItem({ 'image/png': this.png(1) })]);
   }
 
   menu(x, y) {
@@ -308,8 +301,8 @@ export class Plot {
       { text: info.resetViewText, act: () => this.app.show(model.resetView()) },
       { text: info.showAllTablesText, checked: model.showsAllTables(),
         act: () => this.app.show(model.setShowAllTables(!model.showsAllTables())) },
-      { text: 'Bild speichern\u2026', act: () => this.savePicture() },
-      { text: 'Bild kopieren', act: () => this.copyPicture() },
+      { text: info.savePictureText, act: () => this.app.saver.savePicture() },
+      { text: info.copyPictureText, act: () => this.copyPicture() },
     ]);
   }
 }

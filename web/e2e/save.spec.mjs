@@ -1,0 +1,140 @@
+// Saving as the desktop does. Playwright cannot answer the browser's file
+// picker, so the page gets a stand-in whose handle is a file of the
+// origin's private file system; the download path is tested apart.
+import { readFile } from 'node:fs/promises';
+import { test, expect, open, calculate } from './helpers.mjs';
+
+// The stand-in picker: the file named in window.kbPickName (else the
+// suggested name) in the private file system's root.
+async function standInPicker(page) {
+  await page.addInitScript(() => {
+    window.showSaveFilePicker = async (options) => {
+      const root = await navigator.storage.getDirectory();
+      return root.getFileHandle(window.kbPickName ?? options.suggestedName, { create: true });
+    };
+  });
+}
+
+async function privateFile(page, name) {
+  return page.evaluate(async (name) => {
+    const root = await navigator.storage.getDirectory();
+    const file = await (await root.getFileHandle(name)).getFile();
+    return [...new Uint8Array(await file.arrayBuffer())];
+  }, name).then((bytes) => Buffer.from(bytes));
+}
+
+const kExample = ['1', '2', '-3', '-2', '2', '0,5'];
+// The example's rows: x from -2 in steps of 0,5 while below 2.
+const kRows = [-2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5].map((x) => [x, x * x + 2 * x - 3, 2 * x + 2]);
+
+// A German user's CSV, read back cell by cell: ';' between cells, CR LF line ends.
+function checkCsv(bytes) {
+  const text = bytes.toString('utf8');
+  expect(text.endsWith('\r\n')).toBe(true);
+  expect(text.replace(/\r\n/g, '')).not.toContain('\n');
+  const lines = text.slice(0, -2).split('\r\n').map((l) => l.split(';'));
+  expect(lines[0]).toEqual(['x', 'y', 'm']);
+  expect(lines.length).toBe(1 + kRows.length);
+  lines.slice(1).forEach((cells, i) => {
+    // A cell with the decimal comma stands in quotes, as a spreadsheet's stock import wants it.
+    const numbers = cells.map((c) => Number(c.replace(/^"(.*)"$/, '$1').replace(',', '.')));
+    expect(numbers[0]).toBeCloseTo(kRows[i][0], 5);
+    expect(numbers[1]).toBeCloseTo(kRows[i][1], 5);
+    expect(numbers[2]).toBeCloseTo(kRows[i][2], 3);
+  });
+}
+
+test.describe('through the picker', () => {
+  test.beforeEach(async ({ page }) => standInPicker(page));
+
+  test('the list as CSV (Ctrl+S) and as text (the list\'s menu)', async ({ page }) => {
+    await open(page);
+    await calculate(page, kExample);
+    await page.keyboard.press('Control+s');
+    await expect.poll(() => privateFile(page, 'Wertetabelle.csv').then((b) => b.length, () => 0)).toBeGreaterThan(0);
+    checkCsv(await privateFile(page, 'Wertetabelle.csv'));
+
+    await page.evaluate(() => { window.kbPickName = 'Wertetabelle.txt'; });
+    await page.locator('#lb_wertetab').click({ button: 'right' });
+    await page.locator('.menu [role="menuitem"]', { hasText: 'Tabelle speichern' }).click();
+    await expect.poll(() => privateFile(page, 'Wertetabelle.txt').then((b) => b.toString(), () => '')).toContain('\t');
+    const text = (await privateFile(page, 'Wertetabelle.txt')).toString();
+    expect(text.split('\n')[0]).toBe('x\ty\tm');
+    expect(text.split('\n')[1]).toBe('-2,00\t-3,00\t-2,00');
+    expect(text).not.toContain('\r');  // the line ends of the system the browser runs on (Linux here)
+  });
+
+  test('a save cancelled in the middle leaves the old file as it was', async ({ page }) => {
+    await open(page);
+    await page.evaluate(async () => {
+      const root = await navigator.storage.getDirectory();
+      const writable = await (await root.getFileHandle('Wertetabelle.csv', { create: true })).createWritable();
+      await writable.write('the old file');
+      await writable.close();
+    });
+    for (let k = 0; k < 30; ++k) await calculate(page, ['1', '0', String(k), '0', '100000', '1']);
+    await page.keyboard.press('Control+s');
+    const progress = page.locator('dialog#saving');
+    await expect(progress).toHaveClass(/shown/);  // after half a second
+    await expect(progress.locator('.saving-text')).toHaveText('Tabelle wird gespeichert\u2026');
+    await progress.locator('button', { hasText: 'Abbrechen' }).click();
+    await expect(progress).toBeHidden();
+    expect((await privateFile(page, 'Wertetabelle.csv')).toString()).toBe('the old file');
+    await expect(page.locator('dialog#report')).toBeHidden();  // a cancel is no failure
+  });
+
+  test('the plot as SVG and as PNG at twice its size', async ({ page }) => {
+    await open(page);
+    await calculate(page, kExample);
+    const plot = page.locator('#pb_kurve');
+    for (const name of ['Kurve.svg', 'Kurve.png']) {
+      await page.evaluate((name) => { window.kbPickName = name; }, name);
+      await plot.click({ button: 'right', position: { x: 40, y: 40 } });
+      await page.locator('.menu [role="menuitem"]', { hasText: 'Bild speichern' }).click();
+      await expect.poll(() => privateFile(page, name).then((b) => b.length, () => 0)).toBeGreaterThan(0);
+    }
+    const svg = (await privateFile(page, 'Kurve.svg')).toString();
+    expect(svg).toMatch(/^<\?xml[^>]*>\s*<svg/);
+    expect(svg).toContain('f(x) = x\u00b2 + 2x \u2212 3');
+    const png = await privateFile(page, 'Kurve.png');
+    expect(png.subarray(1, 4).toString()).toBe('PNG');
+    const canvas = await plot.evaluate((c) => [c.width, c.height]);
+    expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([2 * canvas[0], 2 * canvas[1]]);
+  });
+});
+
+test('without a picker: a download named Wertetabelle.csv', async ({ page }) => {
+  await page.addInitScript(() => { delete window.showSaveFilePicker; });
+  await open(page);
+  await calculate(page, kExample);
+  const download = page.waitForEvent('download');
+  await page.keyboard.press('Control+s');
+  const file = await download;
+  expect(file.suggestedFilename()).toBe('Wertetabelle.csv');
+  checkCsv(await readFile(await file.path()));
+});
+
+test('a failed save is reported as on the desktop, and its stream aborted', async ({ page }) => {
+  await page.addInitScript(() => {
+    window.showSaveFilePicker = async () => ({
+      name: 'Voll.csv',
+      createWritable: async () => ({
+        write: async () => { throw new DOMException('There is not enough space on the disk.', 'QuotaExceededError'); },
+        close: async () => { window.kbClosed = true; },
+        abort: async () => { window.kbAborted = true; },
+      }),
+    });
+  });
+  await open(page);
+  await calculate(page, kExample);
+  await page.keyboard.press('Control+s');
+  const dialog = page.locator('dialog#report');
+  await expect(dialog).toBeVisible();
+  await expect(dialog.locator('#report-title')).toHaveText('kurvenblick');
+  expect((await dialog.locator('#report-text').textContent()).split('\n')[0])
+    .toBe('Cannot save "Voll.csv": There is not enough space on the disk.');
+  await expect(dialog.locator('.report-buttons button')).toHaveText(['OK', 'Abort']);
+  expect(await page.evaluate(() => [window.kbAborted ?? false, window.kbClosed ?? false])).toEqual([true, false]);
+  await dialog.locator('.report-buttons button', { hasText: 'OK' }).click();
+  await expect(page.locator('#fkurvenblick')).toBeVisible();
+});
