@@ -2,11 +2,14 @@
 // server stopped; its manifest makes it an app.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { test, expect, calculate, rows } from './helpers.mjs';
 
 // A server of the page's own for this test, on a free port of 127.0.0.1.
-async function serve() {
-  const server = spawn(process.execPath, ['serve.mjs', '../build-web/dist', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+async function serve(folder = '../build-web/dist') {
+  const server = spawn(process.execPath, ['serve.mjs', folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [line] = await Promise.race([
     once(server.stdout, 'data'),
     new Promise((_, reject) => setTimeout(() => reject(new Error('the server did not start within 10 s')), 10_000)),
@@ -48,4 +51,44 @@ test('the manifest names the app, shows it standalone, with icons of its own', a
   }
   await page.goto('/');
   await expect(page.locator('link[rel="manifest"]')).toHaveAttribute('href', 'manifest.webmanifest');
+});
+
+test('a new build takes over at the next start, never in the middle of a session', async ({ browser }) => {
+  const folder = await mkdtemp(join(tmpdir(), 'kurvenblick-build-'));
+  await cp('../build-web/dist', folder, { recursive: true });
+  const { server, url } = await serve(folder);
+  const context = await browser.newContext();
+  try {
+    const first = await context.newPage();
+    await first.goto(url);
+    await expect(first.locator('html')).toHaveAttribute('data-ready', 'true');
+    await first.evaluate(() => navigator.serviceWorker.ready);
+    // Started again: now under the worker.
+    await first.reload();
+    await expect(first.locator('html')).toHaveAttribute('data-ready', 'true');
+    expect(await first.evaluate(() => navigator.serviceWorker.controller !== null)).toBe(true);
+    const caches = (page) => page.evaluate(() => caches.keys());
+    const [old] = await caches(first);
+    expect(old).toMatch(/^kurvenblick-[0-9a-f]{16}$/);
+    // A new build on the server: its worker installs beside the old one and waits.
+    const worker = join(folder, 'sw.js');
+    await writeFile(worker, (await readFile(worker, 'utf8')).replace(old, 'kurvenblick-0000000000000002'));
+    await first.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await expect.poll(() => first.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration()).waiting)),
+                      { message: 'the new worker to wait' }).toBe(true);
+    expect(await first.evaluate(() => navigator.serviceWorker.controller?.state)).toBe('activated');
+    expect((await caches(first)).sort()).toEqual(['kurvenblick-0000000000000002', old].sort());
+    // The session goes on under the old build.
+    await first.locator('#bberechnungen').click();
+    await first.close();
+    // The next start is the new build's, and the old files are gone.
+    const next = await context.newPage();
+    await next.goto(url);
+    await expect(next.locator('html')).toHaveAttribute('data-ready', 'true');
+    await expect.poll(() => caches(next), { message: 'the old build\'s cache to go' }).toEqual(['kurvenblick-0000000000000002']);
+  } finally {
+    await context.close();
+    server.kill();
+    await rm(folder, { recursive: true, force: true });
+  }
 });
