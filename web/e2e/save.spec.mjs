@@ -2,6 +2,7 @@
 // picker, so the page gets a stand-in whose handle is a file of the
 // origin's private file system; the download path is tested apart.
 import { readFile } from 'node:fs/promises';
+import { inflateSync } from 'node:zlib';
 import { test, expect, open, calculate } from './helpers.mjs';
 
 // The stand-in picker: the file named in window.kbPickName (else the
@@ -21,6 +22,37 @@ async function privateFile(page, name) {
     const file = await (await root.getFileHandle(name)).getFile();
     return [...new Uint8Array(await file.arrayBuffer())];
   }, name).then((bytes) => Buffer.from(bytes));
+}
+
+// An 8-bit RGB or RGBA PNG decoded with Node's zlib: its size and its pixels.
+function decodePng(bytes) {
+  expect(bytes.subarray(1, 4).toString()).toBe('PNG');
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at), type = bytes.subarray(at + 4, at + 8).toString();
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+      expect(body[8]).toBe(8);
+      channels = { 2: 3, 6: 4 }[body[9]];
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data)), stride = width * channels;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * stride + x] = (line[x] + predictor) & 0xff;
+    }
+  }
+  return { width, height, pixel: (x, y) => [...out.subarray((y * width + x) * channels, (y * width + x) * channels + 3)] };
 }
 
 const kExample = ['1', '2', '-3', '-2', '2', '0,5'];
@@ -96,22 +128,71 @@ test.describe('through the picker', () => {
     const svg = (await privateFile(page, 'Kurve.svg')).toString();
     expect(svg).toMatch(/^<\?xml[^>]*>\s*<svg/);
     expect(svg).toContain('f(x) = x\u00b2 + 2x \u2212 3');
-    const png = await privateFile(page, 'Kurve.png');
-    expect(png.subarray(1, 4).toString()).toBe('PNG');
+    const picture = decodePng(await privateFile(page, 'Kurve.png'));
     const canvas = await plot.evaluate((c) => [c.width, c.height]);
-    expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([2 * canvas[0], 2 * canvas[1]]);
+    expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);
+    // The background, and f's blue somewhere along the middle rows.
+    expect(picture.pixel(1, 1)).toEqual([255, 255, 255]);
+    let blue = 0;
+    for (let y = 0; y < picture.height; ++y)
+      for (let x = 0; x < picture.width; x += 2) if (picture.pixel(x, y).join() === '31,95,191') ++blue;
+    expect(blue).toBeGreaterThan(100);
   });
 });
 
-test('without a picker: a download named Wertetabelle.csv', async ({ page }) => {
+test('without a picker: a download named Wertetabelle.csv or .txt, its type asked first', async ({ page }) => {
   await page.addInitScript(() => { delete window.showSaveFilePicker; });
   await open(page);
   await calculate(page, kExample);
-  const download = page.waitForEvent('download');
+  const types = page.locator('dialog#save-type button');
+  for (const [choice, name] of [['CSV-Datei', 'Wertetabelle.csv'], ['Textdatei', 'Wertetabelle.txt']]) {
+    await page.keyboard.press('Control+s');
+    await expect(types).toHaveText(['CSV-Datei (.csv)', 'Textdatei (.txt)', 'Abbrechen']);
+    const download = page.waitForEvent('download');
+    await types.filter({ hasText: choice }).click();
+    const file = await download;
+    expect(file.suggestedFilename()).toBe(name);
+    const bytes = await readFile(await file.path());
+    if (name.endsWith('.csv')) {
+      checkCsv(bytes);
+    } else {
+      const lines = bytes.toString().split('\n');
+      expect(lines[0]).toBe('x\ty\tm');
+      lines.slice(1, 1 + kRows.length).forEach((line, i) => {
+        const cells = line.split('\t').map((c) => Number(c.replace(',', '.')));
+        expect(cells[0]).toBeCloseTo(kRows[i][0], 5);
+        expect(cells[1]).toBeCloseTo(kRows[i][1], 2);
+      });
+    }
+  }
+  // "Abbrechen" saves nothing.
+  let downloads = 0;
+  page.on('download', () => ++downloads);
   await page.keyboard.press('Control+s');
-  const file = await download;
-  expect(file.suggestedFilename()).toBe('Wertetabelle.csv');
-  checkCsv(await readFile(await file.path()));
+  await types.filter({ hasText: 'Abbrechen' }).click();
+  await expect(page.locator('dialog#save-type')).toBeHidden();
+  expect(downloads).toBe(0);
+});
+
+test('"Bild kopieren" puts a PNG of the plot on the clipboard', async ({ page, context }) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await open(page);
+  await calculate(page, kExample);
+  await page.locator('#pb_kurve').click({ button: 'right', position: { x: 40, y: 40 } });
+  await page.locator('.menu [role="menuitem"]', { hasText: 'Bild kopieren' }).click();
+  await expect.poll(async () => page.evaluate(async () => {
+    const items = await navigator.clipboard.read();
+    const item = items.find((i) => i.types.includes('image/png'));
+    return item ? [...new Uint8Array(await (await item.getType('image/png')).arrayBuffer())] : [];
+  }).then((b) => b.length), { message: 'a PNG on the clipboard' }).toBeGreaterThan(0);
+  const bytes = Buffer.from(await page.evaluate(async () => {
+    const items = await navigator.clipboard.read();
+    return [...new Uint8Array(await (await items[0].getType('image/png')).arrayBuffer())];
+  }));
+  const picture = decodePng(bytes);
+  const canvas = await page.locator('#pb_kurve').evaluate((c) => [c.width, c.height]);
+  expect([picture.width, picture.height]).toEqual(canvas);
+  expect(picture.pixel(0, 0)).toEqual([255, 255, 255]);  // the background
 });
 
 test('a failed save is reported as on the desktop, and its stream aborted', async ({ page }) => {

@@ -42,6 +42,38 @@ export class Saver {
     }
   }
 
+  // One of the types, from a small dialog of their names; null for "Abbrechen".
+  chooseType(types) {
+    const dialog = document.getElementById('save-type');
+    const row = dialog.querySelector('.save-type-buttons');
+    row.textContent = '';
+    return new Promise((resolve) => {
+      const done = (type) => {
+        dialog.close();
+        resolve(type);
+      };
+      for (const type of types) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = `${type.label} (.${type.extension})`;
+        button.addEventListener('click', () => done(type));
+        row.append(button);
+      }
+      const cancel = document.createElement('button');
+      cancel.type = 'button';
+      cancel.textContent = this.app.info.cancelText;
+      cancel.addEventListener('click', () => done(null));
+      row.append(cancel);
+      dialog.oncancel = (e) => {
+        e.preventDefault();
+        done(null);
+      };
+      dialog.querySelector('.save-type-title').textContent = this.app.info.saveTableText.replace('\u2026', '');
+      dialog.showModal();
+      row.firstElementChild.focus();
+    });
+  }
+
   download(blob, name) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
@@ -68,7 +100,14 @@ export class Saver {
       return;
     }
     if (handle === undefined) return;
-    if (handle) name = handle.name;
+    if (handle) {
+      name = handle.name;
+    } else {
+      // A download: its type asked here, as a picker would.
+      const type = await this.chooseType(this.app.info.tableTypes);
+      if (!type) return;
+      name = `Wertetabelle.${type.extension}`;
+    }
     const csv = !name.toLowerCase().endsWith('.txt');
     // The list stays as it is while it is saved: the progress dialog is
     // modal at once and shows itself after half a second.
