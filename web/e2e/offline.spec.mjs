@@ -92,3 +92,10 @@ test('a new build takes over at the next start, never in the middle of a session
     await rm(folder, { recursive: true, force: true });
   }
 });
+
+test('opened from a file, the page says it needs a web server', async ({ page }) => {
+  await page.goto(`file://${join(process.cwd(), '../build-web/dist/index.html')}`);
+  await expect(page.locator('#no-start')).toBeVisible();
+  await expect(page.locator('#no-start')).toContainText('file://');
+  await expect(page.locator('html')).not.toHaveAttribute('data-ready', 'true');
+});

@@ -181,9 +181,7 @@ class App {
   nameOf(element) { return element?.id ?? ''; }
 }
 
-if (location.protocol === 'file:') {
-  document.getElementById('no-start').hidden = false;
-} else {
+if (location.protocol !== 'file:') {
   // Every file kept for starting without a network (a secure context only).
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   createKurvenblickCore().then((core) => {
