@@ -32,7 +32,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(KB_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KB_WINE)
   # ctest (and every other use of the emulator) runs the tests in a prefix of
-  # the build's own, quietly.
+  # the build's own, quietly; a start that Wine ends before the program's
+  # main is tried once more (scripts/wine-emulator.sh).
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all ${KB_WINE})
+      /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
+      /bin/bash ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-emulator.sh ${KB_WINE})
 endif()

@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 BUILD=${KB_WIN_BUILD:-build-win}
 JOBS=${JOBS:-2}
 
+bash scripts/setup.sh test
 bash scripts/build-windows.sh
 
 # The same prefix as the emulator in the toolchain file uses.
@@ -60,15 +61,23 @@ fi
 "$WINESERVER" -p </dev/null
 "$WINE" wineboot </dev/null >/dev/null 2>&1
 
-# A test process that Wine fails to start (seen once: failed at 0.00 s with
-# no output at all) gets one more try; a test that fails runs twice and
-# still fails.
+# Every test runs once. A start that Wine ends before the program's main,
+# with no output (seen once: failed at 0.00 s), is tried once more by the
+# emulator (scripts/wine-emulator.sh), and the run lists each such start;
+# a test that ran and failed fails the run.
+wine_tests() {
+  local status=0
+  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 "$@" || status=$?
+  grep -h '^wine-emulator.sh: ' "$BUILD/Testing/Temporary/LastTest.log" 2>/dev/null |
+    sed 's/^/== started again: /' || true
+  return "$status"
+}
+
 echo "== tests under Wine, German user locale (all but the per-locale separator runs)"
-LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --repeat until-pass:2 -LE windows
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine_tests -LE windows
 
 echo "== tests under Wine"
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --repeat until-pass:2
+wine_tests
 
 echo "== end-to-end test of kurvenblick.exe under Wine"
 bash win32/tests/e2e_wine.sh "$BUILD"

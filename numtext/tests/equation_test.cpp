@@ -15,6 +15,7 @@
 #include "numtext/numtext.h"
 #include "numtext/tests/coefficient_check.h"
 #include "numtext/tests/exact_writer.h"
+#include "numtext/tests/separators_fixture.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ namespace check = numtext::coefficient_check;
 constexpr NumberSettingsRecord kComma{',', '.'};
 constexpr NumberSettingsRecord kPoint{'.', ','};
 
-class WithSeparators {
-public:
-    explicit WithSeparators(NumberSettingsRecord separators) : saved_(NumberSettings) { NumberSettings = separators; }
-    ~WithSeparators() { NumberSettings = saved_; }
-
-private:
-    NumberSettingsRecord saved_;
-};
+using separators_fixture::WithSeparators;
 
 std::uint32_t Bits(float f) { return numtext::BitCast<std::uint32_t>(f); }
 float FromBits(std::uint32_t bits) { return numtext::BitCast<float>(bits); }

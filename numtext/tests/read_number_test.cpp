@@ -13,6 +13,7 @@
 #include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 #include "numtext/read_number_detail.h"
+#include "numtext/tests/separators_fixture.h"
 
 namespace {
 
@@ -37,17 +38,7 @@ bool StandardRead(const std::string& text, double& value) {
 #endif
 }
 
-class WithSeparators {
-public:
-    WithSeparators(char decimal, char thousand) : saved_(NumberSettings) {
-        NumberSettings.DecimalSeparator = decimal;
-        NumberSettings.ThousandSeparator = thousand;
-    }
-    ~WithSeparators() { NumberSettings = saved_; }
-
-private:
-    numtext::NumberSettingsRecord saved_;
-};
+using separators_fixture::WithSeparators;
 
 // Returns the bits read, or nullopt when the text is rejected; a rejection
 // must carry the message that quotes the text whole.

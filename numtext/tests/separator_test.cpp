@@ -7,6 +7,7 @@
 #include <string>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(ReadLocaleSeparator, OneCharacterRule) {
 // The C library's locale as the separator source: the Windows source has
 // tests of its own (windows_separator_test).
 
-// Restores the process environment and the record after a locale test.
+// Restores the process environment and the separators after a locale test.
 class LocaleEnvironment : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +70,6 @@ protected:
             const char* v = std::getenv(name);
             saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
-        record_ = numtext::NumberSettings;
     }
     void TearDown() override {
         if (saved_.empty()) return;  // skipped
@@ -80,7 +80,6 @@ protected:
                 unsetenv(kNames[i]);
             }
         }
-        numtext::NumberSettings = record_;
     }
     static void UseLocale(const char* lcAll) {
         unsetenv("LC_NUMERIC");
@@ -90,7 +89,7 @@ protected:
 
     static constexpr const char* kNames[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
     std::vector<std::optional<std::string>> saved_;
-    numtext::NumberSettingsRecord record_;
+    separators_fixture::WithSeparators separators_;  // each load changes them
 };
 
 TEST_F(LocaleEnvironment, LoadsTheSeparatorsOfTheUsersNumericLocale) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 
 namespace {
 
@@ -61,17 +62,11 @@ std::string DescribeAll(const std::wstring& value) {
 
 class ThreadLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedLocale_ = GetThreadLocale();
-        savedRecord_ = numtext::NumberSettings;
-    }
-    void TearDown() override {
-        SetThreadLocale(savedLocale_);
-        numtext::NumberSettings = savedRecord_;
-    }
+    void SetUp() override { savedLocale_ = GetThreadLocale(); }
+    void TearDown() override { SetThreadLocale(savedLocale_); }
 
     LCID savedLocale_ = 0;
-    numtext::NumberSettingsRecord savedRecord_;
+    separators_fixture::WithSeparators separators_;  // the loads below change them
 };
 
 TEST(WindowsStartUp, NothingIsLoadedBeforeMain) {

@@ -14,6 +14,7 @@
 #include "numtext/bit_cast.h"
 #include "numtext/numtext.h"
 #include "numtext/tests/exact_writer.h"
+#include "numtext/tests/separators_fixture.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ struct Separators {
     char thousand;
 };
 
-// Every test sets the separators it needs and leaves the defaults behind.
+// Every test sets the separators it needs and leaves the ones before behind.
 class WriteNumberTest : public ::testing::Test {
 protected:
-    void TearDown() override { numtext::NumberSettings = {}; }
+    separators_fixture::WithSeparators separators_;
 
     static std::string Write(float value, Separators s) {
         numtext::NumberSettings.DecimalSeparator = s.decimal;

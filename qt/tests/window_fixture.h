@@ -6,22 +6,23 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 #include "qt/fkurvenblick.h"
 #include "qt/tests/report_helpers.h"
-#include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 
 class WindowFixture {
 protected:
     void OpenWindow() {
-        numtext::NumberSettings.DecimalSeparator = ',';
-        numtext::NumberSettings.ThousandSeparator = '.';
+        separators_.emplace(separators_fixture::kGerman);
         recorder_ = std::make_unique<ReportRecorder>();
         window_ = std::make_unique<Tfkurvenblick>();
     }
     void CloseWindow() {
         window_.reset();
         recorder_.reset();
+        separators_.reset();
     }
     bool ShowAndActivate() {
         window_->show();
@@ -29,6 +30,7 @@ protected:
         return QTest::qWaitForWindowActive(window_.get());
     }
 
+    std::optional<separators_fixture::WithSeparators> separators_;
     std::unique_ptr<ReportRecorder> recorder_;
     std::unique_ptr<Tfkurvenblick> window_;
 };

@@ -97,6 +97,9 @@ private:
     void TypeInto(EntryField* field, const QString& text);
     void Fill(const QStringList& texts);  // a, b, c, x1, x2, sw
     void Click(QAbstractButton* button);
+    // Delivers what the widgets posted to themselves so far: a scroll area
+    // shows or hides its bars through a queued call once a range changed.
+    static void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
     QWidget* Control(const QString& name) const;
 
 };
@@ -213,7 +216,8 @@ void WindowTest::controlsSitWhereDesigned() {
     // A smaller window hides what lies outside; nothing moves or shrinks.
     const QRect before = w->geometry();
     window_->resize(300, 200);
-    QTest::qWait(1);
+    QTRY_COMPARE(window_->size(), QSize(300, 200));
+    DeliverPosted();
     QCOMPARE(w->geometry(), before);
 }
 
@@ -530,15 +534,14 @@ void WindowTest::appendingNeitherScrollsNorSelects() {
 
     Fill({"1", "0", "0", "0", "3", "1"});
     Click(window_->bberechnungen);
-    QTest::qWait(1);
+    DeliverPosted();
     QVERIFY(!list->verticalScrollBar()->isVisible());
     QCOMPARE(list->currentRow(), -1);
     QVERIFY(SelectedForScreenReader(list).isEmpty());
 
     for (int i = 0; i < 20; ++i) Click(window_->bberechnungen);
-    QTest::qWait(1);
     QCOMPARE(list->count(), 21 * 4);
-    QVERIFY(list->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
     QCOMPARE(list->verticalScrollBar()->value(), 0);
     QCOMPARE(list->RowAt(QPoint(2, 2)), 0);
     QVERIFY(SelectedForScreenReader(list).isEmpty());
@@ -547,7 +550,7 @@ void WindowTest::appendingNeitherScrollsNorSelects() {
     list->setCurrentRow(5);
     list->setCurrentRow(2);
     Click(window_->bberechnungen);
-    QTest::qWait(1);
+    DeliverPosted();
     QCOMPARE(list->currentRow(), 2);
     QCOMPARE(SelectedForScreenReader(list), QList<int>({2}));
     QCOMPARE(list->verticalScrollBar()->value(), 0);
@@ -576,7 +579,7 @@ void WindowTest::longRowsAreCutNotScrolled() {
     list->ScrollToRow(1);
     Key(Qt::Key_Right);
     Key(Qt::Key_End);
-    QTest::qWait(1);
+    DeliverPosted();
     QVERIFY(!list->horizontalScrollBar()->isVisible());
     QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(list->horizontalScrollBar()->value(), 0);

@@ -18,6 +18,21 @@ export const test = base.extend({
   }, { auto: true }],
 });
 
+// The system the page believes it runs on (navigator.platform), from the
+// page's first script on: what a test of line ends asserts must not depend on
+// the machine the tests run on.
+export async function claimPlatform(page, platform) {
+  await page.addInitScript((platform) => {
+    Object.defineProperty(Navigator.prototype, 'platform', { get: () => platform, configurable: true });
+  }, platform);
+}
+
+// The systems whose texts end their lines otherwise.
+export const kPlatforms = [
+  { platform: 'Linux x86_64', lineEnd: '\n' },
+  { platform: 'Win32', lineEnd: '\r\n' },
+];
+
 export async function open(page) {
   await page.goto('/');
   await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');

@@ -1,6 +1,6 @@
 // The list: separators of three languages, the error reports, a million
 // rows with only those in sight in the page, and the copy.
-import { test, expect, open, fill, calculate, rows } from './helpers.mjs';
+import { test, expect, open, fill, calculate, rows, claimPlatform, kPlatforms } from './helpers.mjs';
 
 for (const { locale, fields, row } of [
   { locale: 'de-DE', fields: ['0', '0', '1234,5', '0', '1', '1'], row: '0,00 | 1.234,50 | 0,00' },
@@ -89,16 +89,19 @@ test('a change of the language\'s separators: new rows in the new ones, old rows
   expect(listed[3]).toBe('0.00 | 1,234.50 | 0.00');
 });
 
-test('Ctrl+C and "Tabelle kopieren" put the whole list on the clipboard', async ({ page, context }) => {
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  await open(page);
-  await calculate(page, ['1', '0', '0', '0', '3', '1']);
-  await page.locator('#lb_wertetab').focus();
-  await page.keyboard.press('Control+c');
-  const expected = 'x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n2,00\t4,00\t4,00\n';
-  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
-  await page.evaluate(() => navigator.clipboard.writeText(''));
-  await page.locator('#lb_wertetab').click({ button: 'right' });
-  await page.locator('.menu [role="menuitem"]', { hasText: 'Tabelle kopieren' }).click();
-  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
-});
+for (const { platform, lineEnd } of kPlatforms) {
+  test(`Ctrl+C and "Tabelle kopieren" put the whole list on the clipboard (${platform}'s line ends)`, async ({ page, context }) => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await claimPlatform(page, platform);
+    await open(page);
+    await calculate(page, ['1', '0', '0', '0', '3', '1']);
+    await page.locator('#lb_wertetab').focus();
+    await page.keyboard.press('Control+c');
+    const expected = ['x\ty\tm', '0,00\t0,00\t0,00', '1,00\t1,00\t2,00', '2,00\t4,00\t4,00', ''].join(lineEnd);
+    await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.locator('#lb_wertetab').click({ button: 'right' });
+    await page.locator('.menu [role="menuitem"]', { hasText: 'Tabelle kopieren' }).click();
+    await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
+  });
+}

@@ -3,7 +3,7 @@
 // origin's private file system; the download path is tested apart.
 import { readFile } from 'node:fs/promises';
 import { inflateSync } from 'node:zlib';
-import { test, expect, open, calculate } from './helpers.mjs';
+import { test, expect, open, calculate, claimPlatform, kPlatforms } from './helpers.mjs';
 
 // The stand-in picker: the file named in window.kbPickName (else the
 // suggested name) in the private file system's root.
@@ -79,24 +79,57 @@ function checkCsv(bytes) {
 test.describe('through the picker', () => {
   test.beforeEach(async ({ page }) => standInPicker(page));
 
-  test('the list as CSV (Ctrl+S) and as text (the list\'s menu)', async ({ page }) => {
-    await open(page);
-    await calculate(page, kExample);
-    await page.keyboard.press('Control+s');
-    await expect.poll(() => privateFile(page, 'Wertetabelle.csv').then((b) => b.length, () => 0)).toBeGreaterThan(0);
-    checkCsv(await privateFile(page, 'Wertetabelle.csv'));
+  for (const { platform, lineEnd } of kPlatforms) {
+    test(`the list as CSV (Ctrl+S) and as text (the list's menu) on ${platform}`, async ({ page }) => {
+      await claimPlatform(page, platform);
+      await open(page);
+      await calculate(page, kExample);
+      await page.keyboard.press('Control+s');
+      await expect.poll(() => privateFile(page, 'Wertetabelle.csv').then((b) => b.length, () => 0)).toBeGreaterThan(0);
+      checkCsv(await privateFile(page, 'Wertetabelle.csv'));
 
-    await page.evaluate(() => { window.kbPickName = 'Wertetabelle.txt'; });
-    await page.locator('#lb_wertetab').click({ button: 'right' });
-    await page.locator('.menu [role="menuitem"]', { hasText: 'Tabelle speichern' }).click();
-    await expect.poll(() => privateFile(page, 'Wertetabelle.txt').then((b) => b.toString(), () => '')).toContain('\t');
-    const text = (await privateFile(page, 'Wertetabelle.txt')).toString();
-    expect(text.split('\n')[0]).toBe('x\ty\tm');
-    expect(text.split('\n')[1]).toBe('-2,00\t-3,00\t-2,00');
-    expect(text).not.toContain('\r');  // the line ends of the system the browser runs on (Linux here)
-  });
+      await page.evaluate(() => { window.kbPickName = 'Wertetabelle.txt'; });
+      await page.locator('#lb_wertetab').click({ button: 'right' });
+      await page.locator('.menu [role="menuitem"]', { hasText: 'Tabelle speichern' }).click();
+      await expect.poll(() => privateFile(page, 'Wertetabelle.txt').then((b) => b.toString(), () => '')).toContain('\t');
+      // The text's lines end as the system's texts do; the CSV's in CR LF everywhere.
+      const lines = (await privateFile(page, 'Wertetabelle.txt')).toString().split(lineEnd);
+      expect(lines.slice(0, 2)).toEqual(['x\ty\tm', '-2,00\t-3,00\t-2,00']);
+      expect(lines.length).toBe(2 + kRows.length);
+      expect(lines.at(-1)).toBe('');
+      expect(lines.join('')).not.toMatch(/[\r\n]/);
+    });
+  }
 
   test('a save cancelled in the middle leaves the old file as it was', async ({ page }) => {
+    // The picker's file, whose stream takes the first piece and then holds
+    // the save until "Abbrechen" has been clicked: the save outlasts the half
+    // second before the progress shows however fast the machine is.
+    await page.addInitScript(() => {
+      const picked = window.showSaveFilePicker;
+      window.showSaveFilePicker = async (options) => {
+        const handle = await picked(options);
+        return {
+          name: handle.name,
+          createWritable: async () => {
+            const stream = await handle.createWritable();
+            // Bubbling up to the document, a click has reached the button's own handler first.
+            const cancelled = new Promise((resolve) => document.addEventListener('click', (e) => {
+              if (e.target.closest('#saving .saving-cancel')) resolve();
+            }));
+            return {
+              write: async (piece) => {
+                await stream.write(piece);
+                window.kbPieces = (window.kbPieces ?? 0) + 1;
+                await cancelled;
+              },
+              close: async () => { window.kbClosed = true; await stream.close(); },
+              abort: async () => { window.kbAborted = true; await stream.abort(); },
+            };
+          },
+        };
+      };
+    });
     await open(page);
     await page.evaluate(async () => {
       const root = await navigator.storage.getDirectory();
@@ -104,13 +137,16 @@ test.describe('through the picker', () => {
       await writable.write('the old file');
       await writable.close();
     });
-    for (let k = 0; k < 30; ++k) await calculate(page, ['1', '0', String(k), '0', '100000', '1']);
+    await calculate(page, kExample);
     await page.keyboard.press('Control+s');
     const progress = page.locator('dialog#saving');
     await expect(progress).toHaveClass(/shown/);  // after half a second
     await expect(progress.locator('.saving-text')).toHaveText('Tabelle wird gespeichert\u2026');
+    expect(await page.evaluate(() => window.kbPieces)).toBe(1);
     await progress.locator('button', { hasText: 'Abbrechen' }).click();
     await expect(progress).toBeHidden();
+    expect(await page.evaluate(() => [window.kbPieces, window.kbAborted ?? false, window.kbClosed ?? false]))
+      .toEqual([1, true, false]);
     expect((await privateFile(page, 'Wertetabelle.csv')).toString()).toBe('the old file');
     await expect(page.locator('dialog#report')).toBeHidden();  // a cancel is no failure
   });

@@ -200,7 +200,9 @@ struct Program {
         WaitFor("the focus on " + std::string(name), [&] { return Focus() == Control(name); });
     }
     int ExitCode(double seconds = kWaitSeconds) {
-        WaitFor("the program to end", [&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, seconds);
+        if (WaitForSingleObject(pi.hProcess, static_cast<DWORD>(seconds * 1000)) != WAIT_OBJECT_0)
+            throw Timeout("timed out after " + std::to_string(static_cast<int>(seconds)) + "s waiting for the program to end" +
+                          (describeState ? "; " + describeState() : std::string()));
         DWORD code = 99;
         GetExitCodeProcess(pi.hProcess, &code);
         return static_cast<int>(code);
@@ -889,11 +891,16 @@ void ChooseInPlotMenu(Program& p, POINT at, int place, std::vector<bool>* checks
     WaitFor("the plot's context menu", [&] { return !p.Windows("#32768").empty(); });
     if (checks != nullptr) {
         const HWND menu = p.Windows("#32768").front();
+        // Painted: shown, no part of it waiting for a paint, and read alike
+        // at two polls in a row.
+        std::vector<bool> last;
         WaitFor("the context menu painted with its four entries", [&] {
-            Sleep(50);  // painted alike twice in a row
-            const std::vector<bool> first = MenuChecks(menu);
-            Sleep(50);
-            return first.size() == 4 && MenuChecks(menu) == first && (*checks = first, true);
+            if (!IsWindowVisible(menu) || GetUpdateRect(menu, nullptr, FALSE)) return false;
+            std::vector<bool> now = MenuChecks(menu);
+            const bool settled = now.size() == 4 && now == last;
+            last = std::move(now);
+            if (settled) *checks = last;
+            return settled;
         });
     }
     for (int i = 0; i < place; ++i) Tap(VK_DOWN);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/curve_data.h"
 
 namespace {
@@ -108,12 +109,7 @@ TEST(CurveDataTest, EachSeriesLeavesOutItsOwnNonFiniteRows) {
 
 class CurveTicksTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = numtext::NumberSettings;
-        numtext::NumberSettings = {',', '.'};
-    }
-    void TearDown() override { numtext::NumberSettings = saved_; }
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
 };
 
 TEST_F(CurveTicksTest, TicksAreRoundAndWrittenWithTheSeparators) {

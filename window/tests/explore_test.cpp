@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/main_window.h"
 
 namespace {
@@ -174,11 +175,6 @@ TEST(ExploreTest, TheSecantIsCutToTheView) {
 
 class ShownTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = numtext::NumberSettings;
-        numtext::NumberSettings = {',', '.'};
-    }
-    void TearDown() override { numtext::NumberSettings = saved_; }
     void Click(const window::FieldTexts& texts) {
         try {
             model_.Click(texts);
@@ -190,7 +186,7 @@ protected:
     }
 
     window::MainWindow model_;
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
 };
 
 TEST_F(ShownTableTest, ThePlotShowsTheTableTheUserLastTouched) {

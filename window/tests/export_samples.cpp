@@ -130,13 +130,11 @@ SvgSample Plot() {
 // The tables a German user's clicks make, as the model keeps them: what a
 // spreadsheet of that region must open with every cell a number.
 std::vector<Table> GermanClicks() {
-    const numtext::NumberSettingsRecord saved = numtext::NumberSettings;
-    numtext::NumberSettings = kGerman;
+    const separators_fixture::WithSeparators german(kGerman);
     window::MainWindow model;
     model.Click({"0,5", "-2", "-6", "-4", "8", "0,5"});
     model.Click({"-1", "0", "4", "-3", "3", "0,25"});
     model.Click({"1000", "-0,001", "12345,678", "-2000", "2000", "37,5"});
-    numtext::NumberSettings = saved;
     std::vector<Table> tables;
     const window::RowsStore& rows = model.Rows();
     for (std::size_t t = 0; t < rows.TableCount(); ++t) {

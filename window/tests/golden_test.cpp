@@ -12,6 +12,7 @@
 #include <string>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/main_window.h"
 #include "window/svg_writer.h"
 #include "window/table_export.h"
@@ -21,8 +22,7 @@ namespace {
 // Values from 0,001 to 1e15, rows that round to zero, grouped thousands on
 // the list, both signs, a table that an error ends, and an English table.
 window::MainWindow Clicks() {
-    const numtext::NumberSettingsRecord saved = numtext::NumberSettings;
-    numtext::NumberSettings = {',', '.'};
+    const separators_fixture::WithSeparators german(separators_fixture::kGerman);
     window::MainWindow model;
     model.Click({"0,5", "-2", "-6", "-4", "8", "0,5"});
     model.Click({"0,001", "-0,001", "0,001", "0,001", "1", "0,125"});
@@ -34,7 +34,6 @@ window::MainWindow Clicks() {
     }
     numtext::NumberSettings = {'.', ','};
     model.Click({"3.25", "0", "-0.001", "-2", "2", "0.75"});
-    numtext::NumberSettings = saved;
     return model;
 }
 

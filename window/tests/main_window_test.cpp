@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/error_report.h"
 #include "window/main_window.h"
 #include "window/table_text.h"
@@ -18,7 +19,7 @@ namespace {
 
 using Points = std::vector<curve::Point>;
 
-constexpr numtext::NumberSettingsRecord kGerman{',', '.'};
+using separators_fixture::kGerman;
 
 // Within the last of the two decimals the list shows, or a millionth of the value.
 bool Near(double actual, double expected) {
@@ -38,8 +39,6 @@ bool Near(double actual, double expected) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = numtext::NumberSettings;
-        numtext::NumberSettings = kGerman;
         model_.SetChangeHandler([this](const window::Changes& c) {
             told_.push_back(c);
             // What the front end would show at this moment.
@@ -48,7 +47,6 @@ protected:
             shownInfo_ = model_.InfoText("\n");
         });
     }
-    void TearDown() override { numtext::NumberSettings = saved_; }
 
     // The click's error message, or nothing when it raised none.
     std::string Click(const window::FieldTexts& texts) {
@@ -64,7 +62,7 @@ protected:
     std::vector<window::Changes> told_;
     std::size_t shownRows_ = 0, shownPlotRows_ = 0;
     std::string shownInfo_;
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_{kGerman};
 };
 
 struct ClickCase {

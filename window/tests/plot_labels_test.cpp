@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/main_window.h"
 
 namespace {
@@ -178,12 +179,7 @@ void MakeCase(unsigned seed, Case& c) {
 
 class PlotLabels : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = numtext::NumberSettings;
-        numtext::NumberSettings = {',', '.'};
-    }
-    void TearDown() override { numtext::NumberSettings = saved_; }
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
 };
 
 TEST_F(PlotLabels, NoTextIsCutCoveredOrCrossedInRandomCases) {

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "table/slope_table.h"
 #include "window/rows_store.h"
 
 namespace rows_fixture {
 
-inline constexpr numtext::NumberSettingsRecord kGerman{',', '.'};
-inline constexpr numtext::NumberSettingsRecord kEnglish{'.', ','};
-// fr_FR's thousands separator, a narrow no-break space, reduced to ASCII.
-inline constexpr numtext::NumberSettingsRecord kFrench{',', ' '};
+using separators_fixture::kEnglish;
+using separators_fixture::kFrench;
+using separators_fixture::kGerman;
 
 struct Table {
     numtext::NumberSettingsRecord separators;

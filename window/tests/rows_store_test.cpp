@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "table/slope_table.h"
 #include "window/calculation.h"
 #include "window/rows_store.h"
@@ -17,8 +18,8 @@ namespace {
 
 using window::RowsStore;
 
-constexpr numtext::NumberSettingsRecord kGerman{',', '.'};
-constexpr numtext::NumberSettingsRecord kEnglish{'.', ','};
+using separators_fixture::kEnglish;
+using separators_fixture::kGerman;
 
 std::vector<std::string> Texts(const RowsStore& store) {
     std::vector<std::string> texts;
@@ -28,9 +29,6 @@ std::vector<std::string> Texts(const RowsStore& store) {
 
 class RowsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = numtext::NumberSettings; }
-    void TearDown() override { numtext::NumberSettings = saved_; }
-
     // The table of the same inputs as text made straight from the
     // computation, each number written by WriteNumber in the separators in
     // force now: what the store's entries must read as.
@@ -48,7 +46,7 @@ protected:
         return sink.rows;
     }
 
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_;  // each test sets its own
 };
 
 TEST_F(RowsStoreTest, EntriesReadAsTheTextTableWritesThem) {

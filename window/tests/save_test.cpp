@@ -12,6 +12,7 @@
 #endif
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/main_window.h"
 #include "window/safe_file.h"
 #include "window/save_types.h"
@@ -53,20 +54,11 @@ TEST(SaveTypesTest, TheExtensionDecidesAndIsAddedWhereMissing) {
 
 class SaveFromTheWindow : public saved_folder::SavedFolder {
 protected:
-    void SetUp() override {
-        SavedFolder::SetUp();
-        saved_ = numtext::NumberSettings;
-        numtext::NumberSettings = {',', '.'};
-    }
-    void TearDown() override {
-        numtext::NumberSettings = saved_;
-        SavedFolder::TearDown();
-    }
     static curve::Canvas Canvas() {
         return curve::Canvas{200, 120, curve::FontMetrics{16, 10, [](std::string_view t) { return 6.0 * t.size(); }}};
     }
     window::MainWindow model_;
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
 };
 
 TEST_F(SaveFromTheWindow, TheListAsCsvOrTextAndTheFolderForTheNextDialog) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "table/slope_table.h"
 #include "window/calculation.h"
 #include "window/rows_store.h"
@@ -21,11 +22,6 @@ using table::SlopeInputs;
 // separator.
 class SlopeTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = numtext::NumberSettings;
-        numtext::NumberSettings = {',', '.'};
-    }
-    void TearDown() override { numtext::NumberSettings = saved_; }
 
     // Runs one click into an empty list; rows holds the texts of whatever
     // was appended, also on an error, and store its numbers.
@@ -50,7 +46,7 @@ protected:
     std::vector<std::string> rows;
     window::RowsStore store;
     window::Calculation result;
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
 };
 
 const std::string kHeader(table::kHeader);
