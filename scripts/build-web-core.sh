@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
 BUILD=${KB_WEB_BUILD:-build-wasm}
 
-KB_WITH_WEB=1 bash scripts/setup.sh
+bash scripts/setup.sh web
 
 # emcc runs its JavaScript tools under the machine's Node, which finds
 # Debian's acorn only here.

@@ -9,7 +9,7 @@ JOBS=${JOBS:-2}
 CORE=${KB_WEB_BUILD:-build-wasm}
 OUT=build-web/dist
 
-KB_WITH_WEB=1 bash scripts/setup.sh
+bash scripts/setup.sh web
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 if [[ ! -f $CORE/build.ninja ]]; then
   NODE=$(command -v node)

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
 BUILD=${KB_WIN_BUILD:-build-win}
 
-KB_WITH_WINDOWS=1 bash scripts/setup.sh
+bash scripts/setup.sh windows
 
 echo "== configure $BUILD (mingw-w64, GoogleTest from source)"
 cmake -S . -B "$BUILD" -G Ninja \

@@ -23,7 +23,7 @@ BUILD=${KB_WIN_BUILD:-build-win}
 [[ ${KB_PACKAGE_BUILT:-0} == 1 ]] || bash scripts/build-windows.sh >&2
 
 for tool in wixl zip x86_64-w64-mingw32-strip; do
-  command -v "$tool" >/dev/null || { echo "package-windows: $tool is missing (KB_WITH_WINDOWS=1 bash scripts/setup.sh)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "package-windows: $tool is missing (bash scripts/setup.sh test)" >&2; exit 1; }
 done
 version=${KB_PACKAGE_VERSION:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")}
 [[ $version =~ ^[0-9]+(\.[0-9]+){1,3}$ ]] || { echo "package-windows: no version of the form 1.2.3 (got '$version')" >&2; exit 1; }

@@ -18,7 +18,7 @@ OUT=$BUILD/out
 umask 022
 
 for tool in cmake cpack ninja dpkg-deb dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null || { echo "package: $tool is missing (bash scripts/setup.sh)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "package: $tool is missing (bash scripts/setup.sh test)" >&2; exit 1; }
 done
 
 if [[ ${KB_PKG_FRESH:-1} == 1 ]]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kurvenblick and starts it on the current display.
+# Installs what building and running the desktop program needs, builds
+# Kurvenblick and starts it on the current display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/setup.sh desktop
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"${JOBS:-2}" --target kurvenblick
 exec ./build/qt/kurvenblick

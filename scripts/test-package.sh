@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package end to end (run as root, on a machine without the
+# The Debian package end to end (as root or through sudo, on a machine without the
 # package): builds it with scripts/package.sh, checks its control fields and
 # that it holds only the program's files, installs it with apt-get, runs the
 # Xvfb smoke test against /usr/bin/kurvenblick, validates the installed
@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 PKG=kurvenblick
-APT=(apt-get -o DPkg::Lock::Timeout=600 -y -q)
+APT=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q)
 export DEBIAN_FRONTEND=noninteractive
 
 failures=0
@@ -19,9 +19,13 @@ ok() { echo "ok: $*"; }
 
 pkg_state() { dpkg-query -W -f='${db:Status-Status}' "$PKG" 2>/dev/null || true; }
 
+# apt-get install and remove as root: through sudo for another user.
 if [[ $(id -u) != 0 ]]; then
-  echo "test-package: must run as root (apt-get install/remove)" >&2
-  exit 1
+  if ! command -v sudo >/dev/null; then
+    echo "test-package: installing the package needs root: run as root or install sudo" >&2
+    exit 1
+  fi
+  APT=(sudo "${APT[@]}")
 fi
 state=$(pkg_state)
 if [[ -n $state && $state != not-installed ]]; then

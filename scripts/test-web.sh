@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 BUILD=${KB_WEB_BUILD:-build-wasm}
 JOBS=${JOBS:-2}
 
+bash scripts/setup.sh test
 bash scripts/build-web-core.sh
 
 echo "== the core's tests as WebAssembly under Node"

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-2}
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 echo "== sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=ON -DKB_BUILD_BENCH=OFF >/dev/null
@@ -33,6 +33,7 @@ step() {
   JOBS="$JOBS" bash "$script"
 }
 
+step "the set-up script against stand-ins for apt-get, dpkg-query and sudo" scripts/tests/setup_test.sh
 step "fuzz targets" scripts/fuzz.sh
 step "the core as WebAssembly under Node" scripts/test-web.sh
 step "Windows build under Wine" scripts/test-windows.sh
@@ -40,6 +41,6 @@ step "Windows installer and zip under Wine" scripts/test-package-windows.sh
 step "package" scripts/test-package.sh
 
 echo "== regular build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${1:-build-win}
-command -v import >/dev/null || { echo "import (ImageMagick) is missing: KB_WITH_WINDOWS=1 bash scripts/setup.sh" >&2; exit 1; }
+command -v import >/dev/null || { echo "import (ImageMagick) is missing: bash scripts/setup.sh test" >&2; exit 1; }
 source win32/tests/wine_session.sh
 work=$(mktemp -d)
 trap 'kb_wine_session_stop; rm -rf "$work"' EXIT
