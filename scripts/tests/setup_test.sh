@@ -7,7 +7,6 @@
 # so, and a lock held for good ending in a clear message within the bound.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-SETUP=$PWD/scripts/setup.sh
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -16,6 +15,10 @@ ok() { echo "ok: $*"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
+# A copy that another user can read wherever the checkout lies.
+SETUP=$work/setup.sh
+cp scripts/setup.sh "$SETUP"
+chmod 644 "$SETUP"
 bin=$work/bin
 mkdir "$bin"
 # The real tools setup.sh uses, and nothing else of the machine's.
