@@ -54,6 +54,7 @@ void MainWindow::Click(const FieldTexts& texts) {
 void MainWindow::Clear() {
     rows_.Clear();
     serials_.clear();
+    nextSerial_ = 0;  // the next table is f again, in f's colour
     ++tablesVersion_;
     keepViewFor_.reset();
     plot_.Clear();

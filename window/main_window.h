@@ -204,8 +204,9 @@ private:
     std::size_t baseEnd_ = 0, baseVersion_ = 0;
     std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_;
     std::string saveFolder_;
-    // Each table's number for the run, in the order of the list's tables:
-    // its name, colour and dashes follow from it, and Clear does not reset it.
+    // Each table's number in the list, in the order of the list's tables:
+    // its name, colour and dashes follow from it; after Clear the next
+    // table is number 0 again (f, in the first colour, solid).
     std::vector<std::size_t> serials_;
     std::size_t nextSerial_ = 0;
     bool showAll_ = true;

@@ -21,6 +21,10 @@ constexpr double kBaselinePerHeight = 0.81;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
+// The faces the layout measures its texts in (Arial's widths, which
+// Liberation Sans shares), before the generic family.
+constexpr std::string_view kFontFamily = "'Liberation Sans', Arial, Helvetica, sans-serif";
+
 bool Finite(double v) { return std::isfinite(v); }
 bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
 bool Finite(const Box& b) { return Finite(b.left) && Finite(b.top) && Finite(b.width) && Finite(b.height); }
@@ -212,8 +216,17 @@ public:
             out_ += "<text";
             AppendAttribute("x", t.topLeft.x, out_);
             AppendAttribute("y", t.topLeft.y + kBaselinePerHeight * t.height, out_);
-            out_ += " font-family=\"sans-serif\"";
+            out_ += " font-family=\"";
+            out_ += kFontFamily;
+            out_ += "\"";
             AppendAttribute("font-size", t.height / kLineHeightPerEm, out_);
+            // Held to the width it was measured in: a wider face, where none
+            // of those is at hand, is narrowed to it instead of running into
+            // what stands beside the text.
+            if (Finite(t.width) && t.width > 0) {
+                AppendAttribute("textLength", t.width, out_);
+                out_ += " lengthAdjust=\"spacingAndGlyphs\"";
+            }
             if (halo) {
                 AppendColour("fill", look::kBackground, out_);
                 AppendColour("stroke", look::kBackground, out_);

@@ -11,7 +11,8 @@ namespace curve {
 
 // A standalone SVG 1.1 document of width x height pixels: rectangles,
 // lines, polylines and circles as the painters draw them, texts as <text>
-// in the generic family sans-serif, a clip as a clipPath around what
+// in the face the layout measured (Liberation Sans or Arial, else another
+// sans-serif) held to their measured widths, a clip as a clipPath around what
 // follows it. A primitive with a coordinate that is not finite is left out,
 // as no painter could draw it either.
 std::string Svg(const Drawing& drawing, int width, int height);

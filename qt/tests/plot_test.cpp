@@ -376,7 +376,7 @@ void PlotTest::savingTheListAndThePlot() {
     answer.type = save_types::kSvg;
     savePicture->trigger();
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("Kurve.svg")));
-    QVERIFY(svg.contains("<svg") && svg.contains("font-family=\"sans-serif\""));
+    QVERIFY(svg.contains("<svg") && svg.contains("font-family=\"'Liberation Sans', Arial, Helvetica, sans-serif\""));
     QGuiApplication::clipboard()->clear();
     plot->actions().at(3)->trigger();
     QCOMPARE(plot->actions().at(3)->text(), QStringLiteral("Bild kopieren"));

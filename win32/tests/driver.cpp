@@ -1078,8 +1078,8 @@ std::vector<std::string> RowNumbers(const std::string& row) {
 // both named in its legend, in an SVG saved through the context menu, and
 // only g once "Alle Tabellen zeigen" is unchecked (tables-DPI-all.svg and
 // tables-DPI-shown.svg). A click on f's thin curve selects f's row there
-// and keeps the view. Then, the list cleared and three tables made and
-// cleared again, the sixth table of the run, y = 2, past the colours: the
+// and keeps the view. Then, the list cleared, the next table named f again,
+// and the sixth table since, y = 2, past the colours, shown alone: the
 // first colour again, dashed, in a PNG and an SVG saved and a bitmap copied
 // through the context menu and a screenshot of the plot
 // (tables-DPI-dashed.png, .svg, -copy.bmp, -screen.bmp), all for
@@ -1171,18 +1171,23 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
         CheckText(WindowText(plot), readout, "the click on f's curve kept the view: the pointer reads out the row it selected");
     }
 
-    // The sixth table of the run, its f past the colours: the first colour, dashed.
+    // Cleared, the names start again at f; the sixth table since, its f
+    // past the colours: the first colour, dashed, shown alone.
     PostMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
     WaitFor("the list cleared", [&] { return p.RowCount() == 0; });
-    for (int entriesNow : {25, 50, 75}) calculate({}, entriesNow, "one more table of g's fields");
-    PostMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
-    WaitFor("the list cleared again", [&] { return p.RowCount() == 0; });
+    calculate({}, 25, "the first table after the clear");
+    const std::string fAgain = "f(x) = \u2212x\u00B2 + 4";
+    WaitFor("the plot to name the first table after the clear", [&] { return WindowText(plot) == fAgain; });
+    CheckText(WindowText(plot), fAgain, "cleared, the next table is f again: the plot's window text");
+    for (int entriesNow : {50, 75, 100, 125}) calculate({}, entriesNow, "one more table of g's fields");
     // In steps of 1/32: 192 rows, too near to be drawn as dots.
-    calculate({{"e_a", "0"}, {"e_b", "0"}, {"e_c", "2"}, {"e_x1", "-3"}, {"e_x2", "3"}, {"e_sw", "0" + dec + "03125"}}, 193,
-              "the sixth table");
+    calculate({{"e_a", "0"}, {"e_b", "0"}, {"e_c", "2"}, {"e_x1", "-3"}, {"e_x2", "3"}, {"e_sw", "0" + dec + "03125"}},
+              125 + 193, "the sixth table");
     Send({MouseAt(5, 5, MOUSEEVENTF_MOVE)});
     WaitFor("the plot to name the sixth table, r", [&] { return WindowText(plot) == "r(x) = 2"; });
-    CheckText(WindowText(plot), "r(x) = 2", "the sixth table of the run: the plot's window text");
+    CheckText(WindowText(plot), "r(x) = 2", "the sixth table since the clear: the plot's window text");
+    ChooseInPlotMenu(p, middle, kShowAllTablesEntry, &seen);
+    CheckText(CheckMarks(seen), entries(true), "the plot's context menu before the sixth table is shown alone");
     WaitForPlotPainted(plot);
     WriteBmp(dir + name + L"-dashed-screen.bmp", ScreenDib(plot));
     ChooseInPlotMenu(p, middle, kSavePictureEntry);

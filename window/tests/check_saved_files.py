@@ -19,6 +19,7 @@ import xml.etree.ElementTree as ET
 import zlib
 
 SVG = "{http://www.w3.org/2000/svg}"
+FONT_FAMILY = "'Liberation Sans', Arial, Helvetica, sans-serif"
 failures = []
 
 
@@ -166,8 +167,10 @@ def check_svg(folder, rsvg, name):
     if found != texts:
         fail(where, f"texts {found!r}, drawn {texts!r}")
     for t in root.iter(SVG + "text"):
-        if t.get("font-family") != "sans-serif":
+        if t.get("font-family") != FONT_FAMILY:
             fail(where, f"text {t.text!r} in {t.get('font-family')!r}")
+        if t.get("textLength") is None or t.get("lengthAdjust") != "spacingAndGlyphs":
+            fail(where, f"text {t.text!r} not held to its width")
     for e in expectation:
         if e[0] == "count":
             # A clip's rectangle is a rect in its clipPath, not a drawn one.

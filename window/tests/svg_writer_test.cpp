@@ -142,10 +142,11 @@ TEST(SvgWriter, EachPrimitiveBecomesItsElement) {
          "<circle cx=\"50\" cy=\"60\" r=\"2\" fill=\"#1f5fbf\"/>\n"},
         // On a halo: a copy stroked in the background's colour beneath it.
         {curve::Text{"1.000,5 <m>", {12, 100}, 40, 23, {0, 0, 0}},
-         "<text x=\"12\" y=\"118.63\" font-family=\"sans-serif\" font-size=\"20\" fill=\"#ffffff\" "
-         "stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\" xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"
-         "<text x=\"12\" y=\"118.63\" font-family=\"sans-serif\" font-size=\"20\" fill=\"#000000\" "
-         "xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"},
+         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, sans-serif\" font-size=\"20\" "
+         "textLength=\"40\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" "
+         "stroke-linejoin=\"round\" xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"
+         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, sans-serif\" font-size=\"20\" "
+         "textLength=\"40\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#000000\" xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Body({c.primitive}), c.element);
 }

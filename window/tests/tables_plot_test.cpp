@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "numtext/numtext.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/main_window.h"
 
 namespace {
@@ -21,11 +22,6 @@ bool Same(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue 
 
 class TablesOnThePlot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = numtext::NumberSettings;
-        numtext::NumberSettings = {',', '.'};
-    }
-    void TearDown() override { numtext::NumberSettings = saved_; }
 
     static curve::Canvas Canvas(int width = 327, int height = 205, int dpi = 96) {
         return curve::Canvas{width, height, curve::FontMetrics{19, 13, [](std::string_view t) { return 6.0 * t.size(); }},
@@ -55,7 +51,7 @@ protected:
     }
 
     window::MainWindow model_;
-    numtext::NumberSettingsRecord saved_;
+    separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
 };
 
 TEST_F(TablesOnThePlot, TwoFunctionsBothDrawnAndNamedByTheirEquations) {
@@ -119,7 +115,7 @@ TEST_F(TablesOnThePlot, ColoursDashesAndTheLegendForOneToThirtyTables) {
     EXPECT_EQ(model.TableName(12), "f\u2082");
 }
 
-TEST_F(TablesOnThePlot, EachTableKeepsItsNameAndColourForTheRun) {
+TEST_F(TablesOnThePlot, EachTableKeepsItsNameAndColourUntilTheListIsCleared) {
     model_.Click({"1", "0", "0", "-2", "2", "0,5"});
     model_.Click({"2", "0", "0", "-2", "2", "0,5"});
     model_.SelectEntry(1);  // the first table shown: still f, still its colour
@@ -127,11 +123,21 @@ TEST_F(TablesOnThePlot, EachTableKeepsItsNameAndColourForTheRun) {
     EXPECT_EQ(Texts(drawing)[0].substr(0, 7), "f(x) = ");
     EXPECT_GE(Polylines(drawing, curve::look::kTableColours[0], 0), 1u);
     EXPECT_GE(Polylines(drawing, curve::look::kTableColours[1], 0), 1u);
-    // Cleared, the next tables go on with the names of the run.
+    // Cleared, the next tables start again at f, in f's colour, solid: as
+    // in a fresh window, also after more tables than colours.
+    for (int k = 0; k < 10; ++k) model_.Click({"3", "0", "0", "-2", "2", "0,5"});
     model_.Clear();
     model_.Click({"3", "0", "0", "-2", "2", "0,5"});
-    EXPECT_EQ(model_.TableName(0), "h");
-    EXPECT_EQ(Texts(model_.PlotDrawing(Canvas()))[0].substr(0, 7), "h(x) = ");
+    model_.Click({"4", "0", "0", "-2", "2", "0,5"});
+    EXPECT_EQ(model_.TableName(0), "f");
+    EXPECT_EQ(model_.TableName(1), "g");
+    const curve::Drawing& cleared = model_.PlotDrawing(Canvas());
+    std::vector<std::string> names;
+    for (const std::string& text : Texts(cleared))
+        if (text.find("(x) = ") != std::string::npos) names.push_back(text.substr(0, 7));
+    EXPECT_EQ(names, (std::vector<std::string>{"g(x) = ", "f(x) = "}));
+    EXPECT_GE(Polylines(cleared, curve::look::kTableColours[0], 0), 1u);
+    EXPECT_GE(Polylines(cleared, curve::look::kTableColours[1], 0), 1u);
 }
 
 TEST_F(TablesOnThePlot, AClickOnAnotherCurveSelectsThatTableAndKeepsTheView) {
