@@ -39,4 +39,6 @@ files=$(cd "$OUT" && ls | sort)
 hash=$(cd "$OUT" && cat $files | sha256sum | cut -c1-16)
 list=$(printf '%s\n' ./ $files | sed 's/.*/"&"/' | paste -sd, -)
 sed -e "s|@BUILD_HASH@|$hash|" -e "s|@BUILD_FILES@|[$list]|" web/page/sw.template.js >"$OUT/sw.js"
+# Brotli and gzip copies for servers that send them (web/serve.mjs does).
+node web/precompress.mjs "$OUT"
 echo "== built $OUT (build $hash)"

@@ -9,6 +9,11 @@
 #   an MSI of a raised version, built here, installed over it: one entry
 #     is left, of the new version, and the program is still there;
 #   msiexec /x: no file, folder, shortcut or entry is left.
+# The MSI is German (its summary and ProductLanguage 1031), its entry gives
+# the installed size; the zip and the install bring an English README.txt
+# and a German LIESMICH.txt. Wine runs with a home folder of the test's own,
+# its menu helper off (it would write menu entries and icons into the home,
+# outside the prefix), and the home is left as it was.
 # Works as root without a display or standard input (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +35,14 @@ WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 [[ -x $WINE && -x $WINESERVER ]] || { echo "no Wine found" >&2; exit 1; }
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINE
+# A home of the test's own, with a file in it, to see that nothing is
+# written there; caches go beside it.
+export HOME=$work/home XDG_CACHE_HOME=$work/cache WINEDLLOVERRIDES="winemenubuilder.exe=d"
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir -p "$HOME"
+echo "a file of the user's" >"$HOME/notes.txt"
+home_listing() { (cd "$HOME" && find . -printf '%p %y %s %T@\n' | sort); }
+home_before=$(home_listing)
 source scripts/xvfb.sh
 cleanup() {
   "$WINESERVER" -k 2>/dev/null || true
@@ -48,12 +61,25 @@ for want in "FILEVERSION $numbers" "PRODUCTVERSION $numbers" '"FileVersion", "'"
   grep -qF "$want" "$work/resources.rc" && ok "version information: $want" || fail "version information lacks $want"
 done
 
-# --- The zip: the exe, the licence and a README, nothing else.
+# --- The zip: the exe, the licence and the READMEs, nothing else.
 listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[[ $listing == "LICENSE.txt README.txt kurvenblick.exe " ]] && ok "the zip holds $listing" || fail "the zip holds $listing"
+[[ $listing == "LICENSE.txt LIESMICH.txt README.txt kurvenblick.exe " ]] && ok "the zip holds $listing" || fail "the zip holds $listing"
 unzip -q -d "$work/zip" "$zip"
 cmp -s <(tr -d '\r' <"$work/zip/LICENSE.txt") LICENSE && ok "the zip's LICENSE.txt is LICENSE" || fail "the zip's LICENSE.txt differs from LICENSE"
 grep -q "Version $version" "$work/zip/README.txt" && ok "the zip's README.txt names version $version" || fail "README.txt lacks 'Version $version'"
+# The German one in UTF-8 with its byte order mark, which every Notepad reads.
+if [[ $(head -c 3 "$work/zip/LIESMICH.txt" | od -An -tx1 | tr -d ' ') == efbbbf ]] && iconv -f UTF-8 -t UTF-16 "$work/zip/LIESMICH.txt" >/dev/null \
+   && grep -q "Kurvenblick für 64-Bit-Windows" "$work/zip/LIESMICH.txt" && grep -q "Version $version" "$work/zip/LIESMICH.txt"; then
+  ok "the zip's LIESMICH.txt is German, UTF-8 with a byte order mark, and names version $version"
+else
+  fail "LIESMICH.txt: $(head -c 60 "$work/zip/LIESMICH.txt" | od -c | head -2)"
+fi
+
+# --- The MSI in German: its summary's language and its ProductLanguage.
+template=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
+product_language=$(msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductLanguage" { print $2 }')
+[[ $template == "x64;1031" && $product_language == 1031 ]] && ok "the MSI is German: template $template, ProductLanguage $product_language" \
+  || fail "the MSI's language: template '$template', ProductLanguage '$product_language'"
 
 # --- A second MSI of a raised version: the last of three parts plus one.
 IFS=. read -r major minor patch _ <<<"$version"
@@ -66,7 +92,7 @@ msi2=${built[0]:-}
 kb_xvfb_start "$work"
 echo "== wineboot in a fresh prefix"
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
-WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$WINE" wineboot -i </dev/null >/dev/null 2>&1
 "$WINESERVER" -w </dev/null
 "$WINESERVER" -p </dev/null
 "$WINE" wineboot </dev/null >/dev/null 2>&1
@@ -84,18 +110,24 @@ msiexec() {  # msiexec ACTION MSI: quiet, bounded, with a log shown on failure
   if ((code)); then tail -n 30 "$work/msiexec.log" | tr -d '\r'; fi
   return $code
 }
-# The uninstall entries named Kurvenblick, one line each: KEY|DisplayVersion|Publisher.
+# The uninstall entries named Kurvenblick, one line each:
+# KEY|DisplayVersion|Publisher|Language|Size (Size: ARPSIZE, in KiB).
 entries() {
   "$WINE" reg query "$uninstall" /s </dev/null 2>/dev/null | tr -d '\r' | awk '
-    /^HKEY_/ { if (name == "Kurvenblick") print key "|" ver "|" pub; key = $0; name = ver = pub = ""; next }
+    function entry() { if (name == "Kurvenblick") print key "|" ver "|" pub "|" lang "|" size }
+    /^HKEY_/ { entry(); key = $0; name = ver = pub = lang = size = ""; next }
     $1 == "DisplayName" && $2 == "REG_SZ" { name = substr($0, index($0, "REG_SZ") + 10) }
     $1 == "DisplayVersion" && $2 == "REG_SZ" { ver = substr($0, index($0, "REG_SZ") + 10) }
     $1 == "Publisher" && $2 == "REG_SZ" { pub = substr($0, index($0, "REG_SZ") + 10) }
-    END { if (name == "Kurvenblick") print key "|" ver "|" pub }'
+    $1 == "Language" && $2 == "REG_DWORD" { lang = $3 }
+    $1 == "Size" && $2 == "REG_SZ" { size = $3 }
+    END { entry() }'
 }
 check_installed() {  # VERSION
-  [[ -f $dir/kurvenblick.exe && -f $dir/LICENSE.txt ]] && ok "$1: kurvenblick.exe and LICENSE.txt in Program Files\\Kurvenblick" \
-    || fail "$1: files in Program Files\\Kurvenblick: $(ls "$dir" 2>&1 | tr '\n' ' ')"
+  local installed
+  installed=$(ls "$dir" 2>&1 | sort | tr '\n' ' ')
+  [[ $installed == "LICENSE.txt LIESMICH.txt README.txt kurvenblick.exe " ]] && ok "$1: $installed in Program Files\\Kurvenblick" \
+    || fail "$1: files in Program Files\\Kurvenblick: $installed"
   cmp -s "$dir/LICENSE.txt" "$work/zip/LICENSE.txt" || fail "$1: the installed LICENSE.txt is not the licence"
   # Wine puts a per-machine install's shortcuts into the user's Start Menu.
   local lnk=
@@ -111,11 +143,16 @@ check_installed() {  # VERSION
     fail "$1: the shortcut has no icon of the product"
   fi
   entries >"$work/entries"
-  if [[ $(wc -l <"$work/entries") == 1 ]] && IFS='|' read -r key ver pub <"$work/entries" && [[ $ver == "$1" && $pub == Kurvenblick ]]; then
+  if [[ $(wc -l <"$work/entries") == 1 ]] && IFS='|' read -r key ver pub lang size <"$work/entries" && [[ $ver == "$1" && $pub == Kurvenblick ]]; then
     ok "$1: one uninstall entry, DisplayName Kurvenblick, DisplayVersion $ver, Publisher $pub (${key##*\\})"
   else
-    fail "$1: uninstall entries named Kurvenblick (key|version|publisher): $(tr '\n' ' ' <"$work/entries")"
+    fail "$1: uninstall entries named Kurvenblick (key|version|publisher|language|size): $(tr '\n' ' ' <"$work/entries")"
   fi
+  # German, and as large as the installed files (each rounded up to a KiB).
+  local kib
+  kib=$(cd "$dir" && du -c --apparent-size --block-size=1024 -- * | tail -n 1 | cut -f1)
+  [[ ${lang:-} == 0x407 && ${size:-} == "$kib" ]] && ok "$1: the entry's language is German (0x407), its size $size KiB, the installed files'" \
+    || fail "$1: the entry's language '${lang:-}' (want 0x407), size '${size:-}' KiB (the files: $kib)"
 }
 
 echo "== msiexec /i $(basename "$msi")"
@@ -140,6 +177,9 @@ left=$(find "$drive" -iname 'kurvenblick*' | tr '\n' ' ')
 [[ -z $left ]] && ok "no file or shortcut named kurvenblick anywhere in the prefix" || fail "left behind: $left"
 entries >"$work/entries"
 [[ ! -s $work/entries ]] && ok "no uninstall entry named Kurvenblick" || fail "uninstall entries left: $(tr '\n' ' ' <"$work/entries")"
+home_after=$(home_listing)
+[[ $home_after == "$home_before" ]] && ok "the home folder is as it was (no menu entry, icon or other file of Wine's)" \
+  || fail "the home folder changed: $(diff <(echo "$home_before") <(echo "$home_after") | grep '^[<>]' | head -n 12 | tr '\n' ' ')"
 
 if ((failures)); then
   echo "test-package-windows: $failures failed"

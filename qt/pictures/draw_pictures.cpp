@@ -2,9 +2,11 @@
 //
 //   draw_pictures OUTPUT_DIR
 //
-// writes mainicon_{256,128,64,48,32,16}.png (a parabola with one of its
-// tangents) and btn_close_{16,24,32}.png (an open door with a red arrow
-// pointing into it).
+// writes mainicon_{512,256,128,64,48,32,16}.png (a parabola with one of its
+// tangents), the same on a full square for launchers that cut their own
+// shape (mainicon_maskable_512.png) and for touch screens' home screens
+// (mainicon_touch_180.png), and btn_close_{16,24,32}.png (an open door with a
+// red arrow pointing into it).
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
@@ -86,6 +88,21 @@ QImage MainIcon(int size) {
     return image;
 }
 
+// The icon on a full, opaque square of its paper: a launcher may cut any
+// shape from it, down to the circle of 80 % of its width, which holds the
+// whole icon.
+QImage FullSquareIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient paper(0, 0, 0, size);
+    paper.setColorAt(0, QColor(0xfd, 0xfe, 0xff));
+    paper.setColorAt(1, QColor(0xd8, 0xe6, 0xf5));
+    p.fillRect(image.rect(), paper);
+    const int inner = size * 6 / 10, offset = (size - inner) / 2;
+    p.drawImage(QPoint(offset, offset), MainIcon(inner));
+    return image;
+}
+
 QImage CloseGlyph(int size) {
     QImage image = Blank(size);
     QPainter p(&image);
@@ -139,7 +156,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = true;
-    for (int size : {256, 128, 64, 48, 32, 16}) ok = Save(MainIcon(size), dir, QStringLiteral("mainicon_%1.png").arg(size)) && ok;
+    for (int size : {512, 256, 128, 64, 48, 32, 16}) ok = Save(MainIcon(size), dir, QStringLiteral("mainicon_%1.png").arg(size)) && ok;
+    ok = Save(FullSquareIcon(512), dir, QStringLiteral("mainicon_maskable_512.png")) && ok;
+    ok = Save(FullSquareIcon(180), dir, QStringLiteral("mainicon_touch_180.png")) && ok;
     for (int size : {16, 24, 32}) ok = Save(CloseGlyph(size), dir, QStringLiteral("btn_close_%1.png").arg(size)) && ok;
     return ok ? 0 : 1;
 }

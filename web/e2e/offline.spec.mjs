@@ -5,7 +5,7 @@ import { once } from 'node:events';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test, expect, calculate, rows } from './helpers.mjs';
+import { test, expect, calculate, rows, decodePng } from './helpers.mjs';
 
 // A server of the page's own for this test, on a free port of 127.0.0.1.
 async function serve(folder = '../build-web/dist') {
@@ -43,14 +43,38 @@ test('the manifest names the app, shows it standalone, with icons of its own', a
   expect(manifest.display).toBe('standalone');
   expect(manifest.start_url).toBe('./');
   expect(manifest.icons.length).toBeGreaterThan(0);
-  for (const icon of manifest.icons) {
-    const png = await (await page.request.get(`/${icon.src}`)).body();
-    expect(png.subarray(1, 4).toString(), icon.src).toBe('PNG');
-    const [width, height] = [png.readUInt32BE(16), png.readUInt32BE(20)];
-    expect(`${width}x${height}`, icon.src).toBe(icon.sizes);
+  const icon = async (src) => decodePng(await (await page.request.get(`/${src}`)).body());
+  for (const { src, sizes } of manifest.icons) {
+    const png = await icon(src);
+    expect(`${png.width}x${png.height}`, src).toBe(sizes);
   }
+  // Up to 512 pixels, and one a launcher may cut its own shape from: opaque
+  // to its corners, where the plain one is clear.
+  const large = manifest.icons.filter((i) => i.sizes === '512x512');
+  expect(large.map((i) => i.purpose ?? 'any').sort()).toEqual(['any', 'maskable']);
+  const maskable = await icon(large.find((i) => i.purpose === 'maskable').src);
+  const plain = await icon(large.find((i) => i.purpose !== 'maskable').src);
+  for (const [x, y] of [[0, 0], [511, 0], [0, 511], [511, 511]]) {
+    expect(maskable.alpha(x, y), `the maskable icon at ${x},${y}`).toBe(255);
+    expect(plain.alpha(x, y), `the plain icon at ${x},${y}`).toBe(0);
+  }
+  // Its curve's blue within the circle of 80 % that every mask keeps.
+  let blueInside = 0, blueOutside = 0;
+  for (let y = 0; y < 512; y += 2)
+    for (let x = 0; x < 512; x += 2) {
+      const [r, g, b] = maskable.pixel(x, y);
+      if (b > 150 && r < 80 && g < 130) (Math.hypot(x - 255.5, y - 255.5) < 0.4 * 512 ? ++blueInside : ++blueOutside);
+    }
+  expect([blueInside > 100, blueOutside]).toEqual([true, 0]);
+
+  // The page's head: its description, the browser's bar in the theme's
+  // colour, and an opaque icon for a touch screen's home screen.
   await page.goto('/');
   await expect(page.locator('link[rel="manifest"]')).toHaveAttribute('href', 'manifest.webmanifest');
+  expect((await page.locator('meta[name="description"]').getAttribute('content')).length).toBeGreaterThan(40);
+  await expect(page.locator('meta[name="theme-color"]')).toHaveAttribute('content', manifest.theme_color);
+  const touch = await icon(await page.locator('link[rel="apple-touch-icon"]').getAttribute('href'));
+  expect([touch.width, touch.height, touch.alpha(0, 0)]).toEqual([180, 180, 255]);
 });
 
 test('a new build takes over at the next start, never in the middle of a session', async ({ browser }) => {

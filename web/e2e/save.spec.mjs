@@ -2,8 +2,7 @@
 // picker, so the page gets a stand-in whose handle is a file of the
 // origin's private file system; the download path is tested apart.
 import { readFile } from 'node:fs/promises';
-import { inflateSync } from 'node:zlib';
-import { test, expect, open, calculate, claimPlatform, kPlatforms } from './helpers.mjs';
+import { test, expect, open, calculate, claimPlatform, kPlatforms, decodePng } from './helpers.mjs';
 
 // The stand-in picker: the file named in window.kbPickName (else the
 // suggested name) in the private file system's root.
@@ -22,37 +21,6 @@ async function privateFile(page, name) {
     const file = await (await root.getFileHandle(name)).getFile();
     return [...new Uint8Array(await file.arrayBuffer())];
   }, name).then((bytes) => Buffer.from(bytes));
-}
-
-// An 8-bit RGB or RGBA PNG decoded with Node's zlib: its size and its pixels.
-function decodePng(bytes) {
-  expect(bytes.subarray(1, 4).toString()).toBe('PNG');
-  let at = 8, width = 0, height = 0, channels = 0;
-  const data = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at), type = bytes.subarray(at + 4, at + 8).toString();
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
-      expect(body[8]).toBe(8);
-      channels = { 2: 3, 6: 4 }[body[9]];
-    }
-    if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data)), stride = width * channels;
-  const out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      out[y * stride + x] = (line[x] + predictor) & 0xff;
-    }
-  }
-  return { width, height, pixel: (x, y) => [...out.subarray((y * width + x) * channels, (y * width + x) * channels + 3)] };
 }
 
 const kExample = ['1', '2', '-3', '-2', '2', '0,5'];
@@ -208,6 +176,33 @@ test('without a picker: a download named Wertetabelle.csv or .txt, its type aske
   await types.filter({ hasText: 'Abbrechen' }).click();
   await expect(page.locator('dialog#save-type')).toBeHidden();
   expect(downloads).toBe(0);
+});
+
+test('without a picker: the plot as Kurve.png or Kurve.svg, its type asked first', async ({ page }) => {
+  await page.addInitScript(() => { delete window.showSaveFilePicker; });
+  await open(page);
+  await calculate(page, kExample);
+  const dialog = page.locator('dialog#save-type');
+  const types = dialog.locator('button');
+  const canvas = await page.locator('#pb_kurve').evaluate((c) => [c.width, c.height]);
+  for (const [choice, name] of [['SVG-Grafik', 'Kurve.svg'], ['PNG-Bild', 'Kurve.png']]) {
+    await page.locator('#pb_kurve').click({ button: 'right', position: { x: 40, y: 40 } });
+    await page.locator('.menu [role="menuitem"]', { hasText: 'Bild speichern' }).click();
+    await expect(dialog.locator('.save-type-title')).toHaveText('Bild speichern');
+    await expect(types).toHaveText(['PNG-Bild (.png)', 'SVG-Grafik (.svg)', 'Abbrechen']);
+    const download = page.waitForEvent('download');
+    await types.filter({ hasText: choice }).click();
+    const file = await download;
+    expect(file.suggestedFilename()).toBe(name);
+    const bytes = await readFile(await file.path());
+    if (name.endsWith('.svg')) {
+      expect(bytes.toString()).toMatch(/^<\?xml[^>]*>\s*<svg/);
+      expect(bytes.toString()).toContain('f(x) = x\u00b2 + 2x \u2212 3');
+    } else {
+      const picture = decodePng(bytes);
+      expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);
+    }
+  }
 });
 
 test('"Bild kopieren" puts a PNG of the plot on the clipboard', async ({ page, context }) => {

@@ -42,8 +42,9 @@ export class Saver {
     }
   }
 
-  // One of the types, from a small dialog of their names; null for "Abbrechen".
-  chooseType(types) {
+  // One of the types, from a small dialog titled as the menu entry that
+  // opened it, with their names; null for "Abbrechen".
+  chooseType(types, entryText) {
     const dialog = document.getElementById('save-type');
     const row = dialog.querySelector('.save-type-buttons');
     row.textContent = '';
@@ -68,7 +69,7 @@ export class Saver {
         e.preventDefault();
         done(null);
       };
-      dialog.querySelector('.save-type-title').textContent = this.app.info.saveTableText.replace('\u2026', '');
+      dialog.querySelector('.save-type-title').textContent = entryText.replace('\u2026', '');
       dialog.showModal();
       row.firstElementChild.focus();
     });
@@ -104,7 +105,7 @@ export class Saver {
       name = handle.name;
     } else {
       // A download: its type asked here, as a picker would.
-      const type = await this.chooseType(this.app.info.tableTypes);
+      const type = await this.chooseType(this.app.info.tableTypes, this.app.info.saveTableText);
       if (!type) return;
       name = `Wertetabelle.${type.extension}`;
     }
@@ -161,7 +162,14 @@ export class Saver {
       return;
     }
     if (handle === undefined) return;
-    if (handle) name = handle.name;
+    if (handle) {
+      name = handle.name;
+    } else {
+      // A download: its type asked here, as a picker would.
+      const type = await this.chooseType(this.app.info.pictureTypes, this.app.info.savePictureText);
+      if (!type) return;
+      name = `Kurve.${type.extension}`;
+    }
     const svg = name.toLowerCase().endsWith('.svg');
     let writable = null;
     try {
