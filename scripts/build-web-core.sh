@@ -23,7 +23,7 @@ emcmake cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DKB_BUILD_APP=OFF -DKB_BUILD_BENCH=OFF \
   -DKB_WASM_EXCEPTIONS="${KB_WASM_EXCEPTIONS:--fwasm-exceptions}" \
-  -DKB_GTEST_SOURCE=/usr/src/googletest \
+  -DKB_GTEST_SOURCE=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$NODE;--no-experimental-fetch" >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 echo "== built $BUILD"

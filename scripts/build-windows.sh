@@ -16,6 +16,6 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKB_BUILD_APP=ON -DKB_BUILD_BENCH=OFF \
-  -DKB_GTEST_SOURCE=/usr/src/googletest >/dev/null
+  -DKB_GTEST_SOURCE=/usr/src/googletest -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 echo "== built $BUILD/win32/kurvenblick.exe"

@@ -38,7 +38,7 @@ stage=$out/stage
 rm -rf "$stage"
 mkdir -p "$stage"
 x86_64-w64-mingw32-strip -o "$stage/kurvenblick.exe" "$BUILD/win32/kurvenblick.exe"
-cp "$BUILD/win32/pictures/mainicon.ico" "$stage/"
+cp packaging/pictures/mainicon.ico "$stage/"
 sed 's/\r*$/\r/' LICENSE >"$stage/LICENSE.txt"
 for readme in README.txt LIESMICH.txt; do
   sed "s/@VERSION@/$version/g; s/\r*\$/\r/" "win32/installer/$readme" >"$stage/$readme"

@@ -18,11 +18,13 @@ DESKTOP=(
   qt6-base-dev libgl-dev libxcb1-dev libgtest-dev
   fonts-liberation2 qt6-translations-l10n
 )
-# The page's pictures are drawn by the desktop build's picture tool.
-WEB=("${DESKTOP[@]}" emscripten googletest nodejs node-acorn)
-WINDOWS=("${DESKTOP[@]}" g++-mingw-w64-x86-64 wine64 googletest)
+# The page and the Windows program take their pictures as the desktop
+# build's picture tool drew them (packaging/pictures): no Qt.
+BUILD=(build-essential cmake ninja-build googletest)
+WEB=("${BUILD[@]}" emscripten nodejs node-acorn)
+WINDOWS=("${BUILD[@]}" g++-mingw-w64-x86-64 wine64)
 TEST=(
-  "${WEB[@]}" "${WINDOWS[@]}"
+  "${DESKTOP[@]}" "${WEB[@]}" "${WINDOWS[@]}"
   libbenchmark-dev libfast-float-dev clang libclang-rt-14-dev locales
   xvfb xauth xdotool x11-utils librsvg2-bin libreoffice-calc-nogui chromium
   dpkg-dev fakeroot file lintian desktop-file-utils appstream

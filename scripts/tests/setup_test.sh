@@ -98,8 +98,8 @@ check_part() {
   [[ $code == 0 && -z $bad ]] && ok "'$part' installs $want${not:+, not $not}" || fail "'$part':$bad (exit $code;$installed)"
 }
 check_part desktop "qt6-base-dev" "libreoffice-calc-nogui clang emscripten wine64 chromium"
-check_part web "emscripten" "libreoffice-calc-nogui clang wine64 chromium"
-check_part windows "wine64" "libreoffice-calc-nogui clang emscripten chromium"
+check_part web "emscripten" "qt6-base-dev libreoffice-calc-nogui clang wine64 chromium"
+check_part windows "wine64" "qt6-base-dev libreoffice-calc-nogui clang emscripten chromium"
 check_part test "qt6-base-dev libreoffice-calc-nogui clang emscripten wine64 chromium" ""
 grep -q 'DPkg::Lock::Timeout=' "$work/calls" && ok "apt-get is told to wait for dpkg's lock" || fail "no DPkg::Lock::Timeout: $(calls)"
 

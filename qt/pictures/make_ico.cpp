@@ -1,5 +1,5 @@
-// Packs square PNG pictures into one Windows .ico file (a host tool of the
-// cross build):
+// Packs square PNG pictures into one Windows .ico file (the Windows
+// program's icons, kept in packaging/pictures by scripts/draw-pictures.sh):
 //
 //   make_ico OUTPUT.ico INPUT.png...
 //
