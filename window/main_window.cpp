@@ -101,6 +101,10 @@ void MainWindow::SelectEntry(std::optional<std::size_t> entry) {
             const std::optional<curve::View> view = plot_.CurrentView();
             ShowTable(table);
             if (keepView && view) plot_.SetView(*view);
+            // Clicked on that table's curve: the pointer stands at the row
+            // it chose, and the read-out says so at once, not only once the
+            // pointer moves.
+            if (keepView && hoveredEntry_) hoveredEntry_ = entry;
             changes.info = true;
         }
         const bool header = rows_.Table(table).header == *entry;

@@ -280,28 +280,41 @@ void OverlayMarks(Painter& p, const Overlay& overlay, const Box& box, const Plot
     if (overlay.selected) points(*overlay.selected, true);
 }
 
-// Vertex and roots: a ring on the f(x) curve.
-void MarkRings(Painter& p, const Frame& frame) {
+// Vertex and roots: a ring on the f(x) curve, in the shown table's colour.
+void MarkRings(Painter& p, const Frame& frame, const PlotTables& tables) {
     const double ring = RingRadius(p.Em());
     for (const analysis::Mark& m : frame.marks)
-        p.Push(Circle{{m.x, m.y}, ring, look::kBackground, look::kMark, LineWidth(p.Em())});
+        p.Push(Circle{{m.x, m.y}, ring, look::kBackground, SeriesColour(0, tables), LineWidth(p.Em())});
 }
 
 // How far a text's box keeps from the curves: as far as the largest ring an
 // overlay draws on a curve reaches, so that none of them touches it.
 double Clearance(double em) { return std::max(PointerRadius(em), RingRadius(em) + LineWidth(em) / 2) + 1; }
 
-// Each mark's label in the nearest place around its ring that lies inside
-// the area, clear of the curves, dots and rings (as far as the pointer's
-// ring reaches) and of every text placed before it: tried ring by ring
-// outwards, eight places on each. A label with no such place is left out.
-void MarkLabels(Painter& p, const Frame& frame, const Box& box, const Obstacles& obstacles, std::vector<Box>& taken) {
+// Each mark's label, in the colour of its mark, in the nearest place around
+// its ring that lies inside the area, clear of the curves, dots and rings
+// (as far as the pointer's ring reaches), off the axes, and clear of every
+// text placed before it: tried ring by ring outwards, eight places on each,
+// no farther from the ring than a label is high, so that it reads as its
+// mark's and not as a curve's beside it. A label with no such place is left
+// out.
+void MarkLabels(Painter& p, const Frame& frame, const Box& box, const PlotTables& tables, const Obstacles& obstacles,
+                std::vector<Box>& taken) {
     const double ring = RingRadius(p.Em()) + LineWidth(p.Em()), clearance = Clearance(p.Em());
+    const double axisClearance = LineWidth(p.Em());
+    const auto onAxis = [&](const Box& b) {
+        const auto across = [&](double at, double from, double length) {
+            return from - axisClearance <= at && at <= from + length + axisClearance;
+        };
+        return (frame.yAxisAt && across(*frame.yAxisAt, b.left, b.width)) ||
+               (frame.xAxisAt && across(*frame.xAxisAt, b.top, b.height));
+    };
     for (const analysis::Mark& m : frame.marks) {
         const double width = p.Width(m.label), height = p.LineHeight();
         bool placed = false;
-        for (const double reach : {ring + clearance, ring + clearance + height / 2, ring + clearance + height,
-                                   ring + clearance + 2 * height}) {
+        for (const double gap : {clearance, clearance + height / 2, clearance + height}) {
+            if (gap > height) break;
+            const double reach = ring + gap;
             const double d = reach * 0.7071;  // on the diagonals
             const Box places[] = {
                 {m.x + d, m.y - d - height, width, height},          {m.x - d - width, m.y - d - height, width, height},
@@ -310,9 +323,9 @@ void MarkLabels(Painter& p, const Frame& frame, const Box& box, const Obstacles&
                 {m.x + reach, m.y - height / 2, width, height},       {m.x - reach - width, m.y - height / 2, width, height},
             };
             for (const Box& place : places) {
-                if (!Inside(place, box) || !obstacles.Clear(place, clearance)) continue;
+                if (!Inside(place, box) || onAxis(place) || !obstacles.Clear(place, clearance)) continue;
                 if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return Overlap(place, t); })) continue;
-                p.Write(m.label, {place.left, place.top}, width, look::kMark);
+                p.Write(m.label, {place.left, place.top}, width, SeriesColour(0, tables));
                 taken.push_back(place);
                 placed = true;
                 break;
@@ -535,13 +548,13 @@ Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay, c
     GridAndAxes(p, frame, box);
     OtherCurves(p, tables);
     Curves(p, frame, tables);
-    MarkRings(p, frame);
+    MarkRings(p, frame, tables);
     p.ClipTo(std::nullopt);
     std::vector<Box> texts = TickLabels(p, frame, box, canvas);
     const Obstacles obstacles = CurvesAndMarks(p, frame, tables, box);
     if (const std::optional<Box> legend = PlaceLegend(p, box, canvas.width, tables, obstacles, texts))
         texts.push_back(*legend);
-    MarkLabels(p, frame, box, obstacles, texts);
+    MarkLabels(p, frame, box, tables, obstacles, texts);
     if (baseEnd != nullptr) *baseEnd = out.size();
 
     // The rows the user points at and selected, above the curves, around the texts.

@@ -32,7 +32,6 @@ inline constexpr std::size_t kTableColourCount = std::size(kTableColours);
 // pen widths, the first solid.
 inline constexpr int kDashCount = 4;
 inline constexpr double kDashes[kDashCount][2] = {{0, 0}, {6, 3}, {1.5, 3}, {10, 3}};
-inline constexpr Rgb kMark{0, 120, 60};  // vertex and roots
 inline constexpr Rgb kSecant{90, 90, 90};   // the line whose slope m is, through the selected row
 inline constexpr Rgb kGuide{150, 150, 150};  // the vertical line at the row under the pointer
 

@@ -211,10 +211,12 @@ def main():
     check(not readouts, "the SVG has no read-out (texts starting \"x = \": %r)" % readouts)
     guides = [e.attrib for e in elements if tag(e) == "line" and e.get("stroke") == hexed["kGuide"]]
     check(not guides, "the SVG has no guide (lines in %s: %d)" % (hexed["kGuide"], len(guides)))
+    # (The vertex's and roots' rings, in f's colour too, are drawn with the
+    # curves' pen; the pointer's with a pen of one pixel.)
     rings = [e.attrib for e in elements if tag(e) == "circle" and e.get("fill") == hexed["kBackground"]
-             and e.get("stroke") in (hexed["f"], hexed["m"])]
-    check(not rings, "the SVG has no ring of the row under the pointer (circles filled %s, edged in a series' colour: %d)"
-          % (hexed["kBackground"], len(rings)))
+             and e.get("stroke") in (hexed["f"], hexed["m"]) and e.get("stroke-width") == "1"]
+    check(not rings, "the SVG has no ring of the row under the pointer (circles filled %s, edged in a series' colour "
+          "with a pen of 1: %d)" % (hexed["kBackground"], len(rings)))
     selected = [e for e in elements if tag(e) == "circle" and e.get("fill") == hexed["f"] and e.get("stroke") == hexed["kText"]]
     check(len(selected) == 1, "the SVG marks the selected row on f (a dot in a ring: %d)" % len(selected))
     # The secant: one dashed line, or its pieces on one straight line where

@@ -162,7 +162,7 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
         const curve::Circle& ring = circles[m + 1];
         EXPECT_EQ(ring.centre, (curve::Point{frame.marks[m].x, frame.marks[m].y}));
         EXPECT_DOUBLE_EQ(ring.radius, 4.4);
-        EXPECT_TRUE(Same(*ring.stroke, look::kMark));
+        EXPECT_TRUE(Same(*ring.stroke, look::kSeriesColour[0]));  // the shown table's colour
         EXPECT_TRUE(Same(*ring.fill, look::kBackground));
     }
     // S's label in the nearest free place: right above its ring (the curve
@@ -174,7 +174,7 @@ TEST(PlotDrawingTest, CurvesAndMarksAreCutToTheAreaAndTheLegendIsNot) {
             labelled = true;
             EXPECT_DOUBLE_EQ(t.topLeft.x, 100 - kCharWidth / 2);
             EXPECT_DOUBLE_EQ(t.topLeft.y, 60 - (4.4 + 2) - 6.4 - kLine);
-            EXPECT_TRUE(Same(t.colour, look::kMark));
+            EXPECT_TRUE(Same(t.colour, look::kSeriesColour[0]));
         }
     EXPECT_TRUE(labelled);
 }
@@ -269,7 +269,7 @@ TEST(PlotDrawingTest, MarkLabelsOverlapNothingAndStayInsideTheArea) {
     const curve::Box box{area.left, area.top, double(area.width), double(area.height)};
     const curve::Box legend = curve::LegendBox(frame, canvas);
     std::vector<curve::Text> marks, others;
-    for (const curve::Text& t : All<curve::Text>(d)) (Same(t.colour, look::kMark) ? marks : others).push_back(t);
+    for (const curve::Text& t : All<curve::Text>(d)) (Same(t.colour, look::kSeriesColour[0]) ? marks : others).push_back(t);
     const auto boxOf = [](const curve::Text& t) { return curve::Box{t.topLeft.x, t.topLeft.y, t.width, t.height}; };
     const auto overlap = [](const curve::Box& a, const curve::Box& b) {
         return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;

@@ -2,11 +2,14 @@
 // seeded random cases (tables, several tables, zooms, pans, the pointer, a
 // selection, canvases from the design size to four times it): no text
 // leaves the canvas, no two texts overlap, and no text's box is crossed by
-// a drawn segment of a curve or covered by a dot or a mark. A failure
-// prints its seed; KB_LABEL_SEED=n runs that case alone.
+// a drawn segment of a curve or covered by a dot or a mark; a mark's label
+// (S, N, N₁, N₂) stands in its mark's colour no farther from a ring of it
+// than the label is high, and off the axes. A failure prints its seed;
+// KB_LABEL_SEED=n runs that case alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -120,6 +123,28 @@ std::string Faults(const curve::Drawing& drawing, const curve::Canvas& canvas) {
             for (const auto& [text, box] : texts)
                 if (Overlap(around, box)) faults << "a dot or mark covers '" << text << "'; ";
         }
+    }
+    // Each mark's label beside a ring of its colour, off the axes.
+    std::vector<const curve::Circle*> rings;
+    std::vector<const curve::Line*> axes;
+    for (const curve::Primitive& p : drawing) {
+        if (const auto* c = std::get_if<curve::Circle>(&p))
+            if (c->fill && *c->fill == curve::look::kBackground && c->stroke) rings.push_back(c);
+        if (const auto* l = std::get_if<curve::Line>(&p))
+            if (l->colour == curve::look::kAxis) axes.push_back(l);
+    }
+    for (const curve::Primitive& p : drawing) {
+        const auto* t = std::get_if<curve::Text>(&p);
+        if (t == nullptr || !(t->text == "S" || t->text == "N" || t->text == "N\u2081" || t->text == "N\u2082")) continue;
+        const Box box{t->topLeft.x, t->topLeft.y, t->width, t->height};
+        const bool beside = std::any_of(rings.begin(), rings.end(), [&](const curve::Circle* ring) {
+            const double dx = std::max({box.left - ring->centre.x, 0.0, ring->centre.x - box.left - box.width});
+            const double dy = std::max({box.top - ring->centre.y, 0.0, ring->centre.y - box.top - box.height});
+            return *ring->stroke == t->colour && std::hypot(dx, dy) <= ring->radius + ring->strokeWidth + t->height + 1e-6;
+        });
+        if (!beside) faults << "'" << t->text << "' stands farther from its mark than it is high; ";
+        for (const curve::Line* axis : axes)
+            if (Crosses(axis->from, axis->to, box)) faults << "'" << t->text << "' stands on an axis; ";
     }
     return faults.str();
 }

@@ -170,6 +170,22 @@ TEST_F(TablesOnThePlot, AClickOnAnotherCurveSelectsThatTableAndKeepsTheView) {
     EXPECT_NE(*model_.PlotView(), full);
 }
 
+TEST_F(TablesOnThePlot, TheReadOutFollowsAClickOnAnotherCurveAtOnce) {
+    model_.Click({"1", "0", "0", "-4", "4", "0,5"});  // f: y = x²
+    model_.Click({"2", "0", "0", "-4", "4", "0,5"});  // g: y = 2x², shown
+    const curve::Canvas canvas = Canvas();
+    const curve::Point onF = curve::ToPixel(*model_.PlotView(), model_.PlotArea(canvas), {2, 4});
+    model_.PointerMoved(canvas, onF);
+    EXPECT_EQ(model_.Readout(), "x = 2,00  y = 8,00  m = 8,00");  // g's row at the pointer's x
+    const std::optional<std::size_t> entry = model_.EntryAt(canvas, onF);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(model_.Rows().TableOf(*entry), 0u);
+    model_.SelectEntry(entry);
+    // The pointer has not moved; the read-out is of f's row it clicked.
+    EXPECT_EQ(model_.Readout(), "x = 2,00  y = 4,00  m = 4,00");
+    EXPECT_NE(model_.PlotDescription().find("f(x) = x\u00b2; x = 2,00  y = 4,00"), std::string::npos) << model_.PlotDescription();
+}
+
 TEST_F(TablesOnThePlot, TheSwitchTurnsTheOthersOffAndOn) {
     std::vector<window::Changes> told;
     model_.SetChangeHandler([&](const window::Changes& c) { told.push_back(c); });
