@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing (scripts/setup.sh), builds everything and runs
-# every test: first the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan),
-# then the fuzz targets (scripts/fuzz.sh), the core's tests as WebAssembly
+# Installs what is missing (scripts/setup.sh test), builds everything and
+# runs every test: first the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan), then the set-up script against
+# stand-ins (scripts/tests/setup_test.sh) and the run command as a user made
+# for the test (scripts/tests/normal_user_test.sh), the fuzz targets
+# (scripts/fuzz.sh), the core's tests as WebAssembly
 # under Node (scripts/test-web.sh), the Windows build under Wine
 # (scripts/test-windows.sh), the Windows installer and zip under Wine in a
 # fresh prefix (scripts/test-package-windows.sh: install, upgrade, uninstall),
@@ -34,6 +36,7 @@ step() {
 }
 
 step "the set-up script against stand-ins for apt-get, dpkg-query and sudo" scripts/tests/setup_test.sh
+step "the run command as a normal user" scripts/tests/normal_user_test.sh
 step "fuzz targets" scripts/fuzz.sh
 step "the core as WebAssembly under Node" scripts/test-web.sh
 step "Windows build under Wine" scripts/test-windows.sh

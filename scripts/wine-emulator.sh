@@ -21,7 +21,7 @@ run() {
 run "$@"
 status=$?
 if ((status != 0)) && [[ ! -s $out && ! -s $err ]]; then
-  echo "wine-emulator.sh: Wine ended ${1##*/} with status $status before it wrote anything (it never reached main); starting it once more" >&2
+  echo "wine-emulator.sh: Wine ended ${1##*/} ${*:2} with status $status before it wrote anything (it never reached main); starting it once more" >&2
   run "$@"
   status=$?
 fi

@@ -889,20 +889,19 @@ void ChooseInPlotMenu(Program& p, POINT at, int place, std::vector<bool>* checks
     Send({MouseAt(at.x, at.y, MOUSEEVENTF_MOVE), MouseAt(at.x, at.y, MOUSEEVENTF_RIGHTDOWN),
           MouseAt(at.x, at.y, MOUSEEVENTF_RIGHTUP)});
     WaitFor("the plot's context menu", [&] { return !p.Windows("#32768").empty(); });
-    if (checks != nullptr) {
-        const HWND menu = p.Windows("#32768").front();
-        // Painted: shown, no part of it waiting for a paint, and read alike
-        // at two polls in a row.
-        std::vector<bool> last;
-        WaitFor("the context menu painted with its four entries", [&] {
-            if (!IsWindowVisible(menu) || GetUpdateRect(menu, nullptr, FALSE)) return false;
-            std::vector<bool> now = MenuChecks(menu);
-            const bool settled = now.size() == 4 && now == last;
-            last = std::move(now);
-            if (settled) *checks = last;
-            return settled;
-        });
-    }
+    // The keys only once the menu is up: shown, no part of it waiting for a
+    // paint, and read alike at two polls in a row. Sent sooner, they can
+    // reach the window before the menu takes the keyboard.
+    const HWND menu = p.Windows("#32768").front();
+    std::vector<bool> last;
+    WaitFor("the context menu painted with its four entries", [&] {
+        if (!IsWindowVisible(menu) || GetUpdateRect(menu, nullptr, FALSE)) return false;
+        std::vector<bool> now = MenuChecks(menu);
+        const bool settled = now.size() == 4 && now == last;
+        last = std::move(now);
+        return settled;
+    });
+    if (checks != nullptr) *checks = last;
     for (int i = 0; i < place; ++i) Tap(VK_DOWN);
     Tap(VK_RETURN);
     WaitFor("the context menu to close", [&] { return p.Windows("#32768").empty(); });
