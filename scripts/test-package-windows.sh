@@ -104,10 +104,24 @@ user_lnk="$drive/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Pr
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
 winpath() { echo "Z:${1//\//\\}"; }
-msiexec() {  # msiexec ACTION MSI: quiet, bounded, with a log shown on failure
-  local code=0
-  timeout 300 "$WINE" msiexec "$1" "$(winpath "$2")" /qn /l*v "$(winpath "$work/msiexec.log")" </dev/null >/dev/null 2>&1 || code=$?
-  if ((code)); then tail -n 30 "$work/msiexec.log" | tr -d '\r'; fi
+# msiexec ACTION MSI: quiet, bounded, with its log and output shown on a
+# failure. A start that Wine ends before msiexec ran (a failure with no log
+# and no output) is tried once more, saying so; any other failure fails.
+msiexec() {
+  local code attempt
+  for attempt in 1 2; do
+    code=0
+    rm -f "$work/msiexec.log"
+    timeout 300 "$WINE" msiexec "$1" "$(winpath "$2")" /qn /l*v "$(winpath "$work/msiexec.log")" </dev/null \
+      >"$work/msiexec.out" 2>&1 || code=$?
+    if ((code == 0)) || [[ -s $work/msiexec.log || -s $work/msiexec.out ]] || ((attempt == 2)); then break; fi
+    echo "== started again: Wine ended msiexec $1 with status $code before it wrote a log or anything else"
+  done
+  if ((code)); then
+    echo "msiexec $1 ended with status $code"
+    tail -n 30 "$work/msiexec.log" 2>/dev/null | tr -d '\r'
+    tail -n 10 "$work/msiexec.out"
+  fi
   return $code
 }
 # The uninstall entries named Kurvenblick, one line each:
