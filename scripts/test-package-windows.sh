@@ -11,9 +11,9 @@
 #   msiexec /x: no file, folder, shortcut or entry is left.
 # The MSI is German (its summary and ProductLanguage 1031), its entry gives
 # the installed size; the zip and the install bring an English README.txt
-# and a German LIESMICH.txt. Wine runs with a home folder of the test's own,
-# its menu helper off (it would write menu entries and icons into the home,
-# outside the prefix), and the home is left as it was.
+# and a German LIESMICH.txt. Wine runs with its menu helper off (it would
+# write menu entries and icons into the user's home, outside the prefix),
+# and the home is left as it was.
 # Works as root without a display or standard input (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,13 +35,11 @@ WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 [[ -x $WINE && -x $WINESERVER ]] || { echo "no Wine found" >&2; exit 1; }
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINE
-# A home of the test's own, with a file in it, to see that nothing is
-# written there; caches go beside it.
-export HOME=$work/home XDG_CACHE_HOME=$work/cache WINEDLLOVERRIDES="winemenubuilder.exe=d"
-unset XDG_CONFIG_HOME XDG_DATA_HOME
-mkdir -p "$HOME"
-echo "a file of the user's" >"$HOME/notes.txt"
-home_listing() { (cd "$HOME" && find . -printf '%p %y %s %T@\n' | sort); }
+# Wine's menu helper off: it would write menu entries and icons into the
+# user's home, outside the prefix. The home (but its caches) is listed
+# before and after, to see that nothing is written there.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+home_listing() { (cd "$HOME" && find . -path ./.cache -prune -o -printf '%p %y %s %T@\n' | sort); }
 home_before=$(home_listing)
 source scripts/xvfb.sh
 cleanup() {
