@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the page into build-web/dist/ (index.html at its root): the
+# Builds the page into build-web/dist/ (or $KB_PAGE_DIR; index.html at its root): the
 # WebAssembly core from build-wasm (scripts/build-web-core.sh's build), the
 # page's HTML, CSS and modules, and the program's icons and close glyph as
 # its picture tool drew them (packaging/pictures). No Qt is needed.
@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
 CORE=${KB_WEB_BUILD:-build-wasm}
-OUT=build-web/dist
+OUT=${KB_PAGE_DIR:-build-web/dist}
 
 bash scripts/setup.sh web
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}

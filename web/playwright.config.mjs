@@ -3,6 +3,8 @@
 import { defineConfig } from '@playwright/test';
 
 const kPort = Number(process.env.KB_WEB_PORT ?? 8417);
+// The built page, as scripts/build-web.sh leaves it (KB_PAGE_DIR from the repository's root).
+const kPageDir = process.env.KB_PAGE_DIR ? `../${process.env.KB_PAGE_DIR}` : '../build-web/dist';
 
 export default defineConfig({
   testDir: 'e2e',
@@ -22,7 +24,7 @@ export default defineConfig({
     actionTimeout: 10_000,
   },
   webServer: {
-    command: `node serve.mjs ../build-web/dist ${kPort}`,
+    command: `node serve.mjs ${kPageDir} ${kPort}`,
     url: `http://127.0.0.1:${kPort}/`,
     reuseExistingServer: false,
     timeout: 30_000,

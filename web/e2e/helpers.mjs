@@ -6,6 +6,9 @@ import { test as base, expect } from '@playwright/test';
 
 export { expect };
 
+// The built page (scripts/build-web.sh's KB_PAGE_DIR), from web/.
+export const kPageDir = process.env.KB_PAGE_DIR ? `../${process.env.KB_PAGE_DIR}` : '../build-web/dist';
+
 export const test = base.extend({
   policyWatch: [async ({ page }, use) => {
     const violations = [];

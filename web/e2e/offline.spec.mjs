@@ -5,10 +5,10 @@ import { once } from 'node:events';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test, expect, calculate, rows, decodePng } from './helpers.mjs';
+import { test, expect, calculate, rows, decodePng, kPageDir } from './helpers.mjs';
 
 // A server of the page's own for this test, on a free port of 127.0.0.1.
-async function serve(folder = '../build-web/dist') {
+async function serve(folder = kPageDir) {
   const server = spawn(process.execPath, ['serve.mjs', folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [line] = await Promise.race([
     once(server.stdout, 'data'),
@@ -79,7 +79,7 @@ test('the manifest names the app, shows it standalone, with icons of its own', a
 
 test('a new build takes over at the next start, never in the middle of a session', async ({ browser }) => {
   const folder = await mkdtemp(join(tmpdir(), 'kurvenblick-build-'));
-  await cp('../build-web/dist', folder, { recursive: true });
+  await cp(kPageDir, folder, { recursive: true });
   const { server, url } = await serve(folder);
   const context = await browser.newContext();
   try {
@@ -118,7 +118,7 @@ test('a new build takes over at the next start, never in the middle of a session
 });
 
 test('opened from a file, the page says it needs a web server', async ({ page }) => {
-  await page.goto(`file://${join(process.cwd(), '../build-web/dist/index.html')}`);
+  await page.goto(`file://${join(process.cwd(), kPageDir, 'index.html')}`);
   await expect(page.locator('#no-start')).toBeVisible();
   await expect(page.locator('#no-start')).toContainText('file://');
   await expect(page.locator('html')).not.toHaveAttribute('data-ready', 'true');
