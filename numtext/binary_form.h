@@ -40,4 +40,15 @@ static_assert(kCoarseFirstPower + kCoarseStep * kCoarseIndexOfOne == 0);
 static_assert(kPow10Coarse[kCoarseIndexOfOne].significand == std::uint64_t{1} << (kFormSignificandBits - 1) &&
               kPow10Coarse[kCoarseIndexOfOne].exponent == 1 - kFormSignificandBits);
 
+// The power 10^scale as the reader has it, for scales from one reduction
+// below the first coarse power up to the last: a coarse power at or above
+// scale, reduced by 10^-d with 0 <= d < kReduceCount.
+constexpr BinaryForm PowerOfTen(int scale) {
+    const int index = scale <= kCoarseFirstPower ? 0 : (scale - kCoarseFirstPower + kCoarseStep - 1) / kCoarseStep;
+    const int reduction = kCoarseFirstPower + kCoarseStep * index - scale;
+    if (reduction == 0) return kPow10Coarse[index];
+    if (index == kCoarseIndexOfOne) return kPow10Reduce[reduction];
+    return RoundedProduct(kPow10Coarse[index], kPow10Reduce[reduction]);
+}
+
 }  // namespace numtext::detail

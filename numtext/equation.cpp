@@ -33,125 +33,15 @@
 
 #include "numtext/binary_form.h"
 #include "numtext/bit_cast.h"
+#include "numtext/decimal_digits.h"
 
 namespace numtext {
 namespace {
 
-using u128 = unsigned __int128;
 using detail::BinaryForm;
-
-// kPow10[i] = 10^i for the significands of at most 19 digits.
-constexpr auto kPow10 = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t power = 1;
-    for (auto& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
-
-// kPow5[i] = 5^i for the scales 10^i of the smallest magnitudes: 5^54
-// (< 2^126) takes the least subnormal, 1E-45, to ten digits.
-constexpr auto kPow5 = [] {
-    std::array<u128, 55> powers{};
-    u128 power = 1;
-    for (auto& p : powers) {
-        p = power;
-        power *= 5;
-    }
-    return powers;
-}();
-
-constexpr std::uint64_t kTenDigitLimit = kPow10[10];
-
-// floor(x * log10(2)), exact for -149 <= x <= 127: the powers of two
-// from the least subnormal to the top of the float range.
-constexpr int FloorLog10Pow2(int x) { return (x * 78913) >> 18; }
-
-// FloorLog10Pow2 against its definition, 10^c <= 2^x < 10^(c+1), in terms
-// that fit 128 bits: for x >= 0, 10^c <= 2^x and floor(2^x / 10) < 10^c; for
-// x < 0 (so c < 0), 2^x >= 10^c as 2^(c-x) <= 5^-c, and 2^x < 10^(c+1) as
-// 5^(-c-1) < 2^(c+1-x).
-constexpr bool FloorLog10Pow2MatchesDefinition() {
-    for (int x = -149; x <= 127; ++x) {
-        const int c = FloorLog10Pow2(x);
-        if (x >= 0) {
-            u128 tenToC = 1;
-            for (int i = 0; i < c; ++i) tenToC *= 10;
-            const u128 twoToX = u128{1} << x;
-            if (c < 0 || !(tenToC <= twoToX && twoToX / 10 < tenToC)) return false;
-        } else {
-            if (c >= 0 || c - x > 127) return false;
-            if (!((u128{1} << (c - x)) <= kPow5[-c] && kPow5[-c - 1] < (u128{1} << (c + 1 - x)))) return false;
-        }
-    }
-    return true;
-}
-static_assert(FloorLog10Pow2MatchesDefinition());
-
-// A finite, non-zero magnitude: significand * 2^exponent.
-struct BinaryMagnitude {
-    std::uint32_t significand;  // 1 .. 2^24 - 1
-    int exponent;               // -149 .. 104
-};
-
-// floor(magnitude * 10^scale), and whether that floor cut anything off.
-struct Scaled {
-    std::uint64_t digits;
-    bool inexact;
-};
-
-// m * 10^s = significand * 5^s * 2^(exponent + s) for 0 <= s <= 54, where
-// the result is below 10^11. The product with 5^s may take up to 150 bits:
-// it is made in two halves, the bits from 2^64 up and the 64 below.
-Scaled ScaleUp(BinaryMagnitude m, int s) {
-    const u128 fivePower = kPow5[s];
-    const int shift = m.exponent + s;
-    if (shift >= 0) return {static_cast<std::uint64_t>((m.significand * fivePower) << shift), false};
-
-    const int dropped = -shift;  // 1 .. 149
-    const u128 lowProduct = u128{m.significand} * static_cast<std::uint64_t>(fivePower);
-    const u128 upper = u128{m.significand} * static_cast<std::uint64_t>(fivePower >> 64) + (lowProduct >> 64);
-    const auto lower = static_cast<std::uint64_t>(lowProduct);
-    if (dropped >= 64) {
-        const int upperDropped = dropped - 64;
-        const u128 upperRest = upper & ((u128{1} << upperDropped) - 1);
-        return {static_cast<std::uint64_t>(upper >> upperDropped), upperRest != 0 || lower != 0};
-    }
-    return {static_cast<std::uint64_t>((upper << (64 - dropped)) | (lower >> dropped)), (lower << (64 - dropped)) != 0};
-}
-
-// m / 10^k for 1 <= k <= 29 and m >= 10^10. Such an m has exponent >= k
-// (its exponent is at least log2(m) - 23, k at most log10(m) - 9), so
-// m / 10^k = (significand * 2^(exponent - k)) / 5^k, below 2^128.
-Scaled ScaleDown(BinaryMagnitude m, int k) {
-    const u128 numerator = u128{m.significand} << (m.exponent - k);
-    const u128 quotient = numerator / kPow5[k];
-    return {static_cast<std::uint64_t>(quotient), numerator - quotient * kPow5[k] != 0};
-}
-
-// The magnitude as digits.rest * 10^(exponent - 9), 10^9 <= digits < 10^10:
-// its first ten significant digits, exponent the power of ten of the first.
-struct TenDigits {
-    std::uint64_t digits;
-    int exponent;
-    bool inexact;  // digits beyond the tenth are not all zero
-};
-
-TenDigits TenSignificantDigits(BinaryMagnitude m) {
-    // 2^(bits-1) <= m < 2^bits, so 10^exponent <= m < 10^(exponent+2).
-    const int bits = static_cast<int>(std::bit_width(m.significand)) + m.exponent;
-    int exponent = FloorLog10Pow2(bits - 1);
-    const int scale = 9 - exponent;
-    Scaled scaled = scale >= 0 ? ScaleUp(m, scale) : ScaleDown(m, -scale);
-    if (scaled.digits >= kTenDigitLimit) {  // m >= 10^(exponent+1): one digit more
-        scaled.inexact |= scaled.digits % 10 != 0;
-        scaled.digits /= 10;
-        ++exponent;
-    }
-    return {scaled.digits, exponent, scaled.inexact};
-}
+using detail::BinaryMagnitude;
+using detail::kPow10;
+using detail::kTenDigitLimit;
 
 // Significant digits as the text shows them: digits * 10^(exponent-count+1),
 // count digits, the last one not zero, exponent the power of the first.
@@ -171,16 +61,6 @@ struct Decimal {
 // ---------------------------------------------------------------------------
 // Reading back: the reader's steps on a decimal.
 
-// 10^scale as the reader has it: a coarse power at or above scale, reduced by
-// 10^-d with 0 <= d < 18.
-constexpr BinaryForm ReaderPowerOfTen(int scale) {
-    const int index = (scale - detail::kCoarseFirstPower + detail::kCoarseStep - 1) / detail::kCoarseStep;
-    const int reduction = detail::kCoarseFirstPower + detail::kCoarseStep * index - scale;
-    if (reduction == 0) return detail::kPow10Coarse[index];
-    if (index == detail::kCoarseIndexOfOne) return detail::kPow10Reduce[reduction];
-    return detail::RoundedProduct(detail::kPow10Coarse[index], detail::kPow10Reduce[reduction]);
-}
-
 // The scales of the decimals written here: from 1E-45 with nine digits,
 // 10^-53, up to 4E38, the digit above the greatest float.
 constexpr int kLeastScale = -53;
@@ -188,7 +68,7 @@ constexpr int kGreatestScale = 38;
 constexpr auto kPowerOfTenByScale = [] {
     std::array<BinaryForm, kGreatestScale - kLeastScale + 1> powers{};
     for (int scale = kLeastScale; scale <= kGreatestScale; ++scale) {
-        powers[scale - kLeastScale] = ReaderPowerOfTen(scale);
+        powers[scale - kLeastScale] = detail::PowerOfTen(scale);
     }
     return powers;
 }();
@@ -434,7 +314,9 @@ bool ReadsBack(Digits v, const Target& target, Layout& layout) {
 // The shortest digits that read back as the target and their layout; false
 // when no digits of up to nine do.
 bool FindShortest(BinaryMagnitude m, const Target& target, Digits& shortest, Layout& layout) {
-    const TenDigits ten = TenSignificantDigits(m);
+    const detail::TenDigits ten = detail::TenSignificantDigits(m);
+    // Digits beyond the tenth that are not all zero.
+    const bool inexact = ten.rest != detail::Rest::Zero;
     auto tryDigits = [&](Digits v) {
         shortest = v;
         return ReadsBack(v, target, layout);
@@ -443,7 +325,7 @@ bool FindShortest(BinaryMagnitude m, const Target& target, Digits& shortest, Lay
         const std::uint64_t unit = kPow10[10 - count];
         const std::uint64_t below = ten.digits / unit;
         const std::uint64_t rest = ten.digits % unit;
-        const bool exact = rest == 0 && !ten.inexact;
+        const bool exact = rest == 0 && !inexact;
         // A neighbour ending in zero is one of fewer digits, tried before;
         // so is the 1 that a carry out of the first digit makes, but for
         // the first digit itself.
@@ -459,7 +341,7 @@ bool FindShortest(BinaryMagnitude m, const Target& target, Digits& shortest, Lay
         const Digits aboveDigits = carries ? Digits{1, 1, ten.exponent + 1} : Digits{above, count, ten.exponent};
         // Nearer first; at the midpoint the even one.
         const std::uint64_t twiceRest = 2 * rest;
-        const bool aboveFirst = twiceRest > unit || (twiceRest == unit && (ten.inexact || (below & 1) != 0));
+        const bool aboveFirst = twiceRest > unit || (twiceRest == unit && (inexact || (below & 1) != 0));
         if (aboveFirst) {
             if (aboveNew && tryDigits(aboveDigits)) return true;
             if (belowNew && tryDigits(belowDigits)) return true;

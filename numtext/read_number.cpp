@@ -373,24 +373,12 @@ ParseResult ParseTrimmed(const char* t, std::size_t length, Decimal& out) {
     return ParseResult::Finite;
 }
 
-// The power 10^scale for kSmallestScale <= scale <= kLargestScale: a coarse
-// power at or above scale, reduced by 10^-d with 0 <= d < 18.
-constexpr BinaryForm PowerOfTen(int scale) {
-    const int index = scale <= detail::kCoarseFirstPower
-                          ? 0
-                          : (scale - detail::kCoarseFirstPower + detail::kCoarseStep - 1) / detail::kCoarseStep;
-    const int reduction = detail::kCoarseFirstPower + detail::kCoarseStep * index - scale;
-    if (reduction == 0) return detail::kPow10Coarse[index];
-    if (index == detail::kCoarseIndexOfOne) return detail::kPow10Reduce[reduction];
-    return detail::RoundedProduct(detail::kPow10Coarse[index], detail::kPow10Reduce[reduction]);
-}
-
-// Every power the reader can use, each made by PowerOfTen itself at compile
+// Every power the reader can use, each made by detail::PowerOfTen at compile
 // time, so a look-up gives the same bits as the two-step reduction.
 constexpr int kScaleCount = kLargestScale - kSmallestScale + 1;
 constexpr std::array<BinaryForm, kScaleCount> MakeScaleTable() {
     std::array<BinaryForm, kScaleCount> table{};
-    for (int scale = kSmallestScale; scale <= kLargestScale; ++scale) table[scale - kSmallestScale] = PowerOfTen(scale);
+    for (int scale = kSmallestScale; scale <= kLargestScale; ++scale) table[scale - kSmallestScale] = detail::PowerOfTen(scale);
     return table;
 }
 constexpr std::array<BinaryForm, kScaleCount> kPowerOfTenByScale = MakeScaleTable();

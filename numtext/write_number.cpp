@@ -19,118 +19,16 @@
 #include <string>
 
 #include "numtext/bit_cast.h"
+#include "numtext/decimal_digits.h"
 #include "numtext/numtext.h"
 
 namespace numtext {
 namespace {
 
-using u128 = unsigned __int128;
-
-template <typename T, std::size_t N>
-constexpr std::array<T, N> PowersOf(unsigned base) {
-    std::array<T, N> powers{};
-    T power = 1;
-    for (std::size_t i = 0; i < N; ++i) {
-        powers[i] = power;
-        power *= base;
-    }
-    return powers;
-}
-
-// kPow10[i] = 10^i, up to the 10^10 that ten digits reach after a carry.
-constexpr auto kPow10 = PowersOf<std::uint64_t, 11>(10);
-// kPow5[j] = 5^j for the scale factors 10^j, 0 <= j <= 13, of values below 10^10.
-constexpr auto kPow5 = PowersOf<std::uint64_t, 14>(5);
-// kPow5Wide[k] = 5^k for the divisors 10^k, 1 <= k <= 29, of values from 10^10 on.
-constexpr auto kPow5Wide = PowersOf<u128, 30>(5);
-
-constexpr std::uint64_t kTenDigitLimit = kPow10[10];
-
-// floor(x * log10(2)) for -10 <= x <= 127: 78913 / 2^18 is log10(2) to within
-// 8e-7, and no x * log10(2) in that range lies that close to an integer.
-constexpr int FloorLog10Pow2(int x) { return (x * 78913) >> 18; }
-
-// Checks FloorLog10Pow2 against its definition, 10^c <= 2^x < 10^(c+1), over
-// the whole range used below.
-constexpr bool FloorLog10Pow2MatchesDefinition() {
-    for (int x = -10; x <= 127; ++x) {
-        const int c = FloorLog10Pow2(x);
-        if (x >= 0) {
-            const u128 two_x = u128{1} << x;
-            u128 ten_c = 1;
-            for (int i = 0; i < c; ++i) ten_c *= 10;
-            // 2^x < 10^(c+1) written as floor(2^x / 10) < 10^c to stay in 128 bits.
-            if (c < 0 || !(ten_c <= two_x && two_x / 10 < ten_c)) return false;
-        } else {
-            // 10^c <= 2^x < 10^(c+1) with c < 0: 10^(-c-1) < 2^(-x) <= 10^(-c).
-            if (c >= 0) return false;
-            const std::uint64_t two_minus_x = std::uint64_t{1} << -x;
-            if (!(kPow10[-c - 1] < two_minus_x && two_minus_x <= kPow10[-c])) return false;
-        }
-    }
-    return true;
-}
-static_assert(FloorLog10Pow2MatchesDefinition());
-
-// A finite magnitude as significand * 2^exponent.
-struct BinaryMagnitude {
-    std::uint32_t significand;  // < 2^24
-    int exponent;               // -149 .. 104
-};
-
-// Where the part cut off by a floor lies against one half of the last unit kept.
-enum class Rest { Zero, BelowHalf, Half, AboveHalf };
-
-template <typename T>
-constexpr Rest CompareWithHalf(T rest, T half) {
-    if (rest == 0) return Rest::Zero;
-    if (rest < half) return Rest::BelowHalf;
-    return rest == half ? Rest::Half : Rest::AboveHalf;
-}
-
-// floor(a * 10^scale) and the rest it cuts off.
-struct Scaled {
-    std::uint64_t digits;
-    Rest rest;
-};
-
-// a * 10^j = significand * 5^j * 2^(exponent + j) for 0 <= j <= 13. Callers
-// pass a >= 2^-10 only, so exponent >= -33 and the product, below
-// 2^24 * 5^13 < 2^55, loses at most 33 bits to the shift.
-constexpr Scaled ScaleUp(BinaryMagnitude a, int j) {
-    const std::uint64_t product = std::uint64_t{a.significand} * kPow5[j];
-    const int shift = a.exponent + j;
-    if (shift >= 0) return {product << shift, Rest::Zero};
-    const int dropped_bits = -shift;
-    const std::uint64_t rest = product & ((std::uint64_t{1} << dropped_bits) - 1);
-    return {product >> dropped_bits, CompareWithHalf(rest, std::uint64_t{1} << (dropped_bits - 1))};
-}
-
-// a / 10^k for 1 <= k <= 29 and a >= 10^(k+9). Such an a is an integer with
-// exponent >= k + 9, so a / 10^k = (significand * 2^(exponent - k)) / 5^k.
-// Against one half the rest compares as 2 * rest against the odd 5^k, so it
-// is never exactly one half.
-constexpr Scaled ScaleDown(BinaryMagnitude a, int k) {
-    const u128 numerator = u128{a.significand} << (a.exponent - k);
-    const u128 divisor = kPow5Wide[k];
-    const u128 quotient = numerator / divisor;
-    const u128 rest = numerator - quotient * divisor;
-    return {static_cast<std::uint64_t>(quotient), CompareWithHalf(2 * rest, divisor)};
-}
-
-// floor(x / 10) with its rest, from floor(x) and the rest of x.
-constexpr Scaled DropLastDigit(Scaled x) {
-    const std::uint64_t digit = x.digits % 10;
-    Rest rest;
-    if (digit > 5) {
-        rest = Rest::AboveHalf;
-    } else if (digit == 5) {
-        rest = x.rest == Rest::Zero ? Rest::Half : Rest::AboveHalf;
-    } else {
-        rest = (digit == 0 && x.rest == Rest::Zero) ? Rest::Zero : Rest::BelowHalf;
-    }
-    return {x.digits / 10, rest};
-}
+using detail::BinaryMagnitude;
+using detail::kPow10;
+using detail::kTenDigitLimit;
+using detail::Rest;
 
 // The magnitude as 0.D * 10^exponent, D held as an integer of `count` digits.
 struct SignificantDigits {
@@ -149,22 +47,13 @@ struct SignificantDigits {
 // rule in RoundToHundredths, which needs an 8 or 9 as the last-but-one digit;
 // the expansion of a binary fraction ends in ...25, ...75 or .5, and the
 // padded form's last-but-one digit is a 0 or that final 5.
-SignificantDigits TenSignificantDigits(BinaryMagnitude a) {
-    // 2^(bits-1) <= a < 2^bits, so 10^(estimate-1) <= a < 10^(estimate+1).
-    const int bits = static_cast<int>(std::bit_width(a.significand)) + a.exponent;
-    int exponent = FloorLog10Pow2(bits - 1) + 1;
-    const int scale = 10 - exponent;
-    Scaled scaled = scale >= 0 ? ScaleUp(a, scale) : ScaleDown(a, -scale);
-    if (scaled.digits >= kTenDigitLimit) {  // a >= 10^estimate: one digit more
-        scaled = DropLastDigit(scaled);
-        ++exponent;
-    }
+SignificantDigits RoundToTenDigits(BinaryMagnitude a) {
+    const detail::TenDigits ten = detail::TenSignificantDigits(a);
+    const int exponent = ten.exponent + 1;
+    const bool round_up = ten.rest == Rest::AboveHalf || (ten.rest == Rest::Half && (ten.digits & 1) != 0);
+    if (!round_up) return {ten.digits, 10, exponent};
 
-    const bool round_up = scaled.rest == Rest::AboveHalf ||
-                          (scaled.rest == Rest::Half && (scaled.digits & 1) != 0);
-    if (!round_up) return {scaled.digits, 10, exponent};
-
-    std::uint64_t value = scaled.digits + 1;
+    std::uint64_t value = ten.digits + 1;
     if (value == kTenDigitLimit) return {1, 1, exponent + 1};
     int count = 10;
     while (value % 10 == 0) {
@@ -328,7 +217,7 @@ std::size_t WriteNumberTo(float value, NumberSettingsRecord settings, char* out)
     // 2^-10 on, 2^(bits-1) <= a with bits >= -9.
     Hundredths hundredths{0, 0};
     if (a.significand != 0 && static_cast<int>(std::bit_width(a.significand)) + a.exponent >= -9) {
-        hundredths = RoundToHundredths(TenSignificantDigits(a));
+        hundredths = RoundToHundredths(RoundToTenDigits(a));
     }
 
     char text[kMaxTextLength];
