@@ -18,7 +18,6 @@
 #include <string_view>
 #include <variant>
 
-#include "numtext/numtext.h"
 #include "window/error_report.h"
 #include "window/layout.h"
 #include "window/list_keys.h"
@@ -162,34 +161,9 @@ val DrawingToJs(const curve::Drawing& drawing) {
     return list;
 }
 
-std::u16string Utf16(const std::string& utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 1;
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
-        i += length;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-// The separators from the browser's language, through the same rule a
-// desktop's locale goes through: the symbols Intl gives, as UTF-8.
-void UseSeparators(const std::string& decimal, const std::string& group) {
-    const numtext::NumberSettingsRecord defaults;
-    numtext::NumberSettings.DecimalSeparator = numtext::ReadLocaleSeparator(Utf16(decimal), defaults.DecimalSeparator);
-    numtext::NumberSettings.ThousandSeparator = numtext::ReadLocaleSeparator(Utf16(group), defaults.ThousandSeparator);
-}
-std::string DecimalInForce() { return std::string(1, numtext::NumberSettings.DecimalSeparator); }
-std::string GroupInForce() { return std::string(1, numtext::NumberSettings.ThousandSeparator); }
+// The separators in force, which the layer loads from the browser's language.
+std::string DecimalInForce() { return std::string(1, window::SeparatorsInForce().DecimalSeparator); }
+std::string GroupInForce() { return std::string(1, window::SeparatorsInForce().ThousandSeparator); }
 
 // The window's controls for a page at the device pixel ratio in a window of
 // cssWidth x cssHeight: each one's name, kind, text, tab position and place
@@ -294,9 +268,9 @@ std::string KeyDown(const std::string& key, bool shift, bool control, bool alt, 
 std::string KeyUp(const std::string& key, bool shift, bool control, bool alt, const std::string& focused, bool armed) {
     return ActionName(window_keys::OnKeyUp(KeyOf(key), {shift, control, alt}, FocusedOf(focused), armed));
 }
-bool ClosesWindow(const std::string& character, bool shift, bool control, bool alt) {
-    const std::u16string c = Utf16(character);
-    return c.size() == 1 && window_keys::ClicksCloseButton(c[0], {shift, control, alt});
+// The key's character as the page has it, in UTF-16.
+bool ClosesWindow(const std::u16string& character, bool shift, bool control, bool alt) {
+    return character.size() == 1 && window_keys::ClicksCloseButton(character[0], {shift, control, alt});
 }
 // The tab stop's control name the focus moves to from focused ("" none) by step.
 std::string NextTabStop(const std::string& focused, int step) {
@@ -502,8 +476,9 @@ public:
     val Report(const std::string& message) {
         return Act([&] { throw std::runtime_error(message); });
     }
-    val RegionalSettingsChanged(const std::string& decimal, const std::string& group) {
-        return Act([&] { UseSeparators(decimal, group); });
+    // After the page's languagechange: the separators of the language now.
+    val RegionalSettingsChanged() {
+        return Act([&] { model_.RegionalSettingsChanged(); });
     }
 
 private:
@@ -565,7 +540,7 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("setShowAllTables", &Window::SetShowAllTables)
         .function("regionalSettingsChanged", &Window::RegionalSettingsChanged)
         .function("report", &Window::Report);
-    emscripten::function("useSeparators", &UseSeparators);
+    emscripten::function("loadSeparators", &window::LoadSeparators);
     emscripten::function("decimalInForce", &DecimalInForce);
     emscripten::function("groupInForce", &GroupInForce);
     emscripten::function("controls", &Controls);

@@ -9,13 +9,6 @@ import { Keyboard } from './keys.js';
 import { Menu } from './menu.js';
 import { Saver } from './save.js';
 
-// The separators of the browser's language: Intl's decimal and group symbols.
-function separators() {
-  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1234567.5);
-  const of = (type, fallback) => parts.find((p) => p.type === type)?.value ?? fallback;
-  return { decimal: of('decimal', '.'), group: of('group', ',') };
-}
-
 // A caption with "&" before its access key: the key underlined.
 function captionInto(element, caption) {
   const at = caption.indexOf('&');
@@ -33,8 +26,8 @@ function captionInto(element, caption) {
 class App {
   constructor(core) {
     this.core = core;
-    const { decimal, group } = separators();
-    core.useSeparators(decimal, group);
+    // The separators of the browser's language, read again on a change of it.
+    core.loadSeparators();
     this.model = new core.Window();
     this.ratio = window.devicePixelRatio || 1;
     this.info = core.windowInfo(this.ratio);
@@ -55,10 +48,7 @@ class App {
     });
     this.layOut();
     window.addEventListener('resize', () => this.layOut());
-    window.addEventListener('languagechange', () => {
-      const now = separators();
-      this.show(this.model.regionalSettingsChanged(now.decimal, now.group));
-    });
+    window.addEventListener('languagechange', () => this.show(this.model.regionalSettingsChanged()));
     this.controls.get('bberechnungen').focus();
   }
 

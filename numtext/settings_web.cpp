@@ -1,0 +1,51 @@
+// The separators of the browser's language: the decimal and group symbols
+// that Intl.NumberFormat writes for navigator.language, or for its own
+// default locale where there is no navigator (Node), read at the moment of
+// the call. A language change shows in navigator.language at once, so a
+// load after the page's languagechange event takes the new symbols.
+#include <emscripten/val.h>
+
+#include <string>
+
+#include "numtext/numtext.h"
+
+namespace numtext {
+
+namespace {
+
+// The language's decimal and group symbols as its form of 1234567.5 has
+// them; empty where that form has none.
+struct Symbols {
+    std::u16string decimal;
+    std::u16string group;
+};
+
+Symbols BrowserSymbols() {
+    using emscripten::val;
+    const val navigator = val::global("navigator");
+    const val language = navigator.isUndefined() ? val::undefined() : navigator["language"];
+    const val parts = val::global("Intl")["NumberFormat"].new_(language).call<val>("formatToParts", 1234567.5);
+    Symbols symbols;
+    const unsigned count = parts["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+        const val part = parts[i];
+        const std::string type = part["type"].as<std::string>();
+        if (type == "decimal") symbols.decimal = part["value"].as<std::u16string>();
+        if (type == "group") symbols.group = part["value"].as<std::u16string>();
+    }
+    return symbols;
+}
+
+}  // namespace
+
+void LoadNumberSettings() {
+    const Symbols symbols = BrowserSymbols();
+    const NumberSettingsRecord defaults;
+    NumberSettings.ThousandSeparator = ReadLocaleSeparator(symbols.group, defaults.ThousandSeparator);
+    NumberSettings.DecimalSeparator = ReadLocaleSeparator(symbols.decimal, defaults.DecimalSeparator);
+}
+
+// The browser's language is the page's: there is nothing to choose.
+void UseUsersDefaultLocale() {}
+
+}  // namespace numtext
