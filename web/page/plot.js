@@ -80,10 +80,19 @@ export class Plot {
     const c = this.context;
     c.save();
     c.setTransform(1, 0, 0, 1, 0, 0);
-    for (const p of this.app.model.plotDrawing()) this.draw(c, p);
+    const asked = performance.now();
+    const drawing = this.app.model.plotDrawing();
+    this.crossed(performance.now() - asked);
+    for (const p of drawing) this.draw(c, p);
     c.restore();
     this.canvas.setAttribute('aria-label', this.app.model.plotDescription());
     this.canvas.dataset.painted = String(Number(this.canvas.dataset.painted ?? 0) + 1);
+  }
+
+  // The milliseconds spent so far fetching the drawing from the layer, for
+  // the benchmarks.
+  crossed(ms) {
+    this.canvas.dataset.crossingMs = String(Number(this.canvas.dataset.crossingMs ?? 0) + ms);
   }
 
   draw(c, p, scale = 1) {
