@@ -1,5 +1,6 @@
 // The plot: a canvas at the screen's own pixels, painted by walking the
-// layer's drawing list; pointer events of mouse, pen and touch go to the
+// layer's drawing list (its base kept as a picture while the view stays,
+// the overlay of selection and pointer painted over it); pointer events of mouse, pen and touch go to the
 // layer (hover read-out, click or tap to select, wheel to zoom, drag to
 // pan, double click to reset, right click for the context menu).
 const kWheelNotch = 100;      // a browser's pixels per wheel notch
@@ -103,8 +104,13 @@ export class Plot {
   keepBase(layers) {
     const { width, height } = this.canvas;
     let picture = this.base?.picture;
-    if (!picture || picture.width !== width || picture.height !== height) picture = new OffscreenCanvas(width, height);
-    const c = picture.getContext('2d');
+    if (!picture || picture.width !== width || picture.height !== height) {
+      // A canvas of the document's, whose texts take the document's fonts.
+      picture = document.createElement('canvas');
+      picture.width = width;
+      picture.height = height;
+    }
+    const c = picture.getContext('2d', { alpha: false });
     c.save();
     c.setTransform(1, 0, 0, 1, 0, 0);
     if (layers.base) this.drawList(c, layers.base);
