@@ -15,7 +15,9 @@ export class Plot {
     // The drawing's commands and the pointer's rules, as the layer has them.
     this.constants = app.core.plotConstants();
     this.colours = new Map();  // CSS colours by 0xRRGGBB
-    this.base = null;          // the picture of the drawing's base, and its version
+    this.picture = null;       // a canvas for a picture of the drawing's base
+    this.base = null;          // the picture kept, and the base's version it shows
+    this.paintedVersion = -1;  // the base's version painted last
     this.scale = app.info.dpi / 96;
     this.pressed = null;
     this.wheel = 0;
@@ -66,6 +68,7 @@ export class Plot {
     };
     this.app.model.setCanvas(this.canvas.width, this.canvas.height, this.app.info.dpi, em, this.smallHeight, measure);
     this.base = null;
+    this.paintedVersion = -1;
     this.changed();
   }
 
@@ -80,40 +83,52 @@ export class Plot {
     });
   }
 
-  // The layer's drawing: its base painted once into a picture kept while
-  // its version stays (a pointer move sends only the overlay), the overlay
-  // over it.
+  // The layer's drawing: its base, then the overlay over it. The base the
+  // same twice in a row (the pointer moving over a still view), a picture
+  // of it is kept while its version stays, and a pointer move fetches and
+  // paints only the overlay; while the view changes, the base is painted
+  // directly, which costs less.
   paint() {
     const c = this.context;
     const asked = performance.now();
     const layers = this.app.model.plotDrawing(this.base?.version ?? -1);
     this.crossed(performance.now() - asked);
     if (layers) {
-      if (layers.base || !this.base) this.keepBase(layers);
       c.save();
       c.setTransform(1, 0, 0, 1, 0, 0);
-      c.imageSmoothingEnabled = false;
-      c.drawImage(this.base.picture, 0, 0);
+      // A base sent is a new one: kept when it was painted last time too.
+      if (layers.base) {
+        if (layers.version === this.paintedVersion) this.keepBase(layers);
+        else this.base = null;
+      }
+      if (this.base) {
+        c.imageSmoothingEnabled = false;
+        c.drawImage(this.base.picture, 0, 0);
+      } else {
+        this.drawList(c, layers.base);
+      }
       this.drawList(c, layers.overlay);
       c.restore();
+      this.paintedVersion = layers.version;
     }
     this.canvas.setAttribute('aria-label', this.app.model.plotDescription());
     this.canvas.dataset.painted = String(Number(this.canvas.dataset.painted ?? 0) + 1);
   }
 
+  // A picture of the layers' base, kept as the base of their version.
   keepBase(layers) {
     const { width, height } = this.canvas;
-    let picture = this.base?.picture;
+    let picture = this.picture;
     if (!picture || picture.width !== width || picture.height !== height) {
       // A canvas of the document's, whose texts take the document's fonts.
-      picture = document.createElement('canvas');
+      picture = this.picture = document.createElement('canvas');
       picture.width = width;
       picture.height = height;
     }
     const c = picture.getContext('2d', { alpha: false });
     c.save();
     c.setTransform(1, 0, 0, 1, 0, 0);
-    if (layers.base) this.drawList(c, layers.base);
+    this.drawList(c, layers.base);
     c.restore();
     this.base = { version: layers.version, picture };
   }
