@@ -15,7 +15,7 @@ export class Plot {
     // The drawing's commands and the pointer's rules, as the layer has them.
     this.constants = app.core.plotConstants();
     this.colours = new Map();  // CSS colours by 0xRRGGBB
-    this.picture = null;       // a canvas for a picture of the drawing's base
+    this.baseCanvas = null;    // a canvas for a picture of the drawing's base
     this.base = null;          // the picture kept, and the base's version it shows
     this.paintedVersion = -1;  // the base's version painted last
     this.scale = app.info.dpi / 96;
@@ -118,10 +118,10 @@ export class Plot {
   // A picture of the layers' base, kept as the base of their version.
   keepBase(layers) {
     const { width, height } = this.canvas;
-    let picture = this.picture;
+    let picture = this.baseCanvas;
     if (!picture || picture.width !== width || picture.height !== height) {
       // A canvas of the document's, whose texts take the document's fonts.
-      picture = this.picture = document.createElement('canvas');
+      picture = this.baseCanvas = document.createElement('canvas');
       picture.width = width;
       picture.height = height;
     }
