@@ -2,7 +2,8 @@
 //  - a click of 100000 rows from the key event to the end of painting, the
 //    median of N, beside the Qt program's click (app_bench_click) when given;
 //  - with ten million rows in the list: a selection step, a pointer move, a
-//    wheel notch and a drag step, each from the event to the end of painting;
+//    wheel notch and a drag step, each from the event to the end of painting,
+//    and of that the share spent fetching the plot's drawing from the layer;
 //  - the core's memory per row, as the module's heap over ten million rows.
 //
 //   node bench/web_bench_page.mjs URL [N]     (bench/web_bench_page.sh serves the page and runs it)
@@ -53,15 +54,24 @@ const timings = await page.evaluate(async (runs) => {
   const pointer = (type, x, extra = {}) => plot.dispatchEvent(new PointerEvent(type, {
     pointerId: 1, pointerType: 'mouse', clientX: x, clientY: cy, bubbles: true, ...extra }));
   const steps = { selection: [], pointer: [], wheel: [], drag: [] };
+  // Of each step, the time the plot spent fetching the drawing from the
+  // layer (the call into the module and the drawing's crossing back).
+  const crossing = { selection: [], pointer: [], wheel: [], drag: [] };
+  const crossed = () => Number(plot.dataset.crossingMs ?? 0);
+  const timed = async (what, act) => {
+    const before = crossed();
+    steps[what].push(await time(act));
+    crossing[what].push(crossed() - before);
+  };
   for (let i = 0; i < runs; ++i)
-    steps.selection.push(await time(() => list.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true }))));
-  for (let i = 0; i < runs; ++i) steps.pointer.push(await time(() => pointer('pointermove', cx + (i % 2 ? 10 : -10))));
+    await timed('selection', () => list.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true })));
+  for (let i = 0; i < runs; ++i) await timed('pointer', () => pointer('pointermove', cx + (i % 2 ? 10 : -10)));
   for (let i = 0; i < runs; ++i)
-    steps.wheel.push(await time(() => plot.dispatchEvent(new WheelEvent('wheel', {
-      deltaY: i % 2 ? 100 : -100, clientX: cx, clientY: cy, bubbles: true, cancelable: true }))));
+    await timed('wheel', () => plot.dispatchEvent(new WheelEvent('wheel', {
+      deltaY: i % 2 ? 100 : -100, clientX: cx, clientY: cy, bubbles: true, cancelable: true })));
   plot.setPointerCapture = () => {};
   pointer('pointerdown', cx, { button: 0, buttons: 1 });
-  for (let i = 0; i < runs; ++i) steps.drag.push(await time(() => pointer('pointermove', cx + (i % 2 ? 10 : 0) + 5, { buttons: 1 })));
+  for (let i = 0; i < runs; ++i) await timed('drag', () => pointer('pointermove', cx + (i % 2 ? 10 : 0) + 5, { buttons: 1 }));
   pointer('pointerup', cx, { button: 0 });
 
   // The core's memory per row, in a module of its own doing the same.
@@ -72,7 +82,7 @@ const timings = await page.evaluate(async (runs) => {
   const before = core.heapBytes(), entriesBefore = model.entryCount();
   while (model.entryCount() < 10_000_000) model.click('1', '2', '-3', '0', '100000', '1');
   const perRow = (core.heapBytes() - before) / (model.entryCount() - entriesBefore);
-  return { clicks, steps, perRow };
+  return { clicks, steps, crossing, perRow };
 }, runs);
 
 const clickMedian = median(timings.clicks);
@@ -81,7 +91,11 @@ if (process.env.KB_QT_CLICK_MS) {
   console.log(`  the Qt program's click: ${Number(process.env.KB_QT_CLICK_MS).toFixed(2)} ms; ratio page / Qt ${(clickMedian / Number(process.env.KB_QT_CLICK_MS)).toFixed(2)}`);
 }
 console.log('with ten million rows in the list, event to painted:');
-for (const [what, t] of Object.entries(timings.steps))
-  console.log(`  ${what.padEnd(10)} median ${median(t).toFixed(2)} ms, max ${Math.max(...t).toFixed(2)} ms`);
+const sum = (v) => v.reduce((a, b) => a + b, 0);
+for (const [what, t] of Object.entries(timings.steps)) {
+  const c = timings.crossing[what];
+  console.log(`  ${what.padEnd(10)} median ${median(t).toFixed(2)} ms, max ${Math.max(...t).toFixed(2)} ms; ` +
+              `fetching the drawing: median ${median(c).toFixed(3)} ms, ${(100 * sum(c) / sum(t)).toFixed(1)} % of the steps' time`);
+}
 console.log(`the core's memory: ${timings.perRow.toFixed(1)} bytes per row`);
 await browser.close();

@@ -41,8 +41,11 @@ public:
         }
     }
     void operator()(const curve::Line& l) {
-        Smooth(l.dashed);
-        painter_.setPen(QPen(Colour(l.colour), l.width, l.dashed ? Qt::DashLine : Qt::SolidLine));
+        const auto dash = curve::look::DashFor(l.dash, l.width);
+        Smooth(dash.has_value());
+        QPen pen(Colour(l.colour), l.width, Qt::SolidLine, Cap(curve::look::kLineCap));
+        if (dash) pen.setDashPattern(Dashes(*dash, l.width));
+        painter_.setPen(pen);
         painter_.drawLine(ToQt(l.from), ToQt(l.to));
     }
     void operator()(const curve::Polyline& l) {
@@ -52,9 +55,8 @@ public:
         for (const curve::Point& p : l.points) polyline_ << ToQt(p);
         // Bevel joins: round ones cost several times as much to stroke on
         // a line of a thousand points and look the same at this width.
-        QPen pen(Colour(l.colour), l.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
-        if (l.dash > 0 && l.dash < curve::look::kDashCount)  // in pen widths, as Qt counts them
-            pen.setDashPattern({curve::look::kDashes[l.dash][0], curve::look::kDashes[l.dash][1]});
+        QPen pen(Colour(l.colour), l.width, Qt::SolidLine, Cap(curve::look::kCurveCap), Qt::BevelJoin);
+        if (const auto dash = curve::look::DashFor(l.dash, l.width)) pen.setDashPattern(Dashes(*dash, l.width));
         painter_.setPen(pen);
         painter_.drawPolyline(polyline_);
     }
@@ -65,11 +67,18 @@ public:
         painter_.drawEllipse(ToQt(c.centre), c.radius, c.radius);
         painter_.setBrush(Qt::NoBrush);
     }
-    // A text on a thin halo of the background: the text in the background's
-    // colour a pixel or so to each side, then the text.
+    // A text on its halo: the text in the halo's colour moved a pixel or so
+    // each way, then the text, its line placed in its box as look says.
     void operator()(const curve::Text& t) {
-        const double halo = curve::HaloWidth(t.height);
-        const QPointF offsets[] = {{-halo, 0}, {halo, 0}, {0, -halo}, {0, halo}};
+        const double halo = curve::look::HaloWidth(t.height);
+        const QFontMetricsF metrics(painter_.font());
+        const QPointF at(t.topLeft.x, curve::look::TextLineTop(t.topLeft.y, t.height, metrics.height()));
+        const auto draw = [&](const auto& paint) {
+            painter_.setPen(Colour(curve::look::kHalo));
+            for (const auto& d : curve::look::kHaloDirections) paint(at + QPointF(d[0] * halo, d[1] * halo));
+            painter_.setPen(Colour(t.colour));
+            paint(at);
+        };
         if (texts_ != nullptr) {
             if (texts_->size() > CurvePlot::kMostTexts) texts_->clear();
             const auto [kept, added] = texts_->try_emplace(t.text);
@@ -78,21 +87,12 @@ public:
                 kept->second.setTextFormat(Qt::PlainText);
                 kept->second.prepare(QTransform(), painter_.font());
             }
-            // Centred in the box as the rectangle's alignment would.
-            const QPointF at(t.topLeft.x, t.topLeft.y + (t.height - QFontMetricsF(painter_.font()).height()) / 2);
-            painter_.setPen(Colour(curve::look::kBackground));
-            for (const QPointF& offset : offsets) painter_.drawStaticText(at + offset, kept->second);
-            painter_.setPen(Colour(t.colour));
-            painter_.drawStaticText(at, kept->second);
+            draw([&](const QPointF& topLeft) { painter_.drawStaticText(topLeft, kept->second); });
             return;
         }
-        // A little wider than measured, so that rounding never wraps or cuts the last glyph.
-        const QRectF box(t.topLeft.x, t.topLeft.y, t.width + 2, t.height);
         const QString text = FromUtf8(t.text);
-        painter_.setPen(Colour(curve::look::kBackground));
-        for (const QPointF& offset : offsets) painter_.drawText(box.translated(offset), Qt::AlignLeft | Qt::AlignVCenter, text);
-        painter_.setPen(Colour(t.colour));
-        painter_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        const double ascent = metrics.ascent();
+        draw([&](const QPointF& topLeft) { painter_.drawText(topLeft + QPointF(0, ascent), text); });
     }
     void operator()(const curve::Clip& c) {
         if (c.box) painter_.setClipRect(ToQt(*c.box));
@@ -101,6 +101,13 @@ public:
 
 private:
     void Smooth(bool on) { painter_.setRenderHint(QPainter::Antialiasing, on); }
+    static Qt::PenCapStyle Cap(curve::look::Cap cap) { return cap == curve::look::Cap::Square ? Qt::SquareCap : Qt::FlatCap; }
+    // A pattern in pixels as Qt counts it: in the pen's widths (a pen of no
+    // width is a pixel wide).
+    static QList<qreal> Dashes(const curve::look::DashLengths& dash, double width) {
+        const double unit = width > 0 ? width : 1;
+        return {dash.on / unit, dash.off / unit};
+    }
 
     QPainter& painter_;
     CurvePlot::Texts* texts_;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <variant>
 
+#include "web/bindings_drawing.h"
 #include "window/error_report.h"
 #include "window/layout.h"
 #include "window/list_keys.h"
@@ -60,106 +61,6 @@ val Outcome(const window::Changes& changes, const std::optional<error_report::Di
 }
 
 std::string MessageOfCurrent() { return error_report::ErrorReport::MessageOf(std::current_exception()); }
-
-std::string Hex(curve::look::Rgb c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
-    return text;
-}
-
-val Colour(const std::optional<curve::look::Rgb>& c) { return c ? val(Hex(*c)) : val::null(); }
-
-// One primitive of the layer's drawing as a plain object the page's painter
-// walks: its kind in "kind" and its fields by name.
-struct PrimitiveToJs {
-    val operator()(const curve::Rectangle& r) const {
-        val o = Box(r.box, "rect");
-        o.set("fill", Colour(r.fill));
-        o.set("stroke", Colour(r.stroke));
-        return o;
-    }
-    val operator()(const curve::Line& l) const {
-        val o = Kind("line");
-        o.set("x1", l.from.x);
-        o.set("y1", l.from.y);
-        o.set("x2", l.to.x);
-        o.set("y2", l.to.y);
-        o.set("colour", Hex(l.colour));
-        o.set("width", l.width);
-        o.set("dashed", l.dashed);
-        return o;
-    }
-    val operator()(const curve::Polyline& l) const {
-        val o = Kind("polyline");
-        val points = val::array();
-        for (const curve::Point& p : l.points) {
-            points.call<void>("push", p.x);
-            points.call<void>("push", p.y);
-        }
-        o.set("points", points);
-        o.set("colour", Hex(l.colour));
-        o.set("width", l.width);
-        if (l.dash > 0 && l.dash < curve::look::kDashCount) {
-            val dash = val::array();
-            dash.call<void>("push", curve::look::kDashes[l.dash][0] * l.width);
-            dash.call<void>("push", curve::look::kDashes[l.dash][1] * l.width);
-            o.set("dash", dash);
-        } else {
-            o.set("dash", val::null());
-        }
-        return o;
-    }
-    val operator()(const curve::Circle& c) const {
-        val o = Kind("circle");
-        o.set("x", c.centre.x);
-        o.set("y", c.centre.y);
-        o.set("radius", c.radius);
-        o.set("fill", Colour(c.fill));
-        o.set("stroke", Colour(c.stroke));
-        o.set("strokeWidth", c.strokeWidth);
-        return o;
-    }
-    val operator()(const curve::Text& t) const {
-        val o = Kind("text");
-        o.set("text", t.text);
-        o.set("x", t.topLeft.x);
-        o.set("y", t.topLeft.y);
-        o.set("width", t.width);
-        o.set("height", t.height);
-        o.set("colour", Hex(t.colour));
-        o.set("halo", curve::HaloWidth(t.height));
-        return o;
-    }
-    val operator()(const curve::Clip& c) const {
-        if (!c.box) {
-            val o = Kind("clip");
-            o.set("box", val::null());
-            return o;
-        }
-        val o = Box(*c.box, "clip");
-        return o;
-    }
-
-    static val Kind(const char* kind) {
-        val o = val::object();
-        o.set("kind", std::string(kind));
-        return o;
-    }
-    static val Box(const curve::Box& b, const char* kind) {
-        val o = Kind(kind);
-        o.set("left", b.left);
-        o.set("top", b.top);
-        o.set("width", b.width);
-        o.set("height", b.height);
-        return o;
-    }
-};
-
-val DrawingToJs(const curve::Drawing& drawing) {
-    val list = val::array();
-    for (const curve::Primitive& p : drawing) list.call<void>("push", std::visit(PrimitiveToJs{}, p));
-    return list;
-}
 
 // The separators in force, which the layer loads from the browser's language.
 std::string DecimalInForce() { return std::string(1, window::SeparatorsInForce().DecimalSeparator); }
@@ -410,18 +311,23 @@ public:
                                 dpi};
         measure_ = std::move(measure);
     }
-    val PlotDrawing() {
+    // The plot's drawing as drawing_js::Layers, for a page holding a picture
+    // of the base of version held (-1: none).
+    val PlotDrawing(double held) {
         try {
-            return DrawingToJs(model_.PlotDrawing(canvas_));
+            const curve::Drawing& drawing = model_.PlotDrawing(canvas_);
+            return drawing_js::Layers(drawing, model_.PlotBaseEnd(), model_.PlotBaseVersion(), held,
+                                      canvas_.metrics.smallHeight);
         } catch (...) {
-            return val::array();
+            return val::null();
         }
     }
     val PictureDrawing() {
         try {
-            return DrawingToJs(model_.PictureDrawing(canvas_));
+            const curve::Drawing drawing = model_.PictureDrawing(canvas_);
+            return drawing_js::Encoded(drawing, 0, drawing.size(), canvas_.metrics.smallHeight);
         } catch (...) {
-            return val::array();
+            return val::null();
         }
     }
     std::string PlotSvg() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <cmath>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
         scaled_ = GetGraphicsMode(dc_) == GM_ADVANCED && GetWorldTransform(dc_, &transform) &&
                   (transform.eM11 != 1 || transform.eM22 != 1);
         SetBkMode(dc_, TRANSPARENT);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc_, &metrics);
+        lineHeight_ = metrics.tmHeight;
         oldPen_ = SelectObject(dc_, GetStockObject(NULL_PEN));
         oldBrush_ = SelectObject(dc_, GetStockObject(NULL_BRUSH));
     }
@@ -68,12 +72,12 @@ public:
         }
     }
     void operator()(const curve::Line& l) {
-        if (l.dashed && scaled_) {
-            Dashes(l);
+        if (const auto dash = curve::look::DashFor(l.dash, l.width)) {
+            points_.assign({POINT{Round(l.from.x), Round(l.from.y)}, POINT{Round(l.to.x), Round(l.to.y)}});
+            Stroke(l.colour, l.width, *dash, curve::look::kLineCap);
             return;
         }
-        // A dashed pen is one pixel wide: GDI draws wider ones solid.
-        Gdi pen(l.dashed ? CreatePen(PS_DASH, 1, Colour(l.colour)) : CreatePen(PS_SOLID, Round(l.width), Colour(l.colour)));
+        Gdi pen(CreatePen(PS_SOLID, Round(l.width), Colour(l.colour)));
         SelectObject(dc_, pen.object);
         MoveToEx(dc_, Round(l.from.x), Round(l.from.y), nullptr);
         LineTo(dc_, Round(l.to.x), Round(l.to.y));
@@ -83,28 +87,7 @@ public:
         points_.clear();
         points_.reserve(l.points.size());
         for (const curve::Point& p : l.points) points_.push_back({Round(p.x), Round(p.y)});
-        const int width = std::max(1, Round(l.width));
-        LOGBRUSH brush{BS_SOLID, Colour(l.colour), 0};
-        if (l.dash <= 0 || l.dash >= curve::look::kDashCount) {
-            Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, width, &brush, 0, nullptr));
-            SelectObject(dc_, pen.object);
-            Polyline(dc_, points_.data(), static_cast<int>(points_.size()));
-            SelectObject(dc_, GetStockObject(NULL_PEN));
-            return;
-        }
-        // A dashed curve: its pattern's lengths in the pen's widths, its
-        // dashes ending flat, as they end in the SVG.
-        DWORD pattern[2] = {};
-        for (int i = 0; i < 2; ++i)
-            pattern[i] = static_cast<DWORD>(std::max(1, Round(curve::look::kDashes[l.dash][i] * width)));
-        if (scaled_) {
-            DashedPieces(width, brush, pattern);
-            return;
-        }
-        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, width, &brush, 2, pattern));
-        SelectObject(dc_, pen.object);
-        Polyline(dc_, points_.data(), static_cast<int>(points_.size()));
-        SelectObject(dc_, GetStockObject(NULL_PEN));
+        Stroke(l.colour, l.width, curve::look::DashFor(l.dash, l.width), curve::look::kCurveCap);
     }
     void operator()(const curve::Circle& c) {
         const int x = Round(c.centre.x), y = Round(c.centre.y), r = Round(c.radius);
@@ -116,14 +99,15 @@ public:
         SelectObject(dc_, GetStockObject(NULL_PEN));
         SelectObject(dc_, GetStockObject(NULL_BRUSH));
     }
-    // A text on a thin halo of the background: the text in the background's
-    // colour a pixel or so to each side, then the text.
+    // A text on its halo: the text in the halo's colour moved a pixel or so
+    // each way, then the text, its line placed in its box as look says.
     void operator()(const curve::Text& t) {
         const std::wstring text = Wide(t.text);
-        const int x = Round(t.topLeft.x), y = Round(t.topLeft.y), halo = Round(curve::HaloWidth(t.height));
-        SetTextColor(dc_, Colour(curve::look::kBackground));
-        for (const POINT offset : {POINT{-halo, 0}, POINT{halo, 0}, POINT{0, -halo}, POINT{0, halo}})
-            TextOutW(dc_, x + offset.x, y + offset.y, text.c_str(), static_cast<int>(text.size()));
+        const int x = Round(t.topLeft.x), y = Round(curve::look::TextLineTop(t.topLeft.y, t.height, lineHeight_));
+        const int halo = Round(curve::look::HaloWidth(t.height));
+        SetTextColor(dc_, Colour(curve::look::kHalo));
+        for (const auto& d : curve::look::kHaloDirections)
+            TextOutW(dc_, x + d[0] * halo, y + d[1] * halo, text.c_str(), static_cast<int>(text.size()));
         SetTextColor(dc_, Colour(t.colour));
         TextOutW(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
     }
@@ -142,34 +126,39 @@ public:
     }
 
 private:
-    // A dashed line in a picture, whose world transform widens the pen,
-    // which GDI then draws solid: its dashes one by one, as the dashed pen
-    // counts them on screen (18 pixels on and 6 off along the longer of the
-    // line's two directions), each a solid line that the transform scales
-    // like everything else.
-    void Dashes(const curve::Line& l) {
-        const int x = Round(l.from.x), y = Round(l.from.y), dx = Round(l.to.x) - x, dy = Round(l.to.y) - y;
-        const int steps = std::max(std::abs(dx), std::abs(dy));
-        const auto at = [steps](int step, int d) {
-            return static_cast<int>(std::lround(static_cast<double>(d) * step / steps));
-        };
-        Gdi pen(CreatePen(PS_SOLID, 1, Colour(l.colour)));
-        SelectObject(dc_, pen.object);
-        for (int on = 0; on < steps; on += 18 + 6) {
-            const int off = std::min(on + 18, steps);
-            MoveToEx(dc_, x + at(on, dx), y + at(on, dy), nullptr);
-            LineTo(dc_, x + at(off, dx), y + at(off, dy));
+    // The path in points_ with a geometric pen of this width, its ends as
+    // cap says and its pieces joined bevelled, solid or in dashes whose
+    // lengths are the pattern's whole pixels.
+    void Stroke(curve::look::Rgb colour, double penWidth, std::optional<curve::look::DashLengths> dash, curve::look::Cap cap) {
+        const int width = std::max(1, Round(penWidth));
+        const DWORD end = cap == curve::look::Cap::Square ? PS_ENDCAP_SQUARE : PS_ENDCAP_FLAT;
+        LOGBRUSH brush{BS_SOLID, Colour(colour), 0};
+        if (!dash) {
+            Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | end | PS_JOIN_BEVEL, width, &brush, 0, nullptr));
+            SelectObject(dc_, pen.object);
+            Polyline(dc_, points_.data(), static_cast<int>(points_.size()));
+            SelectObject(dc_, GetStockObject(NULL_PEN));
+            return;
         }
+        const DWORD pattern[2] = {static_cast<DWORD>(std::max(1, Round(dash->on))),
+                                  static_cast<DWORD>(std::max(1, Round(dash->off)))};
+        if (scaled_) {
+            DashedPieces(width, end, brush, pattern);
+            return;
+        }
+        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | end | PS_JOIN_BEVEL, width, &brush, 2, pattern));
+        SelectObject(dc_, pen.object);
+        Polyline(dc_, points_.data(), static_cast<int>(points_.size()));
         SelectObject(dc_, GetStockObject(NULL_PEN));
     }
 
     // A dashed curve in a picture (points_): Wine widens a user-style pen
     // by the world transform but keeps its dashes as long as on screen, so
     // the dashes are cut out here one by one, along the curve as the pen
-    // counts them, each drawn with a solid pen with flat ends that the
+    // counts them, each drawn with a solid pen with the path's ends that the
     // transform scales like everything else.
-    void DashedPieces(int width, const LOGBRUSH& brush, const DWORD pattern[2]) {
-        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, width, &brush, 0, nullptr));
+    void DashedPieces(int width, DWORD end, const LOGBRUSH& brush, const DWORD pattern[2]) {
+        Gdi pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | end | PS_JOIN_BEVEL, width, &brush, 0, nullptr));
         SelectObject(dc_, pen.object);
         std::vector<POINT> dash;
         const auto draw = [&] {
@@ -200,6 +189,7 @@ private:
 
     HDC dc_;
     bool scaled_ = false;  // a picture's world transform is in force
+    double lineHeight_ = 0;  // the small font's
     HGDIOBJ oldPen_, oldBrush_;
     int clipSaved_ = 0;  // SaveDC's level while a clip is in force
     std::vector<POINT> points_;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kTicksWanted = 4;     // steps across a range, about
 constexpr double kSmallestStep = 0.01;  // the labels' last decimal
-constexpr double kZoomPerNotch = 1.25;
 
 // The smallest of 1, 2, 5 times a power of ten that is at least raw.
 double RoundStep(double raw) {

@@ -112,7 +112,10 @@ std::optional<View> FullExtent(const TableCurves& curves);
 Point ToPixel(const View& view, const Area& area, Point value);
 Point ToValue(const View& view, const Area& area, Point pixel);
 
-// The wheel: notches > 0 zoom in, both axes by 1.25 a notch, around the
+// The zoom of one notch of the wheel (a pinch counts in these notches too).
+inline constexpr double kZoomPerNotch = 1.25;
+
+// The wheel: notches > 0 zoom in, both axes by kZoomPerNotch a notch, around the
 // value under pixel. Nothing (the view stays) where a tick step would fall
 // below 0.01 or a bound would leave the finite 32-bit floats.
 std::optional<View> Zoomed(const View& view, const Area& area, Point pixel, int notches);

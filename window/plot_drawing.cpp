@@ -62,8 +62,8 @@ public:
     void Fill(const Box& box, look::Rgb colour) { out_.push_back(Rectangle{box, colour, std::nullopt}); }
     void Frame(const Box& box, look::Rgb colour) { out_.push_back(Rectangle{box, std::nullopt, colour}); }
     void FilledFrame(const Box& box, look::Rgb fill, look::Rgb stroke) { out_.push_back(Rectangle{box, fill, stroke}); }
-    void DrawLine(Point from, Point to, look::Rgb colour, double width = 1, bool dashed = false) {
-        out_.push_back(Line{from, to, colour, width, dashed});
+    void DrawLine(Point from, Point to, look::Rgb colour, double width = 1, int dash = 0) {
+        out_.push_back(Line{from, to, colour, width, dash});
     }
     void Write(std::string text, Point topLeft, double width, look::Rgb colour) {
         out_.push_back(Text{std::move(text), topLeft, width, lineHeight_, colour});
@@ -247,7 +247,7 @@ void Curves(Painter& p, const Frame& frame, const PlotTables& tables) {
 double PointerRadius(double em) { return std::max(3.0, em * look::kPointerRadius); }
 
 // A line of the overlay, less its parts over the texts' boxes.
-void LineAround(Painter& p, Point from, Point to, look::Rgb colour, bool dashed, const std::vector<Box>& texts) {
+void LineAround(Painter& p, Point from, Point to, look::Rgb colour, int dash, const std::vector<Box>& texts) {
     std::vector<std::array<double, 2>> hidden;
     for (const Box& t : texts)
         if (const auto part = InsideOf(from, to, t)) hidden.push_back(*part);
@@ -255,17 +255,17 @@ void LineAround(Painter& p, Point from, Point to, look::Rgb colour, bool dashed,
     double at = 0;
     const auto point = [&](double t) { return Point{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}; };
     for (const auto& part : hidden) {
-        if (part[0] > at) p.DrawLine(point(at), point(part[0]), colour, 1, dashed);
+        if (part[0] > at) p.DrawLine(point(at), point(part[0]), colour, 1, dash);
         at = std::max(at, part[1]);
     }
-    if (at < 1) p.DrawLine(point(at), to, colour, 1, dashed);
+    if (at < 1) p.DrawLine(point(at), to, colour, 1, dash);
 }
 
 void OverlayMarks(Painter& p, const Overlay& overlay, const Box& box, const PlotTables& tables,
                   const std::vector<Box>& texts) {
-    if (overlay.secant) LineAround(p, (*overlay.secant)[0], (*overlay.secant)[1], look::kSecant, true, texts);
+    if (overlay.secant) LineAround(p, (*overlay.secant)[0], (*overlay.secant)[1], look::kSecant, look::kSecantDash, texts);
     if (overlay.guideAt)
-        LineAround(p, {*overlay.guideAt, box.top}, {*overlay.guideAt, box.top + box.height}, look::kGuide, false, texts);
+        LineAround(p, {*overlay.guideAt, box.top}, {*overlay.guideAt, box.top + box.height}, look::kGuide, 0, texts);
     const double radius = PointerRadius(p.Em());
     const auto points = [&](const Overlay::Row& row, bool filled) {
         const std::optional<Point> at[kSeriesCount] = {row.onFunction, row.onSlope};

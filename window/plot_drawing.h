@@ -79,7 +79,7 @@ struct Line {
     Point from, to;
     look::Rgb colour;
     double width;
-    bool dashed = false;
+    int dash = 0;  // a pattern of look::kDashes; 0 solid, look::kSecantDash the secant's
     bool operator==(const Line&) const = default;
 };
 struct Polyline {
@@ -105,7 +105,8 @@ struct Rectangle {
     bool operator==(const Rectangle&) const = default;
 };
 // One line of text in the small font, its box's top left corner at topLeft
-// (the box is as wide and high as the metrics said).
+// (the box is as wide and high as the metrics said), placed in its box and
+// on its halo as look says (look::TextLineTop, look::kHalo).
 struct Text {
     std::string text;  // UTF-8
     Point topLeft;
@@ -119,9 +120,8 @@ struct Clip {
     bool operator==(const Clip&) const = default;
 };
 
-// How far a text's halo of the background reaches beyond its glyphs: a
-// pixel at the design density, more on denser screens.
-inline double HaloWidth(double textHeight) { return textHeight >= 18 ? std::round(textHeight / 12) : 1.0; }
+// How far a text's halo reaches beyond its glyphs (look::HaloWidth).
+using look::HaloWidth;
 
 using Primitive = std::variant<Rectangle, Line, Polyline, Circle, Text, Clip>;
 using Drawing = std::vector<Primitive>;

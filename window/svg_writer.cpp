@@ -14,8 +14,8 @@ namespace {
 
 // The small font's line height, which a Text's box has, against its size
 // (em): sans-serif faces take about 1.15 em from the ascent to the descent.
-// The painters centre a text in its box; the baseline of a centred line lies
-// about 0.81 of the box's height below its top.
+// The baseline of a line as high as the box lies about 0.81 of the box's
+// height below the line's top.
 constexpr double kLineHeightPerEm = 1.15;
 constexpr double kBaselinePerHeight = 0.81;
 
@@ -78,6 +78,18 @@ void AppendPaint(std::string_view name, const std::optional<look::Rgb>& colour, 
         out += name;
         out += "=\"none\"";
     }
+}
+
+void AppendDashes(const look::DashLengths& dash, std::string& out) {
+    out += " stroke-dasharray=\"";
+    AppendSvgNumber(dash.on, out);
+    out += ',';
+    AppendSvgNumber(dash.off, out);
+    out += '"';
+}
+
+void AppendCap(look::Cap cap, std::string& out) {
+    out += cap == look::Cap::Square ? " stroke-linecap=\"square\"" : " stroke-linecap=\"butt\"";
 }
 
 // A box with a negative width or height is an error in SVG: the same area
@@ -150,17 +162,12 @@ public:
         AppendAttribute("y2", l.to.y, out_);
         AppendColour("stroke", l.colour, out_);
         AppendAttribute("stroke-width", l.width, out_);
-        // A pen's square ends; unsmoothed like the painters' grid and axes,
-        // a dashed line (a secant) smoothed, in dashes of four pen widths
-        // and gaps of two, as a dashed pen draws them.
-        out_ += " stroke-linecap=\"square\"";
-        if (l.dashed) {
-            const double unit = std::max(l.width, 1.0);
-            out_ += " stroke-dasharray=\"";
-            AppendSvgNumber(4 * unit, out_);
-            out_ += ',';
-            AppendSvgNumber(2 * unit, out_);
-            out_ += "\"/>\n";
+        // Its ends and dashes as look has them; unsmoothed like the
+        // painters' grid and axes, a dashed line (a secant) smoothed.
+        AppendCap(look::kLineCap, out_);
+        if (const auto dash = look::DashFor(l.dash, l.width)) {
+            AppendDashes(*dash, out_);
+            out_ += "/>\n";
         } else {
             out_ += " shape-rendering=\"crispEdges\"/>\n";
         }
@@ -180,16 +187,9 @@ public:
         out_ += "\" fill=\"none\"";
         AppendColour("stroke", l.colour, out_);
         AppendAttribute("stroke-width", l.width, out_);
-        if (l.dash > 0 && l.dash < look::kDashCount) {
-            // The pattern's lengths are in pen widths.
-            const double unit = std::max(1.0, l.width);
-            out_ += " stroke-dasharray=\"";
-            AppendSvgNumber(look::kDashes[l.dash][0] * unit, out_);
-            out_ += ',';
-            AppendSvgNumber(look::kDashes[l.dash][1] * unit, out_);
-            out_ += '"';
-        }
-        out_ += " stroke-linecap=\"butt\" stroke-linejoin=\"bevel\"/>\n";
+        if (const auto dash = look::DashFor(l.dash, l.width)) AppendDashes(*dash, out_);
+        AppendCap(look::kCurveCap, out_);
+        out_ += " stroke-linejoin=\"bevel\"/>\n";
     }
     void operator()(const Circle& c) {
         if (!Finite(c.centre) || !Finite(c.radius) || c.radius < 0 || !Finite(c.strokeWidth) ||
@@ -208,14 +208,16 @@ public:
         }
         out_ += "/>\n";
     }
-    // Each text on a thin halo of the background: SVG 1.1 has no
-    // paint-order, so a copy stroked in the background's colour lies beneath.
+    // Each text on its halo: SVG 1.1 has no paint-order, so a copy stroked
+    // in the halo's colour lies beneath.
     void operator()(const Text& t) {
         if (!Finite(t.topLeft) || !Finite(t.height) || t.height <= 0) return;
         for (const bool halo : {true, false}) {
             out_ += "<text";
             AppendAttribute("x", t.topLeft.x, out_);
-            AppendAttribute("y", t.topLeft.y + kBaselinePerHeight * t.height, out_);
+            // The line as high as the box (the face's own line height is
+            // not known here), its baseline where a centred line's lies.
+            AppendAttribute("y", look::TextLineTop(t.topLeft.y, t.height, t.height) + kBaselinePerHeight * t.height, out_);
             out_ += " font-family=\"";
             out_ += kFontFamily;
             out_ += "\"";
@@ -228,9 +230,9 @@ public:
                 out_ += " lengthAdjust=\"spacingAndGlyphs\"";
             }
             if (halo) {
-                AppendColour("fill", look::kBackground, out_);
-                AppendColour("stroke", look::kBackground, out_);
-                AppendAttribute("stroke-width", 2 * HaloWidth(t.height), out_);
+                AppendColour("fill", look::kHalo, out_);
+                AppendColour("stroke", look::kHalo, out_);
+                AppendAttribute("stroke-width", 2 * look::HaloWidth(t.height), out_);
                 out_ += " stroke-linejoin=\"round\"";
             } else {
                 AppendColour("fill", t.colour, out_);

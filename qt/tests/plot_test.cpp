@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "window/curve_data.h"
+#include "window/plot_look.h"
 #include "qt/fkurvenblick.h"
 #include "qt/tests/report_helpers.h"
 #include "qt/tests/window_fixture.h"
@@ -65,6 +66,7 @@ private slots:
     void savingTheListAndThePlot();
     void aFailedSaveIsReportedAndTheProgramGoesOn();
     void aPictureShowsTheSelectionNeverThePointer();
+    void theSecantIsDashedAsTheLookSays();
     void twoFunctionsOnThePlotAndInItsSvg();
 
     void copyPutsTheWholeListOnTheClipboard_data();
@@ -391,6 +393,39 @@ void PlotTest::savingTheListAndThePlot() {
 
 // The screen shows the pointer's read-out, guide and ring; a saved picture
 // shows only what the list's selection marks, wherever the pointer is.
+// The selected row's secant in a picture four times as large: its dashes
+// repeat at the look's dash and gap, in the secant's colour.
+void PlotTest::theSecantIsDashedAsTheLookSays() {
+    QVERIFY(ShowAndActivate());
+    Calculate({"1", "0", "-3", "-2", "2", "0,5"});  // the vertex at x = 0, y = -3: a level secant there
+    ListBox* list = window_->lb_wertetab;
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(QString::fromStdString(window_->Model().Rows().Text(5)), QStringLiteral("0,00 | -3,00 | 0,00"));
+    constexpr int kScale = 4;
+    const QImage picture = window_->pb_kurve->Render(kScale);
+    const curve::Area area = window_->pb_kurve->PlotArea();
+    const QPoint vertex = PixelOf(*window_, 0, -3);
+    const auto dash = curve::look::DashFor(curve::look::kSecantDash, 1);
+    QVERIFY(dash);
+    const int period = static_cast<int>(std::lround(kScale * (dash->on + dash->off)));
+    const QRgb secant = qRgb(curve::look::kSecant.red, curve::look::kSecant.green, curve::look::kSecant.blue);
+    // Along the secant's middle, left of the vertex's marks: where each dash begins.
+    const int row = vertex.y() * kScale;
+    std::vector<int> starts;
+    bool on = false;
+    for (int x = static_cast<int>(area.left) * kScale + kScale; x < (vertex.x() - 10) * kScale; ++x) {
+        const bool here = Near(picture.pixel(x, row), secant);
+        if (here && !on) starts.push_back(x);
+        on = here;
+    }
+    QVERIFY2(starts.size() >= 6, qPrintable(QString::number(starts.size())));
+    for (std::size_t i = 2; i < starts.size(); ++i)
+        QVERIFY2(std::abs(starts[i] - starts[i - 1] - period) <= 1,
+                 qPrintable(QStringLiteral("dashes at %1 and %2, not %3 apart").arg(starts[i - 1]).arg(starts[i]).arg(period)));
+}
+
 void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
     QVERIFY(ShowAndActivate());
     QTemporaryDir folder;

@@ -44,6 +44,25 @@ test('by mouse', async ({ page }) => {
   await expect.poll(async () => (await plotPixels(page)).equals(selected)).toBe(true);
 });
 
+test('the pointer over a still plot: its read-out painted over the kept picture, and gone with it', async ({ page }) => {
+  await open(page);
+  await calculate(page, kExample);
+  const plot = page.locator('#pb_kurve');
+  const box = await plot.boundingBox();
+  await page.mouse.move(box.x - 20, box.y - 20);
+  const without = await plotPixels(page);
+  // The first move paints the base directly, the next ones over its picture.
+  for (const share of [0.3, 0.5, 0.7]) {
+    const painted = Number(await plot.getAttribute('data-painted'));
+    await page.mouse.move(box.x + box.width * share, box.y + box.height * 0.5);
+    await expect.poll(async () => Number(await plot.getAttribute('data-painted'))).toBeGreaterThan(painted);
+    await expect(plot).toHaveAttribute('aria-label', /; x = .*  y = .*  m = /);
+    expect((await plotPixels(page)).equals(without)).toBe(false);
+  }
+  await page.mouse.move(box.x - 20, box.y - 20);
+  await expect.poll(async () => (await plotPixels(page)).equals(without)).toBe(true);
+});
+
 test.describe('by touch', () => {
   test.use({ hasTouch: true, isMobile: false });
 

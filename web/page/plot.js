@@ -1,10 +1,9 @@
 // The plot: a canvas at the screen's own pixels, painted by walking the
-// layer's drawing list; pointer events of mouse, pen and touch go to the
+// layer's drawing list (its base kept as a picture while the view stays,
+// the overlay of selection and pointer painted over it); pointer events of mouse, pen and touch go to the
 // layer (hover read-out, click or tap to select, wheel to zoom, drag to
 // pan, double click to reset, right click for the context menu).
-const kDragDistance = 3;
 const kWheelNotch = 100;      // a browser's pixels per wheel notch
-const kZoomPerNotch = 1.25;   // as the layer zooms
 const kLongPress = 500;       // milliseconds of a touch held still: the context menu
 const kDoubleTap = 350;       // milliseconds between the taps of a double tap
 
@@ -13,6 +12,12 @@ export class Plot {
     this.canvas = canvas;
     this.app = app;
     this.context = canvas.getContext('2d');
+    // The drawing's commands and the pointer's rules, as the layer has them.
+    this.constants = app.core.plotConstants();
+    this.colours = new Map();  // CSS colours by 0xRRGGBB
+    this.baseCanvas = null;    // a canvas for a picture of the drawing's base
+    this.base = null;          // the picture kept, and the base's version it shows
+    this.paintedVersion = -1;  // the base's version painted last
     this.scale = app.info.dpi / 96;
     this.pressed = null;
     this.wheel = 0;
@@ -62,6 +67,8 @@ export class Plot {
       return c.measureText(text).width;
     };
     this.app.model.setCanvas(this.canvas.width, this.canvas.height, this.app.info.dpi, em, this.smallHeight, measure);
+    this.base = null;
+    this.paintedVersion = -1;
     this.changed();
   }
 
@@ -76,89 +83,170 @@ export class Plot {
     });
   }
 
+  // The layer's drawing: its base, then the overlay over it. The base the
+  // same twice in a row (the pointer moving over a still view), a picture
+  // of it is kept while its version stays, and a pointer move fetches and
+  // paints only the overlay; while the view changes, the base is painted
+  // directly, which costs less.
   paint() {
     const c = this.context;
-    c.save();
-    c.setTransform(1, 0, 0, 1, 0, 0);
-    for (const p of this.app.model.plotDrawing()) this.draw(c, p);
-    c.restore();
+    const asked = performance.now();
+    const layers = this.app.model.plotDrawing(this.base?.version ?? -1);
+    this.crossed(performance.now() - asked);
+    if (layers) {
+      c.save();
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      // A base sent is a new one: kept when it was painted last time too.
+      if (layers.base) {
+        if (layers.version === this.paintedVersion) this.keepBase(layers);
+        else this.base = null;
+      }
+      if (this.base) {
+        c.imageSmoothingEnabled = false;
+        c.drawImage(this.base.picture, 0, 0);
+      } else {
+        this.drawList(c, layers.base);
+      }
+      this.drawList(c, layers.overlay);
+      c.restore();
+      this.paintedVersion = layers.version;
+    }
     this.canvas.setAttribute('aria-label', this.app.model.plotDescription());
     this.canvas.dataset.painted = String(Number(this.canvas.dataset.painted ?? 0) + 1);
   }
 
-  draw(c, p, scale = 1) {
-    switch (p.kind) {
-      case 'rect':
-        if (p.fill) {
-          c.fillStyle = p.fill;
-          c.fillRect(p.left, p.top, p.width, p.height);
+  // A picture of the layers' base, kept as the base of their version.
+  keepBase(layers) {
+    const { width, height } = this.canvas;
+    let picture = this.baseCanvas;
+    if (!picture || picture.width !== width || picture.height !== height) {
+      // A canvas of the document's, whose texts take the document's fonts.
+      picture = this.baseCanvas = document.createElement('canvas');
+      picture.width = width;
+      picture.height = height;
+    }
+    const c = picture.getContext('2d', { alpha: false });
+    c.save();
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    this.drawList(c, layers.base);
+    c.restore();
+    this.base = { version: layers.version, picture };
+  }
+
+  // The milliseconds spent so far fetching the drawing from the layer, for
+  // the benchmarks.
+  crossed(ms) {
+    this.canvas.dataset.crossingMs = String(Number(this.canvas.dataset.crossingMs ?? 0) + ms);
+  }
+
+  // A colour of the drawing (0xRRGGBB, -1 none) as CSS, or null.
+  css(colour) {
+    if (colour < 0) return null;
+    let text = this.colours.get(colour);
+    if (text === undefined) {
+      text = '#' + colour.toString(16).padStart(6, '0');
+      this.colours.set(colour, text);
+    }
+    return text;
+  }
+
+  // Paints a list of the layer's primitives as the bindings encode them
+  // (web/bindings_drawing.cpp): commands with their integers, numbers in
+  // turn, texts aside. A picture's scale is kept across its clips.
+  drawList(c, { commands, numbers, texts }, scale = 1) {
+    const K = this.constants.commands;
+    let i = 0, n = 0;
+    const dashed = (on) => (on ? [numbers[n++], numbers[n++]] : []);
+    while (i < commands.length) {
+      switch (commands[i++]) {
+        case K.rect: {
+          const fill = this.css(commands[i++]), stroke = this.css(commands[i++]);
+          const left = numbers[n++], top = numbers[n++], width = numbers[n++], height = numbers[n++];
+          if (fill) {
+            c.fillStyle = fill;
+            c.fillRect(left, top, width, height);
+          }
+          if (stroke) {
+            c.strokeStyle = stroke;
+            c.lineWidth = 1;
+            c.setLineDash([]);
+            c.strokeRect(left, top, width, height);
+          }
+          break;
         }
-        if (p.stroke) {
-          c.strokeStyle = p.stroke;
-          c.lineWidth = 1;
-          c.setLineDash([]);
-          c.strokeRect(p.left, p.top, p.width, p.height);
-        }
-        break;
-      case 'line':
-        c.strokeStyle = p.colour;
-        c.lineWidth = p.width;
-        c.setLineDash(p.dashed ? [4 * p.width, 2 * p.width] : []);
-        c.lineCap = 'butt';
-        c.beginPath();
-        c.moveTo(p.x1, p.y1);
-        c.lineTo(p.x2, p.y2);
-        c.stroke();
-        break;
-      case 'polyline': {
-        const points = p.points;
-        if (points.length < 4) break;
-        c.strokeStyle = p.colour;
-        c.lineWidth = p.width;
-        c.lineJoin = 'bevel';
-        c.lineCap = 'butt';
-        c.setLineDash(p.dash ?? []);
-        c.beginPath();
-        c.moveTo(points[0], points[1]);
-        for (let i = 2; i < points.length; i += 2) c.lineTo(points[i], points[i + 1]);
-        c.stroke();
-        break;
-      }
-      case 'circle':
-        c.beginPath();
-        c.arc(p.x, p.y, p.radius, 0, 2 * Math.PI);
-        if (p.fill) {
-          c.fillStyle = p.fill;
-          c.fill();
-        }
-        if (p.stroke) {
-          c.strokeStyle = p.stroke;
-          c.lineWidth = p.strokeWidth;
-          c.setLineDash([]);
-          c.stroke();
-        }
-        break;
-      case 'text': {
-        // On a thin halo of the background, centred in its box as the desktop's are.
-        c.font = this.smallFont;
-        c.textBaseline = 'alphabetic';
-        const y = p.y + (p.height - this.smallHeight) / 2 + this.ascent;
-        c.fillStyle = '#ffffff';
-        for (const [dx, dy] of [[-p.halo, 0], [p.halo, 0], [0, -p.halo], [0, p.halo]]) c.fillText(p.text, p.x + dx, y + dy);
-        c.fillStyle = p.colour;
-        c.fillText(p.text, p.x, y);
-        break;
-      }
-      case 'clip':
-        c.restore();
-        c.save();
-        if (scale !== 1) c.scale(scale, scale);
-        if (p.left !== undefined) {
+        case K.line: {
+          c.strokeStyle = this.css(commands[i++]);
+          const on = commands[i++];
+          const x1 = numbers[n++], y1 = numbers[n++], x2 = numbers[n++], y2 = numbers[n++];
+          c.lineWidth = numbers[n++];
+          c.setLineDash(dashed(on));
+          c.lineCap = this.constants.lineCap;
           c.beginPath();
-          c.rect(p.left, p.top, p.width, p.height);
-          c.clip();
+          c.moveTo(x1, y1);
+          c.lineTo(x2, y2);
+          c.stroke();
+          break;
         }
-        break;
+        case K.polyline: {
+          c.strokeStyle = this.css(commands[i++]);
+          const on = commands[i++], count = commands[i++];
+          c.lineWidth = numbers[n++];
+          c.setLineDash(dashed(on));
+          c.lineJoin = 'bevel';
+          c.lineCap = this.constants.curveCap;
+          if (count > 1) {
+            c.beginPath();
+            c.moveTo(numbers[n], numbers[n + 1]);
+            for (let k = 1; k < count; ++k) c.lineTo(numbers[n + 2 * k], numbers[n + 2 * k + 1]);
+            c.stroke();
+          }
+          n += 2 * count;
+          break;
+        }
+        case K.circle: {
+          const fill = this.css(commands[i++]), stroke = this.css(commands[i++]);
+          const x = numbers[n++], y = numbers[n++], radius = numbers[n++], strokeWidth = numbers[n++];
+          c.beginPath();
+          c.arc(x, y, radius, 0, 2 * Math.PI);
+          if (fill) {
+            c.fillStyle = fill;
+            c.fill();
+          }
+          if (stroke) {
+            c.strokeStyle = stroke;
+            c.lineWidth = strokeWidth;
+            c.setLineDash([]);
+            c.stroke();
+          }
+          break;
+        }
+        case K.text: {
+          // The layer placed the line; on its halo, moved each way in the halo's colour first.
+          const colour = this.css(commands[i++]), halo = this.css(commands[i++]), text = texts[commands[i++]];
+          const x = numbers[n++], y = numbers[n++] + this.ascent, reach = numbers[n++];
+          c.font = this.smallFont;
+          c.textBaseline = 'alphabetic';
+          c.fillStyle = halo;
+          for (const [dx, dy] of this.constants.haloDirections) c.fillText(text, x + dx * reach, y + dy * reach);
+          c.fillStyle = colour;
+          c.fillText(text, x, y);
+          break;
+        }
+        case K.clip: {
+          const boxed = commands[i++];
+          c.restore();
+          c.save();
+          if (scale !== 1) c.scale(scale, scale);
+          if (boxed) {
+            c.beginPath();
+            c.rect(numbers[n++], numbers[n++], numbers[n++], numbers[n++]);
+            c.clip();
+          }
+          break;
+        }
+        default:
+          return;  // a command this painter does not know: nothing more can be read
+      }
     }
   }
 
@@ -177,7 +265,7 @@ export class Plot {
       }
     }
     if (this.pressed && this.pressed.id === e.pointerId) {
-      const far = Math.abs(e.clientX - this.pressed.x) + Math.abs(e.clientY - this.pressed.y) > kDragDistance;
+      const far = Math.abs(e.clientX - this.pressed.x) + Math.abs(e.clientY - this.pressed.y) > this.constants.dragDistance;
       if (far || this.pressed.dragging) {
         this.pressed.dragging = true;
         this.app.show(this.app.model.pan(x - this.pressed.lastX, y - this.pressed.lastY));
@@ -250,7 +338,7 @@ export class Plot {
   // Two fingers apart or together: a notch of zoom for each 1.25 times, around their middle.
   pinched() {
     if (this.touches.size !== 2 || !(this.pinch.distance > 0)) return;
-    const wanted = Math.round(Math.log(this.spread() / this.pinch.distance) / Math.log(kZoomPerNotch));
+    const wanted = Math.round(Math.log(this.spread() / this.pinch.distance) / Math.log(this.constants.zoomPerNotch));
     const notches = wanted - this.pinch.notches;
     if (notches === 0) return;
     this.pinch.notches = wanted;
@@ -280,7 +368,8 @@ export class Plot {
     const c = canvas.getContext('2d');
     c.save();
     c.scale(scale, scale);
-    for (const p of this.app.model.pictureDrawing()) this.draw(c, p, scale);
+    const drawing = this.app.model.pictureDrawing();
+    if (drawing) this.drawList(c, drawing, scale);
     c.restore();
     return canvas;
   }

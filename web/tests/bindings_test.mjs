@@ -107,3 +107,76 @@ test('the copy and the file in pieces, asked for one at a time', () => {
   }
   window.delete();
 });
+
+// The drawing's primitives as the bindings encode them: each command's
+// integers, then its numbers in turn; a text's integers end with its text.
+function decode({ commands, numbers, texts }) {
+  const K = core.plotConstants().commands;
+  const ints = { [K.rect]: 2, [K.line]: 2, [K.polyline]: 3, [K.circle]: 2, [K.text]: 3, [K.clip]: 1 };
+  const kinds = Object.fromEntries(Object.entries(K).map(([name, code]) => [code, name]));
+  const list = [];
+  let i = 0, n = 0;
+  while (i < commands.length) {
+    const code = commands[i++];
+    assert.ok(code in ints, `command ${code} at ${i - 1}`);
+    const args = Array.from(commands.subarray(i, i + ints[code]));
+    i += ints[code];
+    const kind = kinds[code];
+    let count = { rect: 4, circle: 4, text: 3 }[kind] ?? 0;
+    if (kind === 'line') count = 5 + (args[1] ? 2 : 0);
+    if (kind === 'polyline') count = 1 + (args[1] ? 2 : 0) + 2 * args[2];
+    if (kind === 'clip') count = args[0] ? 4 : 0;
+    const p = { kind, args, numbers: Array.from(numbers.subarray(n, n + count)) };
+    if (kind === 'text') p.text = texts[args[2]];
+    n += count;
+    list.push(p);
+  }
+  assert.equal(n, numbers.length, 'every number read');
+  return list;
+}
+
+test("the plot's drawing crosses as typed arrays, its base only when the page's picture is not of it", () => {
+  const window = new core.Window();
+  window.click('1', '0', '-3', '-2', '2', '0.5');
+  window.setCanvas(327, 205, 96, 19, 13, (text) => 6 * text.length);
+  const first = window.plotDrawing(-1);
+  assert.ok(first.base.commands instanceof Int32Array && first.base.numbers instanceof Float64Array);
+  assert.ok(first.overlay.commands instanceof Int32Array && first.overlay.numbers instanceof Float64Array);
+  const base = decode(first.base);
+  assert.equal(base[0].kind, 'rect');
+  assert.equal(base[0].args[0], 0xffffff);  // the background
+  assert.ok(base.some((p) => p.kind === 'polyline' && p.args[0] === 0x1f5fbf));  // f in its blue
+  // Each text's line at its box's top (a line as high as the box), on a halo of white a pixel wide.
+  for (const t of base.filter((p) => p.kind === 'text')) {
+    assert.equal(t.args[1], 0xffffff);
+    assert.equal(t.numbers[2], 1);
+  }
+  // The pointer moves: the same base, not sent again; the overlay has the read-out.
+  window.pointerMoved(160, 100);
+  const moved = window.plotDrawing(first.version);
+  assert.equal(moved.base, null);
+  assert.equal(moved.version, first.version);
+  assert.ok(decode(moved.overlay).some((p) => p.kind === 'text' && p.text.startsWith('x = ')));
+  // A selected row's secant: dashed, four pixels on and two off for its pen of one.
+  window.selectEntry(5);
+  const secant = decode(window.plotDrawing(first.version).overlay).filter((p) => p.kind === 'line' && p.args[1] === 1);
+  assert.ok(secant.length > 0);
+  for (const l of secant) assert.deepEqual(l.numbers.slice(4), [1, 4, 2]);
+  // The view changes: a new base.
+  window.zoom(160, 100, 1);
+  const zoomed = window.plotDrawing(first.version);
+  assert.notEqual(zoomed.version, first.version);
+  assert.ok(zoomed.base);
+  // A picture's drawing: the whole list at once, the selection's secant in it, no read-out.
+  const picture = decode(window.pictureDrawing());
+  assert.ok(picture.some((p) => p.kind === 'line' && p.args[1] === 1));
+  assert.ok(!picture.some((p) => p.kind === 'text' && p.text.startsWith('x = ')));
+  window.delete();
+});
+
+test("the pointer's rules are the layer's", () => {
+  const constants = core.plotConstants();
+  assert.equal(constants.dragDistance, 3);
+  assert.equal(constants.zoomPerNotch, 1.25);
+  assert.deepEqual(constants.haloDirections, [[-1, 0], [1, 0], [0, -1], [0, 1]]);
+});

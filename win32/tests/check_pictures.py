@@ -9,6 +9,7 @@ and plot-DPI-pointer.svg (saved with the read-out shown) and plot-DPI-margin.png
 (saved with the pointer over the plot's margin, no read-out shown).
 Prints one line per check; exits 1 if any failed.
 """
+import math
 import os
 import re
 import struct
@@ -228,6 +229,36 @@ def main():
         <= 0.5 * (abs(ends[-1][0] - ends[0][0]) + abs(ends[-1][1] - ends[0][1])) for q in ends)
     check(bool(secants) and straight, "the SVG has the selected row's secant (dashed lines in %s: %d, on one line: %s)"
           % (hexed["kSecant"], len(secants), straight))
+
+    # The secant in the PNG (twice the size) along the SVG's longest piece of
+    # it: its dashes begin a dash and a gap apart, as the SVG's
+    # stroke-dasharray says (the look's pattern for the secant).
+    if not secants:
+        return
+    longest = max(secants, key=lambda e: abs(float(e.get("x2")) - float(e.get("x1"))) + abs(float(e.get("y2")) - float(e.get("y1"))))
+    on, off = (2 * float(v) for v in longest.get("stroke-dasharray").split(","))
+    x1, y1, x2, y2 = (2 * float(longest.get(a)) for a in ("x1", "y1", "x2", "y2"))
+    length = math.hypot(x2 - x1, y2 - y1)
+    across = (0, 1) if abs(x2 - x1) >= abs(y2 - y1) else (1, 0)  # the pen's width lies across the line
+    def near_secant(x, y):
+        for k in (-1, 0, 1):
+            px, py = x + k * across[0], y + k * across[1]
+            if 0 <= px < width and 0 <= py < height:
+                p = rows[py][3 * px:3 * px + 3]
+                if sum(abs(a - b) for a, b in zip(p, look["kSecant"])) < 90:
+                    return True
+        return False
+    starts, was = [], False
+    for step in range(int(length)):
+        here = near_secant(int(round(x1 + (x2 - x1) * step / length)), int(round(y1 + (y2 - y1) * step / length)))
+        if here and not was:
+            starts.append(step)
+        was = here
+    periods = sorted(b - a for a, b in zip(starts, starts[1:]))
+    median = periods[len(periods) // 2] if periods else 0
+    check(len(periods) >= 5 and abs(median - (on + off)) <= 1.5,
+          "the PNG's secant is dashed as the SVG's: dashes begin %s pixels apart (median of %d), want %g + %g"
+          % (median, len(periods), on, off))
 
 
 if __name__ == "__main__":

@@ -30,7 +30,7 @@ def table_colours():
     """Each table's f colour in the order of the clicks, and the dash patterns."""
     text = open(LOOK, encoding="utf-8").read()
     found = re.search(r"kTableColours\[\] = \{(.*?)\};", text)
-    dashes = re.search(r"kDashes\[kDashCount\]\[2\] = \{(.*?)\};", text)
+    dashes = re.search(r"kDashes\[[^\]]*\]\[2\] = \{(.*?)\};", text)
     if not found or not dashes:
         sys.exit("check_tables: no kTableColours or kDashes in " + LOOK)
     colours = [tuple(int(v) for v in c) for c in re.findall(r"\{(\d+), (\d+), (\d+)\}", found.group(1))]

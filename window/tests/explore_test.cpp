@@ -269,7 +269,7 @@ TEST_F(ShownTableTest, TheSelectedRowIsMarkedOnBothCurvesWithItsSecant) {
     const curve::Area area = model_.PlotArea(Canvas());
     std::vector<const curve::Line*> dashed;
     for (const curve::Primitive& p : d)
-        if (const auto* l = std::get_if<curve::Line>(&p); l != nullptr && l->dashed) dashed.push_back(l);
+        if (const auto* l = std::get_if<curve::Line>(&p); l != nullptr && l->dash == curve::look::kSecantDash) dashed.push_back(l);
     ASSERT_FALSE(dashed.empty());
     EXPECT_NEAR(dashed.front()->from.x, area.left, 1e-9);
     EXPECT_NEAR(dashed.back()->to.x, area.left + area.width, 1e-9);

@@ -55,7 +55,7 @@ std::string NumberForms() {
         forms.points.push_back({v, -v / 3});
     }
     const curve::Drawing drawing{curve::Rectangle{{0.125, 0.5, 300.333, 199.995}, black, black},
-                                 curve::Line{{-0.004, 10.006}, {1e16, -2.5e-3}, black, 0.75, true}, forms,
+                                 curve::Line{{-0.004, 10.006}, {1e16, -2.5e-3}, black, 0.75, curve::look::kSecantDash}, forms,
                                  curve::Circle{{17.255, 33.333}, 4.5, black, black, 1.25},
                                  curve::Text{"Übung <1,5>", {3.5, 7.25}, 70.125, 13, black}};
     return curve::Svg(drawing, 300, 200);

@@ -311,8 +311,10 @@ TEST(PlotDrawingTest, TheOverlayMarksTheSelectedRowItsSecantAndThePointer) {
     const curve::Drawing d = curve::Draw(Frame(area), canvas, overlay);
     bool dashed = false, guide = false, readout = false;
     for (const curve::Line& l : All<curve::Line>(d)) {
-        if (l.dashed) {
+        if (l.dash != 0) {
             dashed = true;
+            EXPECT_EQ(l.dash, look::kSecantDash);
+            EXPECT_TRUE(Same(l.colour, look::kSecant));
             EXPECT_EQ(l.from, (*overlay.secant)[0]);
             EXPECT_EQ(l.to, (*overlay.secant)[1]);
             EXPECT_EQ(l.width, 1);

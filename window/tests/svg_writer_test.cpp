@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -127,10 +129,10 @@ TEST(SvgWriter, EachPrimitiveBecomesItsElement) {
         {curve::Line{{0.5, 1.125}, {100, -2.004}, blue, 1},
          "<line x1=\"0.5\" y1=\"1.13\" x2=\"100\" y2=\"-2\" stroke=\"#1f5fbf\" stroke-width=\"1\" "
          "stroke-linecap=\"square\" shape-rendering=\"crispEdges\"/>\n"},
-        {curve::Line{{0, 10}, {300, 20}, blue, 1.5, true},
+        {curve::Line{{0, 10}, {300, 20}, blue, 1.5, curve::look::kSecantDash},
          "<line x1=\"0\" y1=\"10\" x2=\"300\" y2=\"20\" stroke=\"#1f5fbf\" stroke-width=\"1.5\" "
          "stroke-linecap=\"square\" stroke-dasharray=\"6,3\"/>\n"},
-        {curve::Line{{0, 10}, {300, 20}, blue, 0.5, true},
+        {curve::Line{{0, 10}, {300, 20}, blue, 0.5, curve::look::kSecantDash},
          "<line x1=\"0\" y1=\"10\" x2=\"300\" y2=\"20\" stroke=\"#1f5fbf\" stroke-width=\"0.5\" "
          "stroke-linecap=\"square\" stroke-dasharray=\"4,2\"/>\n"},
         {curve::Polyline{{{0, 0}, {1.5, 2}, {3, -0.001}}, blue, 1.3},
@@ -193,6 +195,83 @@ TEST(SvgWriter, LeavesOutWhatCannotBeDrawn) {
     EXPECT_EQ(digits.size(), 301u) << far;
     EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << far;
     EXPECT_NE(far.find("y1=\"-100000000000000000000\""), std::string::npos) << far;
+}
+
+}  // namespace
+
+namespace {
+
+namespace look = curve::look;
+
+// The value of an attribute of the first element of svg that has it, or "".
+std::string Attribute(const std::string& svg, const std::string& name) {
+    const std::string key = ' ' + name + "=\"";
+    const std::size_t at = svg.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + key.size();
+    return svg.substr(from, svg.find('"', from) - from);
+}
+
+TEST(PlotLook, TheDashPatternsAndTheHaloAreWhatTheirDefinitionsSay) {
+    // The first pattern solid, every other one a dash and a gap of its own;
+    // the tables' first kDashCount, the secant's apart from them.
+    ASSERT_EQ(look::kDashes[0][0], 0);
+    ASSERT_EQ(look::kDashes[0][1], 0);
+    for (int i = 1; i < look::kDashPatternCount; ++i) {
+        EXPECT_GT(look::kDashes[i][0], 0) << i;
+        EXPECT_GT(look::kDashes[i][1], 0) << i;
+        for (int k = 1; k < i; ++k)
+            EXPECT_FALSE(look::kDashes[i][0] == look::kDashes[k][0] && look::kDashes[i][1] == look::kDashes[k][1]) << i << k;
+    }
+    EXPECT_LE(look::kDashCount, look::kDashPatternCount);
+    EXPECT_GE(look::kSecantDash, look::kDashCount);
+    EXPECT_LT(look::kSecantDash, look::kDashPatternCount);
+    // In pixels: the pattern's lengths times the pen's width, a pen thinner
+    // than a pixel counting as one; none for solid or for no pattern.
+    const struct {
+        int dash;
+        double width;
+        std::optional<look::DashLengths> lengths;
+    } dashes[] = {{0, 1, std::nullopt},         {-1, 1, std::nullopt},      {look::kDashPatternCount, 1, std::nullopt},
+                  {1, 1, look::DashLengths{6, 3}}, {1, 2, look::DashLengths{12, 6}}, {2, 0.5, look::DashLengths{1.5, 3}},
+                  {3, 3, look::DashLengths{30, 9}}, {look::kSecantDash, 1, look::DashLengths{4, 2}},
+                  {look::kSecantDash, 0.25, look::DashLengths{4, 2}}, {look::kSecantDash, 1.5, look::DashLengths{6, 3}}};
+    for (const auto& d : dashes) EXPECT_EQ(look::DashFor(d.dash, d.width), d.lengths) << d.dash << ' ' << d.width;
+    // A pixel of halo up to texts 18 pixels high, then a twelfth of the height, rounded.
+    const struct {
+        double height, halo;
+    } halos[] = {{8, 1}, {13, 1}, {17.9, 1}, {18, 2}, {23, 2}, {29.9, 2}, {30, 3}, {42, 4}};
+    for (const auto& h : halos) EXPECT_EQ(look::HaloWidth(h.height), h.halo) << h.height;
+    // A line lower than its box is centred in it.
+    EXPECT_EQ(look::TextLineTop(10, 20, 16), 12);
+    EXPECT_EQ(look::TextLineTop(10, 20, 20), 10);
+}
+
+// The SVG's lines, curves and texts take their dashes, ends and halo from
+// the look, for every pattern and pen.
+TEST(PlotLook, TheSvgDrawsWhatTheLookSays) {
+    const look::Rgb grey{90, 90, 90};
+    for (int dash = 0; dash < look::kDashPatternCount; ++dash) {
+        for (const double width : {0.5, 1.0, 2.0, 3.5}) {
+            const std::string line = Body({curve::Line{{0, 0}, {100, 50}, grey, width, dash}});
+            const std::string curve = Body({curve::Polyline{{{0, 0}, {50, 20}, {100, 0}}, grey, width, dash}});
+            std::string pattern;
+            if (const auto lengths = look::DashFor(dash, width)) pattern = SvgNumber(lengths->on) + ',' + SvgNumber(lengths->off);
+            EXPECT_EQ(Attribute(line, "stroke-dasharray"), pattern) << dash << ' ' << width;
+            EXPECT_EQ(Attribute(curve, "stroke-dasharray"), pattern) << dash << ' ' << width;
+            EXPECT_EQ(Attribute(line, "stroke-linecap"), look::kLineCap == look::Cap::Square ? "square" : "butt");
+            EXPECT_EQ(Attribute(curve, "stroke-linecap"), look::kCurveCap == look::Cap::Square ? "square" : "butt");
+        }
+    }
+    for (const double height : {13.0, 19.0, 31.0}) {
+        const std::string text = Body({curve::Text{"m", {5, 40}, 10, height, {0, 0, 0}}});
+        char halo[8];
+        std::snprintf(halo, sizeof halo, "#%02x%02x%02x", look::kHalo.red, look::kHalo.green, look::kHalo.blue);
+        EXPECT_EQ(Attribute(text, "stroke"), halo);
+        EXPECT_EQ(Attribute(text, "fill"), halo);  // the halo's copy first
+        EXPECT_EQ(Attribute(text, "stroke-width"), SvgNumber(2 * look::HaloWidth(height)));
+        EXPECT_EQ(Attribute(text, "x"), "5");
+    }
 }
 
 }  // namespace

@@ -170,6 +170,33 @@ TEST_F(TablesOnThePlot, AClickOnAnotherCurveSelectsThatTableAndKeepsTheView) {
     EXPECT_NE(*model_.PlotView(), full);
 }
 
+TEST_F(TablesOnThePlot, AClickNearerTheShownCurveThanAnotherStaysOnTheShownTable) {
+    model_.Click({"0", "0", "5,1", "-4", "4", "0,5"});  // f: y = 5,1
+    model_.Click({"0", "0", "5", "-4", "4", "0,5"});    // g: y = 5, shown
+    const curve::Canvas canvas = Canvas();
+    const curve::View view = *model_.PlotView();
+    const curve::Area area = model_.PlotArea(canvas);
+    const curve::Point onG = curve::ToPixel(view, area, {1.1, 5}), onF = curve::ToPixel(view, area, {1.1, 5.1f});
+    // f's line above g's, near enough that a click between them is within reach of both.
+    const double apart = onG.y - onF.y;
+    ASSERT_GT(apart, 2.5);
+    ASSERT_LT(apart, 5);
+    struct Case {
+        double fromG;  // pixels up from g's line, towards f's
+        std::size_t table;
+    };
+    for (const Case c : {Case{0.5, 1}, Case{apart / 2 - 0.25, 1}, Case{apart / 2, 1}, Case{apart / 2 + 0.25, 0},
+                         Case{apart - 0.5, 0}}) {
+        const std::optional<std::size_t> entry = model_.EntryAt(canvas, {onG.x, onG.y - c.fromG});
+        ASSERT_TRUE(entry) << c.fromG;
+        EXPECT_EQ(model_.Rows().TableOf(*entry), c.table) << c.fromG << " of " << apart;
+        EXPECT_EQ(model_.Rows().At(*entry).numbers.x, 1.0f);  // the row nearest in x, on either table
+    }
+    // Selected, a click that stayed on g keeps g on the plot.
+    model_.SelectEntry(model_.EntryAt(canvas, {onG.x, onG.y - 0.5}));
+    EXPECT_EQ(model_.ShownTable(), 1u);
+}
+
 TEST_F(TablesOnThePlot, TheReadOutFollowsAClickOnAnotherCurveAtOnce) {
     model_.Click({"1", "0", "0", "-4", "4", "0,5"});  // f: y = x²
     model_.Click({"2", "0", "0", "-4", "4", "0,5"});  // g: y = 2x², shown
