@@ -299,13 +299,11 @@ LRESULT ListView::Notify(NMHDR& header) {
             int selected = -1;
             if (change.iItem >= 0) selected = (change.uNewState & LVIS_SELECTED) != 0 ? change.iItem : -1;
             else selected = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-            // A row pressed selects it; a press beside the rows leaves the selection as it was.
+            // A row pressed selects it; what the list view deselects on the
+            // way is set right once the press is handled (Message).
             if (selected >= 0) {
                 shown_ = static_cast<std::size_t>(selected);
                 if (onSelect_) onSelect_(static_cast<std::size_t>(selected));
-            } else if (const std::optional<std::size_t> kept = Selected()) {
-                shown_.reset();
-                ShowSelection(*kept);
             }
         }
         return 0;
@@ -352,10 +350,26 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
     return CDRF_SKIPDEFAULT;
 }
 
-std::optional<LRESULT> ListView::Message(UINT msg, WPARAM /*wParam*/, LPARAM lParam) {
-    if (msg != WM_CONTEXTMENU) return std::nullopt;
-    ContextMenu(lParam);
-    return 0;
+std::optional<LRESULT> ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CONTEXTMENU:
+        ContextMenu(lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        const LRESULT result = Default(msg, wParam, lParam);
+        // A press beside the rows leaves the selection as it was.
+        const std::optional<std::size_t> kept = Selected();
+        const auto native = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        if (kept && native != static_cast<int>(*kept)) {
+            shown_.reset();
+            ShowSelection(*kept);
+        }
+        return result;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 void ListView::ContextMenu(LPARAM where) {
