@@ -2,6 +2,7 @@
 // mouse focus, the list, the value table through the real controls, errors
 // reaching the report, and the locale change.
 #include <QAccessible>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QFontInfo>
@@ -868,6 +869,7 @@ Qt::Key QtKeyOf(const scenario::Chord& chord) {
     if (k == "Escape") return Qt::Key_Escape;
     if (k == "End") return Qt::Key_End;
     if (k == "Home") return Qt::Key_Home;
+    if (k == "Insert") return Qt::Key_Insert;
     if (k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (k[0] - 'A'));
     return Qt::Key_unknown;
 }
@@ -945,6 +947,11 @@ void WindowTest::playsTheScenario() {
         } else if (step.verb == "selected") {
             const int row = window_->lb_wertetab->currentRow();
             QVERIFY2((row < 0 ? std::string("none") : std::to_string(row)) == a.at(0), where + " selected " + QByteArray::number(row));
+        } else if (step.verb == "empty") {
+            QGuiApplication::clipboard()->setText(QString());
+        } else if (step.verb == "clipboard") {
+            const QString text = QGuiApplication::clipboard()->text();
+            QVERIFY2(text.count(QLatin1Char('\n')) == std::stoi(a.at(0)), where + " clipboard \"" + text.toUtf8() + "\"");
         } else if (step.verb == "closed") {
             QVERIFY2(!window_->isVisible(), where);
         } else {

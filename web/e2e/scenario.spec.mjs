@@ -28,7 +28,8 @@ function keyName(chord) {
   return [...parts.map((m) => (m === 'Ctrl' ? 'Control' : m)), named === ' ' ? 'Space' : named].join('+');
 }
 
-test('the scenario of the keys, clicks and menus', async ({ page }) => {
+test('the scenario of the keys, clicks and menus', async ({ page, context }) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await open(page);
   for (const [line, verb, ...a] of steps()) {
     const where = `scenario line ${line}`;
@@ -80,6 +81,13 @@ test('the scenario of the keys, clicks and menus', async ({ page }) => {
       case 'selected':
         await expect.poll(() => page.evaluate(() =>
           document.querySelector('#lb_wertetab [aria-selected="true"]')?.dataset.entry ?? 'none'), where).toBe(a[0]);
+        break;
+      case 'empty':
+        await page.evaluate(() => navigator.clipboard.writeText(''));
+        break;
+      case 'clipboard':
+        await expect.poll(() => page.evaluate(async () => (await navigator.clipboard.readText()).split('\n').length - 1), where)
+          .toBe(Number(a[0]));
         break;
       case 'closed':
         await expect(page.locator('#ended'), where).toBeVisible();

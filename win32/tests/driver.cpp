@@ -789,7 +789,8 @@ void ClickAt(POINT at, DWORD down, DWORD up) {
 WORD VirtualKeyOf(const std::string& key) {
     static const std::pair<const char*, WORD> keys[] = {
         {"Tab", VK_TAB},     {"Left", VK_LEFT},   {"Right", VK_RIGHT},    {"Up", VK_UP},     {"Down", VK_DOWN},
-        {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"End", VK_END},   {"Home", VK_HOME}};
+        {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"End", VK_END},   {"Home", VK_HOME},
+        {"Insert", VK_INSERT}};
     for (const auto& [name, vk] : keys)
         if (key == name) return vk;
     if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return static_cast<WORD>(key[0]);
@@ -902,6 +903,18 @@ int PlayScenario(const std::string& exe, const std::string& path) {
             };
             WaitFor(where + ": row " + a.at(0) + " selected", [&] { return selected() == a[0]; });
             Check(true, where + ": row " + a[0] + " selected");
+        } else if (step.verb == "empty") {
+            if (OpenClipboard(nullptr)) {
+                EmptyClipboard();
+                CloseClipboard();
+            }
+        } else if (step.verb == "clipboard") {
+            const auto lines = [] {
+                const std::string text = ClipboardText();
+                return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            };
+            WaitFor(where + ": " + a.at(0) + " lines on the clipboard", [&] { return lines() == std::stoi(a[0]); });
+            Check(true, where + ": " + a[0] + " lines on the clipboard");
         } else if (step.verb == "closed") {
             CheckEq(p.ExitCode(), 0, where + ": the program ended with exit code 0");
         } else {

@@ -49,6 +49,12 @@ public:
         } else if (step.verb == "selected") {
             const std::optional<std::size_t> row = keys_.SelectedRow();
             EXPECT_EQ(row ? std::to_string(*row) : "none", a.at(0)) << "line " << step.line;
+        } else if (step.verb == "empty") {
+            clipboard_.clear();
+        } else if (step.verb == "clipboard") {
+            std::size_t lines = 0;
+            for (std::size_t at = clipboard_.find('\n'); at != std::string::npos; at = clipboard_.find('\n', at + 1)) ++lines;
+            EXPECT_EQ(lines, std::stoul(a.at(0))) << "line " << step.line;
         } else if (step.verb == "closed") {
             EXPECT_TRUE(closed_) << "line " << step.line;
         } else {
@@ -62,6 +68,7 @@ private:
             {"Tab", Key::Tab},   {"Left", Key::Left},     {"Up", Key::Up},     {"Right", Key::Right},
             {"Down", Key::Down}, {"Enter", Key::Enter},   {"Space", Key::Space}, {"Escape", Key::Escape},
             {"End", Key::End},   {"Home", Key::Home},     {"Insert", Key::Insert}};
+        // (Ctrl+Insert is Insert with Ctrl.)
         controller::KeyInput input;
         input.modifiers = {chord.shift, chord.control, chord.alt, false};
         if (const auto k = keys.find(chord.key); k != keys.end()) {
@@ -118,6 +125,7 @@ private:
         case controller::Command::Calculate: model_.Click(window::FieldTexts{"0", "0", "0", "0", "0", "0"}); break;
         case controller::Command::ClearTable: model_.Clear(); break;
         case controller::Command::Close: closed_ = true; break;
+        case controller::Command::CopyTable: clipboard_ = model_.CopyText().value_or(""); break;
         default: break;
         }
     }
@@ -127,6 +135,7 @@ private:
     std::optional<std::size_t> focus_;
     std::map<std::size_t, std::string> selection_;
     bool closed_ = false;
+    std::string clipboard_;
 };
 
 TEST(Scenario, TheControllerPlaysIt) {
