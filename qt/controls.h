@@ -5,11 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <string>
 
-// A push button that, besides Qt's own mouse and Space handling, clicks on
-// the release of Enter (only when Enter went down on this button) and moves
-// the focus with the unmodified arrow keys.
+// A push button: Qt's own mouse and Space handling; the window's
+// controller decides every other key. Unlike Qt's, it does nothing with
+// the arrow keys the controller leaves to it.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
@@ -17,18 +18,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void CancelEnter();
-
-    bool enterDown_ = false;
 };
 
 // The bitmap button of the close kind: the caption "&Close" with the close
-// glyph left of it. A click closes the top-level window that holds it unless
-// that window is shown modally. Alt+C in either case clicks it at once.
+// glyph left of it. Close() closes the top-level window that holds it
+// unless that window is shown modally.
 class CloseButton : public PushButton {
     Q_OBJECT
 public:
@@ -36,18 +30,11 @@ public:
 
     // The glyph's edge in pixels; the best of the three pictures is drawn.
     void SetGlyphSize(int pixels);
-
-protected:
-    bool event(QEvent* event) override;
-
-private:
     void CloseHoldingWindow();
-
-    int shiftedShortcut_ = 0;
 };
 
-// A single-line entry field that selects its whole text when it gets the
-// focus from the keyboard, or, after a left click, when the button is released.
+// A single-line entry field without a length limit; what it selects as it
+// takes the focus is the controller's.
 class EntryField : public QLineEdit {
     Q_OBJECT
 public:
@@ -57,12 +44,12 @@ public:
     static int HeightFor(const QFont& font);
 
     std::string Utf8Text() const;
+    // Told after the field handled the left mouse button's release.
+    void SetOnLeftRelease(std::function<void()> released) { onLeftRelease_ = std::move(released); }
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool selectOnRelease_ = false;
+    std::function<void()> onLeftRelease_;
 };

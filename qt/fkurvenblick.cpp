@@ -84,11 +84,25 @@ Tfkurvenblick::Tfkurvenblick(QWidget* parent) : QWidget(parent) {
     lb_analyse->setWordWrap(false);
 
     lb_wertetab->SetStore(&model_.Rows());
+    lb_wertetab->SetSelection([this] { return keys_.SelectedRow(); },
+                              [this](std::size_t row) { error_report::RunGuarded([&] { input_->Apply(keys_.SelectRow(row)); }); });
+    // Alt+C is the controller's, as every key: the caption's mnemonic grabs nothing.
+    BitBtn1->setShortcut(QKeySequence());
     pb_kurve->SetModel(&model_);
 
     ApplyLayout(layout::kDesignDpi);
     move(layout::kMainWindow.left, layout::kMainWindow.top);
     SetTabOrder();
+    keys_.SetCanFocus([this](std::size_t control) {
+        const QWidget* w = controls_[control];
+        return w != nullptr && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) != 0;
+    });
+    input_ = new WindowInput(
+        keys_, controls_, [this](controller::Command command) { Run(command); },
+        [this](std::size_t row) { lb_wertetab->ShowSelection(static_cast<int>(row)); },
+        [this] { return static_cast<std::size_t>(lb_wertetab->PageRows()); }, this);
+    for (EntryField* field : {e_x1, e_x2, e_sw, e_a, e_b, e_c})
+        field->SetOnLeftRelease([this, field] { input_->MouseReleased(field); });
     AddCopyAction();
     WireSignals();
 }
@@ -170,28 +184,40 @@ void Tfkurvenblick::SetTabOrder() {
         QWidget::setTabOrder(controls_[layout::kTabOrder[k - 1]], controls_[layout::kTabOrder[k]]);
 }
 
+void Tfkurvenblick::AddMenu(QWidget* control, const std::vector<controller::MenuEntry>& entries) {
+    for (const controller::MenuEntry& entry : entries) {
+        // The key beside the text, as a menu shows it; the key itself is the controller's.
+        QString text = FromUtf8(entry.text);
+        if (!entry.keyText.empty()) text += QLatin1Char('\t') + FromUtf8(entry.keyText);
+        auto* action = new QAction(text, control);
+        action->setEnabled(entry.enabled);
+        if (entry.checked) {
+            action->setCheckable(true);
+            action->setChecked(*entry.checked);
+        }
+        const controller::Command command = entry.command;
+        connect(action, &QAction::triggered, this,
+                [this, command] { error_report::RunGuarded([&] { input_->Apply(keys_.Chosen(command)); }); });
+        control->addAction(action);
+    }
+    control->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Tfkurvenblick::UpdateMenus() {
+    const auto update = [](QWidget* control, const std::vector<controller::MenuEntry>& entries) {
+        const QList<QAction*> actions = control->actions();
+        for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(entries.size()); ++i) {
+            actions[i]->setEnabled(entries[static_cast<std::size_t>(i)].enabled);
+            if (entries[static_cast<std::size_t>(i)].checked) actions[i]->setChecked(*entries[static_cast<std::size_t>(i)].checked);
+        }
+    };
+    update(lb_wertetab, keys_.ListMenu());
+    update(pb_kurve, keys_.PlotMenu());
+}
+
 void Tfkurvenblick::AddCopyAction() {
-    copyTable_ = new QAction(FromUtf8(layout::kCopyTableText), lb_wertetab);
-    // Every copy key of the platform, in place of the list's own copy of the current row.
-    copyTable_->setShortcuts(QKeySequence::Copy);
-    copyTable_->setShortcutContext(Qt::WidgetShortcut);
-    lb_wertetab->addAction(copyTable_);
-    lb_wertetab->setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    saveTable_ = new QAction(FromUtf8(save_types::kSaveTableText), this);
-    saveTable_->setShortcut(QKeySequence::Save);
-    saveTable_->setShortcutContext(Qt::WindowShortcut);
-    addAction(saveTable_);  // Ctrl+S anywhere in the window
-    lb_wertetab->addAction(saveTable_);
-
-    resetView_ = new QAction(FromUtf8(layout::kResetViewText), pb_kurve);
-    showAllTables_ = new QAction(FromUtf8(layout::kShowAllTablesText), pb_kurve);
-    showAllTables_->setCheckable(true);
-    showAllTables_->setChecked(model_.ShowsAllTables());
-    savePicture_ = new QAction(FromUtf8(save_types::kSavePictureText), pb_kurve);
-    copyPicture_ = new QAction(FromUtf8(save_types::kCopyPictureText), pb_kurve);
-    pb_kurve->addActions({resetView_, showAllTables_, savePicture_, copyPicture_});
-    pb_kurve->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddMenu(lb_wertetab, keys_.ListMenu());
+    AddMenu(pb_kurve, keys_.PlotMenu());
 
     askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder)
         -> std::optional<FileChoice> {
@@ -207,21 +233,44 @@ void Tfkurvenblick::AddCopyAction() {
 }
 
 void Tfkurvenblick::WireSignals() {
-    using error_report::Guarded;
-    connect(bberechnungen, &QAbstractButton::clicked, this, Guarded([this] { bberechnungenClick(); }));
-    connect(btabloeschen, &QAbstractButton::clicked, this, Guarded([this] { btabloeschenClick(); }));
-    connect(copyTable_, &QAction::triggered, this, Guarded([this] { lb_wertetabCopy(); }));
-    connect(lb_wertetab, &ListBox::currentRowChanged, this, [this](int row) {
-        error_report::RunGuarded([&] { model_.SelectEntry(row >= 0 ? std::optional<std::size_t>(row) : std::nullopt); });
-    });
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{bberechnungen, btabloeschen, BitBtn1}) {
+        const std::size_t index = layout::IndexOf(button->objectName().toStdString());
+        connect(button, &QAbstractButton::clicked, this, [this, index] {
+            error_report::RunGuarded([&] {
+                if (const std::optional<controller::Command> command = keys_.Clicked(index).command) Perform(*command);
+            });
+        });
+    }
     // A click on the plot selects its row in the list, which then shows it.
     connect(pb_kurve, &CurvePlot::entryClicked, this, [this](int entry) { lb_wertetab->setCurrentRow(entry); });
-    connect(resetView_, &QAction::triggered, this, Guarded([this] { model_.ResetView(); }));
-    connect(showAllTables_, &QAction::toggled, this, [this](bool on) { error_report::RunGuarded([&] { model_.SetShowAllTables(on); }); });
-    connect(saveTable_, &QAction::triggered, this, Guarded([this] { SaveTableClick(); }));
-    connect(savePicture_, &QAction::triggered, this, Guarded([this] { SavePictureClick(); }));
-    connect(copyPicture_, &QAction::triggered, this, Guarded([this] { CopyPictureClick(); }));
     model_.SetChangeHandler([this](const window::Changes& changes) { ShowChanges(changes); });
+}
+
+void Tfkurvenblick::Run(controller::Command command) {
+    using controller::Command;
+    // A button's command by a key is a click of the button, as by the mouse.
+    switch (command) {
+    case Command::Calculate: bberechnungen->click(); return;
+    case Command::ClearTable: btabloeschen->click(); return;
+    case Command::Close: BitBtn1->click(); return;
+    default: Perform(command);
+    }
+}
+
+void Tfkurvenblick::Perform(controller::Command command) {
+    using controller::Command;
+    switch (command) {
+    case Command::Calculate: bberechnungenClick(); break;
+    case Command::ClearTable: btabloeschenClick(); break;
+    case Command::Close: BitBtn1->CloseHoldingWindow(); break;
+    case Command::CopyTable: lb_wertetabCopy(); break;
+    case Command::SaveTable: SaveTableClick(); break;
+    case Command::ResetView: model_.ResetView(); break;
+    case Command::ShowAllTables: model_.SetShowAllTables(!model_.ShowsAllTables()); break;
+    case Command::SavePicture: SavePictureClick(); break;
+    case Command::CopyPicture: CopyPictureClick(); break;
+    }
+    UpdateMenus();
 }
 
 void Tfkurvenblick::ShowChanges(const window::Changes& changes) {

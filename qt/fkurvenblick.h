@@ -11,10 +11,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qt/controls.h"
 #include "qt/curve_plot.h"
 #include "qt/list_box.h"
+#include "qt/window_input.h"
+#include "window/controller.h"
 #include "window/layout.h"
 #include "window/main_window.h"
 #include "window/scaling.h"
@@ -55,6 +58,11 @@ public:
 
     // The window's state and rules, apart from the widgets.
     window::MainWindow& Model() { return model_; }
+    // Carries out a command of the window's controller: a button's, a menu
+    // entry's or a key's.
+    void Run(controller::Command command);
+    // What a command does.
+    void Perform(controller::Command command);
 
     // The controls, each named as its objectName.
     PushButton* bberechnungen;
@@ -95,22 +103,22 @@ private:
     void Place(std::size_t index);
     void SetTabOrder();
     void AddCopyAction();
+    // A context menu's actions from the controller's entries, in order.
+    void AddMenu(QWidget* control, const std::vector<controller::MenuEntry>& entries);
+    // The check marks as the controller's entries have them.
+    void UpdateMenus();
     void WireSignals();
     // Shows again what the layer says an action changed.
     void ShowChanges(const window::Changes& changes);
 
     // The widget built for each entry of layout::kControls, at the same index.
     std::array<QWidget*, layout::kControls.size()> controls_{};
-    QAction* copyTable_ = nullptr;  // lb_wertetab's context menu and copy keys
-    QAction* resetView_ = nullptr;  // pb_kurve's context menu
-    QAction* showAllTables_ = nullptr;
-    QAction* saveTable_ = nullptr;  // lb_wertetab's context menu and Ctrl+S
-    QAction* savePicture_ = nullptr;
-    QAction* copyPicture_ = nullptr;
     FileAsker askForFile_;
     scaling::ScaleOnce scaleOnce_;
     int dpi_ = layout::kDesignDpi;  // the density the window is laid out for
     window::MainWindow model_;
+    controller::Controller keys_{model_};
+    WindowInput* input_ = nullptr;
 };
 
 // The one main window.

@@ -11,7 +11,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "window/list_keys.h"
 
 namespace {
 
@@ -148,9 +147,7 @@ void ListBox::RowsChanged() {
 
 void ListBox::RowsRemoved() {
     if (auto* a = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(this))) a->Forget();
-    const bool hadSelection = current_ >= 0;
-    current_ = -1;
-    if (hadSelection) emit currentRowChanged(-1);
+    // The selection went with the rows.
     verticalScrollBar()->setValue(0);
     UpdateScrollRange();
     viewport()->update();
@@ -203,21 +200,29 @@ void ListBox::ScrollToRow(int row) {
     else if (row >= top + visible) verticalScrollBar()->setValue(row - visible + 1);
 }
 
-void ListBox::Select(int row) {
-    if (row == current_) return;
-    current_ = row;
+void ListBox::SetSelection(std::function<std::optional<std::size_t>()> selected, std::function<void(std::size_t)> select) {
+    selected_ = std::move(selected);
+    select_ = std::move(select);
+}
+
+int ListBox::currentRow() const {
+    const std::optional<std::size_t> row = selected_ ? selected_() : std::nullopt;
+    return row && static_cast<int>(*row) < count() ? static_cast<int>(*row) : -1;
+}
+
+void ListBox::setCurrentRow(int row) {
+    if (row < 0 || row >= count() || !select_) return;
+    select_(static_cast<std::size_t>(row));
+}
+
+void ListBox::ShowSelection(int row) {
     viewport()->update();
     if (row >= 0) {
         Notify(this, QAccessible::Selection, row);
         if (hasFocus()) Notify(this, QAccessible::Focus, row);
     }
-    emit currentRowChanged(row);
-}
-
-void ListBox::setCurrentRow(int row) {
-    if (row < -1 || row >= count()) return;
-    Select(row);
     ScrollToRow(row);
+    emit currentRowChanged(row);
 }
 
 void ListBox::paintEvent(QPaintEvent*) {
@@ -226,10 +231,11 @@ void ListBox::paintEvent(QPaintEvent*) {
     const int first = TopRow();
     const int last = std::min(count() - 1, first + viewport()->height() / height + 1);
     const QPalette& colours = palette();
+    const int current = currentRow();
     const int textLeft = fontMetrics().horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
     for (int row = first; row <= last; ++row) {
         const QRect place = RowRect(row);
-        const bool selected = row == current_;
+        const bool selected = row == current;
         if (selected) painter.fillRect(place, colours.brush(QPalette::Highlight));
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
         // No elision: a row wider than the list is simply cut at its edge.
@@ -239,33 +245,6 @@ void ListBox::paintEvent(QPaintEvent*) {
             painter.drawRect(place.adjusted(0, 0, -1, -1));
         }
     }
-}
-
-void ListBox::keyPressEvent(QKeyEvent* event) {
-    std::optional<list_keys::Move> move;
-    switch (event->key()) {
-    case Qt::Key_Down: move = list_keys::Move::Down; break;
-    case Qt::Key_Up: move = list_keys::Move::Up; break;
-    case Qt::Key_PageDown: move = list_keys::Move::PageDown; break;
-    case Qt::Key_PageUp: move = list_keys::Move::PageUp; break;
-    case Qt::Key_Home: move = list_keys::Move::Home; break;
-    case Qt::Key_End: move = list_keys::Move::End; break;
-    default: break;
-    }
-    if (count() == 0 || !move) {
-        // Left and Right do nothing here: the list never scrolls sideways.
-        if (count() > 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-            event->accept();
-            return;
-        }
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    const std::optional<std::size_t> selected =
-        current_ < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(current_));
-    const std::size_t page = static_cast<std::size_t>(std::max(0, VisibleRows()));
-    setCurrentRow(static_cast<int>(list_keys::RowAfter(*move, selected, static_cast<std::size_t>(count()), page)));
-    event->accept();
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
@@ -281,7 +260,7 @@ void ListBox::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         const QPoint at = event->position().toPoint();
         const int row = RowAt(QPoint(0, std::clamp(at.y(), 0, viewport()->height() - 1)));
-        if (row >= 0) setCurrentRow(row);
+        if (row >= 0 && row != currentRow()) setCurrentRow(row);
     }
     QAbstractScrollArea::mouseMoveEvent(event);
 }

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
+#include <optional>
+
 #include "window/rows_store.h"
 
 class ListBox : public QAbstractScrollArea {
@@ -31,10 +35,17 @@ public:
     // Every row's text, in order.
     QStringList Rows() const;
 
+    // Where the selection is kept (the window's controller: the list keeps
+    // none of its own) and how a row is selected there.
+    void SetSelection(std::function<std::optional<std::size_t>()> selected, std::function<void(std::size_t row)> select);
     // The selected row, or -1.
-    int currentRow() const { return current_; }
-    // Selects row (or nothing for -1) and scrolls it into view.
+    int currentRow() const;
+    // Selects row as a press on it does.
     void setCurrentRow(int row);
+    // The selection is now row: shown, and scrolled into view.
+    void ShowSelection(int row);
+    // The rows in sight at once.
+    int PageRows() const { return VisibleRows(); }
     // The row at a point of the viewport, or -1.
     int RowAt(const QPoint& point) const;
     // A row's place in the viewport, as wide as the viewport.
@@ -51,7 +62,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -65,10 +75,10 @@ private:
     void RowsRemoved();
     void UpdateScrollRange();
     int VisibleRows() const;
-    void Select(int row);
 
     static const window::RowsStore kNoRows;
     const window::RowsStore* rows_ = &kNoRows;
     int shown_ = 0;  // the rows the view last took in
-    int current_ = -1;
+    std::function<std::optional<std::size_t>()> selected_;
+    std::function<void(std::size_t)> select_;
 };

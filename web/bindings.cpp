@@ -19,15 +19,14 @@
 #include <variant>
 
 #include "web/bindings_drawing.h"
+#include "web/bindings_keys.h"
 #include "window/error_report.h"
 #include "window/layout.h"
-#include "window/list_keys.h"
 #include "window/main_window.h"
 #include "window/save_types.h"
 #include "window/scaling.h"
 #include "window/table_export.h"
 #include "window/table_text.h"
-#include "window/window_keys.h"
 
 namespace {
 
@@ -131,83 +130,6 @@ val WindowInfo(double ratio) {
 
 // The module's memory in bytes, for the benchmarks.
 double HeapBytes() { return static_cast<double>(__builtin_wasm_memory_size(0)) * 65536; }
-
-// The keyboard rules: keys and focus kinds by name, the action by name.
-window_keys::Key KeyOf(const std::string& key) {
-    using window_keys::Key;
-    if (key == "Tab") return Key::Tab;
-    if (key == "ArrowLeft") return Key::Left;
-    if (key == "ArrowUp") return Key::Up;
-    if (key == "ArrowRight") return Key::Right;
-    if (key == "ArrowDown") return Key::Down;
-    if (key == "Enter") return Key::Enter;
-    if (key == "Escape") return Key::Escape;
-    return Key::Other;
-}
-window_keys::Focused FocusedOf(const std::string& kind) {
-    using window_keys::Focused;
-    if (kind == "button" || kind == "close") return Focused::Button;
-    if (kind == "field") return Focused::Field;
-    if (kind == "list") return Focused::List;
-    return Focused::Other;
-}
-std::string ActionName(window_keys::Action a) {
-    using window_keys::Action;
-    switch (a) {
-    case Action::Pass: return "pass";
-    case Action::Ignore: return "ignore";
-    case Action::FocusNext: return "next";
-    case Action::FocusPrevious: return "previous";
-    case Action::ArmEnter: return "arm";
-    case Action::Click: return "click";
-    }
-    return "pass";
-}
-std::string KeyDown(const std::string& key, bool shift, bool control, bool alt, const std::string& focused, bool repeat) {
-    return ActionName(window_keys::OnKeyDown(KeyOf(key), {shift, control, alt}, FocusedOf(focused), repeat));
-}
-std::string KeyUp(const std::string& key, bool shift, bool control, bool alt, const std::string& focused, bool armed) {
-    return ActionName(window_keys::OnKeyUp(KeyOf(key), {shift, control, alt}, FocusedOf(focused), armed));
-}
-// The key's character as the page has it, in UTF-16.
-bool ClosesWindow(const std::u16string& character, bool shift, bool control, bool alt) {
-    return character.size() == 1 && window_keys::ClicksCloseButton(character[0], {shift, control, alt});
-}
-// The tab stop's control name the focus moves to from focused ("" none) by step.
-std::string NextTabStop(const std::string& focused, int step) {
-    std::optional<std::size_t> from;
-    for (std::size_t i = 0; i < layout::kTabOrder.size(); ++i)
-        if (layout::kControls[layout::kTabOrder[i]].name == focused) from = i;
-    const auto next = window_keys::NextTabStop(from, step, [](std::size_t) { return true; });
-    return next ? std::string(layout::kControls[layout::kTabOrder[*next]].name) : std::string();
-}
-std::string FieldSelection(const std::string& reason) {
-    using window_keys::FocusReason;
-    const FocusReason r = reason == "keyboard" ? FocusReason::Keyboard : reason == "mouse" ? FocusReason::Mouse
-                         : reason == "program" ? FocusReason::Program : FocusReason::WindowActivated;
-    switch (window_keys::OnFieldFocus(r)) {
-    case window_keys::Selection::AllNow: return "all";
-    case window_keys::Selection::AllOnMouseRelease: return "allOnRelease";
-    case window_keys::Selection::Unchanged: return "unchanged";
-    }
-    return "unchanged";
-}
-// The list's keys: the row a key selects, -1 for no list key.
-double ListRowAfter(const std::string& key, double selected, double count, double pageRows) {
-    using list_keys::Move;
-    std::optional<Move> move;
-    if (key == "ArrowDown") move = Move::Down;
-    if (key == "ArrowUp") move = Move::Up;
-    if (key == "PageDown") move = Move::PageDown;
-    if (key == "PageUp") move = Move::PageUp;
-    if (key == "Home") move = Move::Home;
-    if (key == "End") move = Move::End;
-    if (!move || !(count > 0)) return -1;
-    const std::optional<std::size_t> from =
-        selected >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(selected)) : std::nullopt;
-    return static_cast<double>(list_keys::RowAfter(*move, from, static_cast<std::size_t>(count),
-                                                   static_cast<std::size_t>(std::max(1.0, pageRows))));
-}
 
 // The list's file, a piece at a time, for a page that awaits each write.
 class TablePieces {
@@ -375,6 +297,8 @@ public:
         return e ? static_cast<double>(*e) : -1;
     }
     bool ShowsAllTables() const { return model_.ShowsAllTables(); }
+    // The window's controller: keys, focus, clicks, menus and the list's selection.
+    WindowKeys* Keys() { return &keys_; }
     val SetShowAllTables(bool show) {
         return Act([&] { model_.SetShowAllTables(show); });
     }
@@ -406,6 +330,7 @@ private:
 
     error_report::ErrorReport report_;
     window::MainWindow model_;
+    WindowKeys keys_{model_};
     window::Changes changes_;
     bool ended_ = false;
     curve::Canvas canvas_;
@@ -443,6 +368,7 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("selectEntry", &Window::SelectEntry)
         .function("markedEntry", &Window::MarkedEntry)
         .function("showsAllTables", &Window::ShowsAllTables)
+        .function("keys", &Window::Keys, emscripten::allow_raw_pointers())
         .function("setShowAllTables", &Window::SetShowAllTables)
         .function("regionalSettingsChanged", &Window::RegionalSettingsChanged)
         .function("report", &Window::Report);
@@ -451,11 +377,5 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
     emscripten::function("groupInForce", &GroupInForce);
     emscripten::function("controls", &Controls);
     emscripten::function("windowInfo", &WindowInfo);
-    emscripten::function("keyDown", &KeyDown);
-    emscripten::function("keyUp", &KeyUp);
-    emscripten::function("closesWindow", &ClosesWindow);
-    emscripten::function("nextTabStop", &NextTabStop);
-    emscripten::function("fieldSelection", &FieldSelection);
-    emscripten::function("listRowAfter", &ListRowAfter);
     emscripten::function("heapBytes", &HeapBytes);
 }

@@ -11,7 +11,6 @@
 #include "win32/window_class.h"
 #include "window/error_report.h"
 #include "window/layout.h"
-#include "window/list_keys.h"
 
 namespace win32 {
 
@@ -63,6 +62,39 @@ std::vector<std::pair<HWND, Control*>>& Wrappers() {
     return wrappers;
 }
 
+std::function<void(HWND, UINT)>& FocusObserver() {
+    static std::function<void(HWND, UINT)> observer;
+    return observer;
+}
+
+// A context menu of the controller's entries at a point of the screen
+// (where: -1 from the keyboard, at the control's corner); the command of
+// the one chosen, if any.
+std::optional<controller::Command> TrackMenu(HWND owner, LPARAM where, const std::vector<controller::MenuEntry>& entries) {
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) {
+        RECT r{};
+        GetWindowRect(owner, &r);
+        at = {r.left, r.top};
+    }
+    HMENU menu = CreatePopupMenu();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const controller::MenuEntry& entry = entries[i];
+        // The key beside the text, as a menu shows it.
+        std::wstring text = Wide(entry.text);
+        if (!entry.keyText.empty()) text += L"\t" + Wide(entry.keyText);
+        UINT flags = MF_STRING;
+        if (entry.checked) flags |= *entry.checked ? MF_CHECKED : MF_UNCHECKED;
+        if (!entry.enabled) flags |= MF_GRAYED;
+        AppendMenuW(menu, flags, i + 1, text.c_str());
+    }
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
+    DestroyMenu(menu);
+    if (chosen == 0 || chosen > entries.size()) return std::nullopt;
+    return entries[chosen - 1].command;
+}
+
 }  // namespace
 
 void Control::Create(const wchar_t* windowClass, const ControlArgs& control, std::string_view text, DWORD style,
@@ -97,8 +129,13 @@ LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     // here, where the message was delivered, and the delivery returns normally.
     std::optional<LRESULT> result;
     error_report::RunGuarded([&] { result = self->Message(msg, wParam, lParam); });
-    return result ? *result : CallWindowProcW(own, hwnd, msg, wParam, lParam);
+    const LRESULT done = result ? *result : CallWindowProcW(own, hwnd, msg, wParam, lParam);
+    if ((msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_LBUTTONUP) && FocusObserver())
+        error_report::RunGuarded([&] { FocusObserver()(hwnd, msg); });
+    return done;
 }
+
+void Control::SetFocusObserver(std::function<void(HWND, UINT)> observer) { FocusObserver() = std::move(observer); }
 
 Control* Control::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
@@ -167,32 +204,6 @@ scaling::Rect EditField::Fitted(const scaling::Rect& r, HFONT font, const std::w
     return {r.left, r.top, r.width, FontCellHeight(font) + scaling::ScaleHalfEven(8, dpi)};
 }
 
-std::optional<LRESULT> EditField::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_SETFOCUS: {
-        const LRESULT result = Default(msg, wParam, lParam);
-        // By a mouse click the text is selected as the button comes up;
-        // otherwise (keyboard, activation) at once.
-        if (GetKeyState(VK_LBUTTON) < 0)
-            selectOnRelease_ = true;
-        else
-            SendMessageW(Handle(), EM_SETSEL, 0, -1);
-        return result;
-    }
-    case WM_LBUTTONUP: {
-        const LRESULT result = Default(msg, wParam, lParam);
-        if (selectOnRelease_) SendMessageW(Handle(), EM_SETSEL, 0, -1);
-        selectOnRelease_ = false;
-        return result;
-    }
-    case WM_KILLFOCUS:
-        selectOnRelease_ = false;
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
-}
-
 // --- PushButton
 
 PushButton::PushButton(const ButtonArgs& args) : onClick_(args.onClick) {
@@ -226,12 +237,7 @@ void CloseButton::SetGlyphFor(int dpi) {
 // --- ListView
 
 ListView::ListView(const ListArgs& args)
-    : rows_(args.rows),
-      copyText_(Wide(args.copyText)),
-      onCopy_(args.onCopy),
-      saveText_(Wide(args.saveText)),
-      onSave_(args.onSave),
-      onSelect_(args.onSelect) {
+    : rows_(args.rows), menu_(args.menu), onChoose_(args.onChoose), onSelect_(args.onSelect), selected_(args.selected) {
     Create(WC_LISTVIEWW, args.control, "",
            WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
            WS_EX_CLIENTEDGE);
@@ -243,7 +249,7 @@ ListView::ListView(const ListArgs& args)
 }
 
 void ListView::RowsChanged() {
-    if (current_ && *current_ >= rows_->Count()) current_.reset();  // its row is gone with the list
+    if (shown_ && *shown_ >= rows_->Count()) shown_.reset();  // its row is gone with the list
     SendMessageW(Handle(), LVM_SETITEMCOUNT, rows_->Count(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -259,37 +265,27 @@ void ListView::Placed() {
     SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, width);
 }
 
-void ListView::Select(std::size_t entry) {
+void ListView::ShowSelection(std::size_t entry) {
     if (entry >= rows_->Count()) return;
-    // The row selected before gives its state up first: the list then has
-    // no other row to look for, however many it holds.
+    showing_ = true;
+    // The row shown selected before gives its state up first: the list then
+    // has no other row to look for, however many it holds.
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    if (current_ && *current_ != entry && *current_ < rows_->Count()) {
+    if (shown_ && *shown_ != entry && *shown_ < rows_->Count()) {
         item.state = 0;
-        SendMessageW(Handle(), LVM_SETITEMSTATE, *current_, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(Handle(), LVM_SETITEMSTATE, *shown_, reinterpret_cast<LPARAM>(&item));
     }
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(Handle(), LVM_SETITEMSTATE, entry, reinterpret_cast<LPARAM>(&item));
+    shown_ = entry;
+    showing_ = false;
     SendMessageW(Handle(), LVM_ENSUREVISIBLE, entry, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-bool ListView::MoveByKey(UINT key) {
-    const std::size_t count = rows_->Count();
-    if (count == 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    list_keys::Move move{};
-    switch (key) {
-    case VK_DOWN: move = list_keys::Move::Down; break;
-    case VK_UP: move = list_keys::Move::Up; break;
-    case VK_NEXT: move = list_keys::Move::PageDown; break;
-    case VK_PRIOR: move = list_keys::Move::PageUp; break;
-    case VK_HOME: move = list_keys::Move::Home; break;
-    case VK_END: move = list_keys::Move::End; break;
-    default: return false;
-    }
-    const auto page = static_cast<std::size_t>(std::max<LRESULT>(0, SendMessageW(Handle(), LVM_GETCOUNTPERPAGE, 0, 0)));
-    Select(list_keys::RowAfter(move, current_, count, page));
-    return true;
+std::size_t ListView::PageRows() const {
+    return static_cast<std::size_t>(std::max<LRESULT>(1, SendMessageW(Handle(), LVM_GETCOUNTPERPAGE, 0, 0)));
 }
 
 LRESULT ListView::Notify(NMHDR& header) {
@@ -299,11 +295,16 @@ LRESULT ListView::Notify(NMHDR& header) {
         // An owner-data list tells of a change to every row at once with item -1: the selection is asked for.
         if ((change.uChanged & LVIF_STATE) != 0 && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0) {
             // One row selected or deselected says which; only a change of all rows at once needs the search.
+            if (showing_) return 0;  // the list view following the selection
             int selected = -1;
             if (change.iItem >= 0) selected = (change.uNewState & LVIS_SELECTED) != 0 ? change.iItem : -1;
             else selected = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-            current_ = selected >= 0 ? std::optional<std::size_t>(selected) : std::nullopt;
-            if (onSelect_) onSelect_(current_);
+            // A row pressed selects it; what the list view deselects on the
+            // way is set right once the press is handled (Message).
+            if (selected >= 0) {
+                shown_ = static_cast<std::size_t>(selected);
+                if (onSelect_) onSelect_(static_cast<std::size_t>(selected));
+            }
         }
         return 0;
     }
@@ -334,8 +335,8 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
     RECT row{};
     row.left = LVIR_BOUNDS;
     SendMessageW(Handle(), LVM_GETITEMRECT, entry, reinterpret_cast<LPARAM>(&row));
-    const UINT state = static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, entry, LVIS_SELECTED | LVIS_FOCUSED));
-    const bool selected = (state & LVIS_SELECTED) != 0;
+    const UINT state = static_cast<UINT>(SendMessageW(Handle(), LVM_GETITEMSTATE, entry, LVIS_FOCUSED));
+    const bool selected = Selected() == entry;
     const bool focused = paintingFocused_;
     HDC dc = draw.nmcd.hdc;
     FillRect(dc, &row, GetSysColorBrush(selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW));
@@ -351,49 +352,36 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
 
 std::optional<LRESULT> ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_KEYDOWN:
-        if ((wParam == 'C' || wParam == VK_INSERT) && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
-            if (onCopy_) onCopy_();
-            return 0;
-        }
-        if (MoveByKey(static_cast<UINT>(wParam))) return 0;
-        return std::nullopt;
     case WM_CONTEXTMENU:
         ContextMenu(lParam);
         return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        const LRESULT result = Default(msg, wParam, lParam);
+        // A press beside the rows leaves the selection as it was.
+        const std::optional<std::size_t> kept = Selected();
+        const auto native = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        if (kept && native != static_cast<int>(*kept)) {
+            shown_.reset();
+            ShowSelection(*kept);
+        }
+        return result;
+    }
     default:
         return std::nullopt;
     }
 }
 
 void ListView::ContextMenu(LPARAM where) {
-    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
-    if (where == -1) {  // from the keyboard: at the list's corner
-        RECT r{};
-        GetWindowRect(Handle(), &r);
-        at = {r.left, r.top};
-    }
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, 1, copyText_.c_str());
-    if (onSave_) AppendMenuW(menu, MF_STRING, 2, saveText_.c_str());
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
-    DestroyMenu(menu);
-    if (chosen == 1 && onCopy_) onCopy_();
-    if (chosen == 2 && onSave_) onSave_();
+    if (!menu_) return;
+    if (const std::optional<controller::Command> chosen = TrackMenu(Handle(), where, menu_()); chosen && onChoose_)
+        onChoose_(*chosen);
 }
 
 // --- PlotView
 
 PlotView::PlotView(const PlotArgs& args)
-    : model_(args.model),
-      resetViewText_(Wide(args.resetViewText)),
-      showAllTablesText_(Wide(args.showAllTablesText)),
-      savePictureText_(Wide(args.savePictureText)),
-      copyPictureText_(Wide(args.copyPictureText)),
-      onSavePicture_(args.onSavePicture),
-      onCopyPicture_(args.onCopyPicture),
-      onEntryClicked_(args.onEntryClicked) {
+    : model_(args.model), menu_(args.menu), onChoose_(args.onChoose), onEntryClicked_(args.onEntryClicked) {
     // Double clicks reach the plot: they show the table's full extent again.
     RegisterWindowClass(
         WindowClassArgs{.name = kPlotClass, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .background = nullptr});
@@ -452,26 +440,9 @@ void PlotView::Wheel(WPARAM wParam, LPARAM lParam) {
 }
 
 void PlotView::ContextMenu(LPARAM where) {
-    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
-    if (where == -1) {
-        RECT r{};
-        GetWindowRect(Handle(), &r);
-        at = {r.left, r.top};
-    }
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, 1, resetViewText_.c_str());
-    if (model_ != nullptr && !showAllTablesText_.empty())
-        AppendMenuW(menu, MF_STRING | (model_->ShowsAllTables() ? MF_CHECKED : MF_UNCHECKED), 4, showAllTablesText_.c_str());
-    if (onSavePicture_) AppendMenuW(menu, MF_STRING, 2, savePictureText_.c_str());
-    if (onCopyPicture_) AppendMenuW(menu, MF_STRING, 3, copyPictureText_.c_str());
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
-    DestroyMenu(menu);
-    if (chosen == 1 && model_ != nullptr) model_->ResetView();
-    // The model tells its change handler, which paints the plot again.
-    if (chosen == 4 && model_ != nullptr) model_->SetShowAllTables(!model_->ShowsAllTables());
-    if (chosen == 2 && onSavePicture_) onSavePicture_();
-    if (chosen == 3 && onCopyPicture_) onCopyPicture_();
+    if (!menu_) return;
+    if (const std::optional<controller::Command> chosen = TrackMenu(Handle(), where, menu_()); chosen && onChoose_)
+        onChoose_(*chosen);
 }
 
 std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM wParam, LPARAM lParam) {

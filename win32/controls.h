@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "window/controller.h"
 #include "window/layout.h"
 #include "window/main_window.h"
 #include "window/rows_store.h"
@@ -54,6 +55,9 @@ public:
     // from; nullopt when it is none of ours.
     static std::optional<LRESULT> ReflectCommand(WPARAM wParam, LPARAM lParam);
     static std::optional<LRESULT> ReflectNotify(LPARAM lParam);
+    // Told of every control's WM_SETFOCUS, WM_KILLFOCUS and WM_LBUTTONUP,
+    // after the control handled it: the window's keyboard rules follow the focus.
+    static void SetFocusObserver(std::function<void(HWND control, UINT msg)> observer);
 
 protected:
     Control() = default;
@@ -110,8 +114,6 @@ public:
 private:
     // Left, top and width from r; the height is the one the font needs.
     scaling::Rect Fitted(const scaling::Rect& r, HFONT font, const std::wstring& text) const override;
-    std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    bool selectOnRelease_ = false;
 };
 
 // --- Push buttons.
@@ -155,15 +157,17 @@ private:
 // store. It holds only the count; each visible row's text is asked for when
 // it is drawn (or read by a screen reader), so a row costs the list nothing.
 using EntryHandler = std::function<void(std::optional<std::size_t> entry)>;
+// A context menu's entries, asked for as it opens, and the command of the one chosen.
+using MenuEntries = std::function<std::vector<controller::MenuEntry>()>;
+using CommandHandler = std::function<void(controller::Command)>;
 
 struct ListArgs {
     ControlArgs control = {};
     const window::RowsStore* rows = nullptr;  // the window's store, which outlives the list
-    std::string_view copyText = {};           // the context menu's entries
-    Handler onCopy = {};                      // Ctrl+C and the context menu
-    std::string_view saveText = {};
-    Handler onSave = {};
-    EntryHandler onSelect = {};               // the selected entry changed (nothing: none)
+    MenuEntries menu = {};                    // the context menu
+    CommandHandler onChoose = {};
+    EntryHandler onSelect = {};               // a row pressed with the mouse
+    std::function<std::optional<std::size_t>()> selected = {};  // the selection, which the list does not keep
 };
 
 class ListView final : public Control {
@@ -171,8 +175,10 @@ public:
     explicit ListView(const ListArgs& args);
     // The store's count changed: rows shown and selection stay as they are.
     void RowsChanged();
-    // Selects the entry and scrolls it into view, as a click on it would.
-    void Select(std::size_t entry);
+    // The selection is now entry: shown, and scrolled into view.
+    void ShowSelection(std::size_t entry);
+    // The rows in sight at once.
+    std::size_t PageRows() const;
 
 private:
     void Placed() override;
@@ -180,17 +186,15 @@ private:
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void ContextMenu(LPARAM where);
-    // The arrow keys, Page Up/Down, Home and End move the selection here,
-    // from the row this list knows is selected.
-    bool MoveByKey(UINT key);
+    std::optional<std::size_t> Selected() const { return selected_ ? selected_() : std::nullopt; }
 
     const window::RowsStore* rows_;
-    std::wstring copyText_;
-    Handler onCopy_;
-    std::wstring saveText_;
-    Handler onSave_;
+    MenuEntries menu_;
+    CommandHandler onChoose_;
     EntryHandler onSelect_;
-    std::optional<std::size_t> current_;  // the selected row
+    std::function<std::optional<std::size_t>()> selected_;
+    std::optional<std::size_t> shown_;    // the row the list view holds selected
+    bool showing_ = false;                // while the list view's state follows the selection
     bool paintingFocused_ = false;        // whether the list had the focus as this paint began
     std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
 };
@@ -199,12 +203,8 @@ private:
 struct PlotArgs {
     ControlArgs control = {};
     window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
-    std::string_view resetViewText = {};  // the context menu's entries
-    std::string_view showAllTablesText = {};  // checked while the model shows every table; toggles it
-    std::string_view savePictureText = {};
-    std::string_view copyPictureText = {};
-    Handler onSavePicture = {};
-    Handler onCopyPicture = {};
+    MenuEntries menu = {};                // the context menu
+    CommandHandler onChoose = {};
     EntryHandler onEntryClicked = {};  // a click (not a drag) chose this entry's row
 };
 
@@ -243,8 +243,8 @@ private:
     void ContextMenu(LPARAM where);
 
     window::MainWindow* model_;
-    std::wstring resetViewText_, showAllTablesText_, savePictureText_, copyPictureText_;
-    Handler onSavePicture_, onCopyPicture_;
+    MenuEntries menu_;
+    CommandHandler onChoose_;
     EntryHandler onEntryClicked_;
     HFONT font_ = nullptr;
     int dpi_ = layout::kDesignDpi;

@@ -88,7 +88,8 @@ Tfkurvenblick::Tfkurvenblick() {
             if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
         } else if (HIWORD(wp) == 0) {  // not minimised
             const HWND to = lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : bberechnungen->Handle();
-            SetFocus(to);
+            if (keyboard_) keyboard_->FocusBy(to, controller::FocusReason::WindowActivated);
+            else SetFocus(to);
         }
         return 0;
     };
@@ -140,6 +141,12 @@ void Tfkurvenblick::CreateControls() {
     // The controls the window keeps by name, found in the layout.
     const auto named = [](std::string_view name) { return layout::IndexOf(name); };
     const std::size_t compute = named("bberechnungen");
+    // A click, by the mouse or the button's own Space: the command the controller names for it.
+    const auto clicked = [this](std::size_t index) {
+        return win32::Handler([this, index] {
+            if (const std::optional<controller::Command> command = keys_.Clicked(index).command) Perform(*command);
+        });
+    };
     const std::pair<std::size_t, win32::Label**> labels[] = {
         {named("Label1"), &Label1}, {named("Label2"), &Label2}, {named("Label3"), &Label3}, {named("Label4"), &Label4}};
     const std::pair<std::size_t, win32::EditField**> fields[] = {{named("e_x1"), &e_x1}, {named("e_x2"), &e_x2},
@@ -165,8 +172,7 @@ void Tfkurvenblick::CreateControls() {
         case layout::Kind::PushButton: {
             auto button = std::make_unique<win32::PushButton>(win32::ButtonArgs{
                 .control = control, .text = c.text,
-                .onClick = i == compute ? win32::Handler([this] { bberechnungenClick(); })
-                                        : win32::Handler([this] { btabloeschenClick(); })});
+                .onClick = clicked(i)});
             (i == compute ? bberechnungen : btabloeschen) = button.get();
             made = std::move(button);
             break;
@@ -174,7 +180,7 @@ void Tfkurvenblick::CreateControls() {
         case layout::Kind::CloseButton: {
             auto button = std::make_unique<win32::CloseButton>(win32::CloseButtonArgs{
                 .control = control, .text = c.text,
-                .onClick = [this] { BitBtn1Click(); }});
+                .onClick = clicked(i)});
             BitBtn1 = button.get();
             made = std::move(button);
             break;
@@ -188,24 +194,23 @@ void Tfkurvenblick::CreateControls() {
         }
         case layout::Kind::ListBox: {
             auto list = std::make_unique<win32::ListView>(win32::ListArgs{
-                .control = control, .rows = &model_.Rows(), .copyText = layout::kCopyTableText,
-                .onCopy = [this] { lb_wertetabCopy(); },
-                .saveText = save_types::kSaveTableText,
-                .onSave = [this] { SaveTableClick(); },
-                .onSelect = [this](std::optional<std::size_t> entry) { model_.SelectEntry(entry); }});
+                .control = control, .rows = &model_.Rows(), .menu = [this] { return keys_.ListMenu(); },
+                .onChoose = [this](controller::Command command) { keyboard_->Apply(keys_.Chosen(command)); },
+                .onSelect = [this](std::optional<std::size_t> entry) {
+                    if (entry) keyboard_->Apply(keys_.SelectRow(*entry));
+                },
+                .selected = [this] { return keys_.SelectedRow(); }});
             lb_wertetab = list.get();
             made = std::move(list);
             break;
         }
         case layout::Kind::Plot: {
             auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
-                .control = control, .model = &model_, .resetViewText = layout::kResetViewText,
-                .showAllTablesText = layout::kShowAllTablesText,
-                .savePictureText = save_types::kSavePictureText, .copyPictureText = save_types::kCopyPictureText,
-                .onSavePicture = [this] { SavePictureClick(); }, .onCopyPicture = [this] { CopyPictureClick(); },
+                .control = control, .model = &model_, .menu = [this] { return keys_.PlotMenu(); },
+                .onChoose = [this](controller::Command command) { keyboard_->Apply(keys_.Chosen(command)); },
                 // A click on the plot selects its row in the list, which then shows it.
                 .onEntryClicked = [this](std::optional<std::size_t> entry) {
-                    if (entry) lb_wertetab->Select(*entry);
+                    if (entry) keyboard_->Apply(keys_.SelectRow(*entry));
                 }});
             pb_kurve = plot.get();
             made = std::move(plot);
@@ -224,11 +229,16 @@ void Tfkurvenblick::CreateControls() {
         e_a == nullptr || e_b == nullptr || e_c == nullptr || e_x1 == nullptr || e_x2 == nullptr || e_sw == nullptr)
         throw std::runtime_error("the stored layout lacks a control of the main window");
 
-    // The tab order and the buttons' keys, from the layout's tab positions.
-    win32::KeyboardArgs keys{.window = hwnd_, .tabOrder = {}, .buttons = {bberechnungen, btabloeschen, BitBtn1},
-                             .accessKeyButton = BitBtn1, .accessKey = L'C'};
-    for (const std::size_t i : layout::kTabOrder) keys.tabOrder.push_back(controls_[i].get());
+    // The keys, the focus and the list's selection, as the controller decides them.
+    win32::KeyboardArgs keys{.window = hwnd_, .keys = &keys_, .controls = {},
+                             .run = [this](controller::Command command) { Run(command); },
+                             .showRow = [this](std::size_t row) { lb_wertetab->ShowSelection(row); },
+                             .pageRows = [this] { return lb_wertetab->PageRows(); }};
+    for (const auto& c : controls_) keys.controls.push_back(c.get());
     keyboard_.emplace(std::move(keys));
+    win32::Control::SetFocusObserver([this](HWND control, UINT msg) {
+        if (keyboard_) keyboard_->Observe(control, msg);
+    });
     BitBtn1->SetGlyphFor(layout::kDesignDpi);
 }
 
@@ -317,12 +327,6 @@ bool Tfkurvenblick::PreTranslate(const MSG& msg) {
             return true;
         }
     }
-    // Ctrl+S anywhere in the window saves the list.
-    if (msg.message == WM_KEYDOWN && msg.wParam == 'S' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
-        (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) {
-        SaveTableClick();
-        return true;
-    }
     return keyboard_ && keyboard_->PreTranslate(msg);
 }
 
@@ -378,6 +382,32 @@ void Tfkurvenblick::CopyPictureClick() {
     if (SetClipboardData(CF_DIB, memory) == nullptr) {
         GlobalFree(memory);
         throw std::runtime_error("Cannot put the picture on the clipboard");
+    }
+}
+
+void Tfkurvenblick::Run(controller::Command command) {
+    using controller::Command;
+    switch (command) {
+    case Command::Calculate: bberechnungen->Click(); break;
+    case Command::ClearTable: btabloeschen->Click(); break;
+    case Command::Close: BitBtn1->Click(); break;
+    default: Perform(command);
+    }
+}
+
+void Tfkurvenblick::Perform(controller::Command command) {
+    using controller::Command;
+    switch (command) {
+    case Command::Calculate: bberechnungenClick(); break;
+    case Command::ClearTable: btabloeschenClick(); break;
+    case Command::Close: BitBtn1Click(); break;
+    case Command::CopyTable: lb_wertetabCopy(); break;
+    case Command::SaveTable: SaveTableClick(); break;
+    // The model tells its change handler, which paints the plot again.
+    case Command::ResetView: model_.ResetView(); break;
+    case Command::ShowAllTables: model_.SetShowAllTables(!model_.ShowsAllTables()); break;
+    case Command::SavePicture: SavePictureClick(); break;
+    case Command::CopyPicture: CopyPictureClick(); break;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "win32/controls.h"
 #include "win32/keyboard.h"
+#include "window/controller.h"
 #include "window/main_window.h"
 #include "window/scaling.h"
 
@@ -52,6 +53,11 @@ public:
 
     // The window's state and rules, apart from the controls.
     window::MainWindow& Model() { return model_; }
+    // Carries out a command of the window's controller: a key's or a menu
+    // entry's (a button's command by a key is a click of the button).
+    void Run(controller::Command command);
+    // What a command does.
+    void Perform(controller::Command command);
 
 private:
     using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
@@ -75,6 +81,7 @@ private:
     std::vector<std::unique_ptr<win32::Control>> controls_;  // in the layout's order
     std::optional<win32::Keyboard> keyboard_;
     window::MainWindow model_;
+    controller::Controller keys_{model_};
     HFONT controlFont_ = nullptr, infoFont_ = nullptr, windowFont_ = nullptr;
     HWND lastFocus_ = nullptr;
     scaling::ScaleOnce scaleOnce_;

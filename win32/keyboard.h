@@ -1,37 +1,46 @@
-// The window's keyboard rules, applied to each key message before it is
-// dispatched: Tab and Shift+Tab through the tab order with wrap-around,
-// arrow keys between the buttons, Enter clicking the focused button on
-// release, no default and no cancel button, and the close button's access key.
+// The window's input as the layer's controller takes it: each key message
+// before it is dispatched, and each control's change of focus and left
+// button release, translated here and nowhere else; the controller's answer
+// carried out on the controls.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "win32/controls.h"
+#include "window/controller.h"
 
 namespace win32 {
 
 struct KeyboardArgs {
-    HWND window;                              // the top-level window whose children these are
-    std::vector<const Control*> tabOrder;     // the controls that take the focus, in tab order
-    std::vector<const PushButton*> buttons;   // Enter and the arrow keys act on these
-    const PushButton* accessKeyButton;        // clicked by Alt + accessKey from anywhere
-    wchar_t accessKey;                        // upper case
+    HWND window = nullptr;                         // the top-level window whose children these are
+    controller::Controller* keys = nullptr;        // outlives the keyboard
+    std::vector<Control*> controls = {};           // the control of each entry of layout::kControls
+    std::function<void(controller::Command)> run = {};  // carries a command out
+    std::function<void(std::size_t row)> showRow = {};  // shows the list's new selection
+    std::function<std::size_t()> pageRows = {};         // the rows the list shows at once
 };
 
 class Keyboard {
 public:
-    explicit Keyboard(KeyboardArgs args) : args_(std::move(args)) {}
-    // true: the message was a key of these rules and is not to be dispatched.
+    explicit Keyboard(KeyboardArgs args);
+    // true: the message was a key of the controller's and is not to be dispatched.
     bool PreTranslate(const MSG& msg);
+    // A control's WM_SETFOCUS, WM_KILLFOCUS or WM_LBUTTONUP, after the control handled it.
+    void Observe(HWND control, UINT msg);
+    // Gives a control the focus for this reason (the window coming back, say).
+    void FocusBy(HWND control, controller::FocusReason reason);
+    // Carries out what the controller answered; target: the control the event named.
+    void Apply(const controller::Effects& effects, HWND target = nullptr);
 
 private:
-    void MoveFocus(int step);
-    const PushButton* ButtonAt(HWND hwnd) const;
+    std::optional<std::size_t> IndexOf(HWND hwnd) const;
 
     KeyboardArgs args_;
-    HWND enterWentDownIn_ = nullptr;
+    std::optional<controller::FocusReason> focusReason_;  // while the focus is being given
 };
 
 }  // namespace win32

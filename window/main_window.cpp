@@ -60,6 +60,7 @@ void MainWindow::Clear() {
     plot_.Clear();
     shownTable_.reset();
     markedEntry_.reset();
+    selectedEntry_.reset();
     hoveredEntry_.reset();
     ++plotVersion_;
     keyPoints_ = analysis::KeyPoints();
@@ -92,6 +93,7 @@ void MainWindow::ShowTable(std::size_t table) {
 
 void MainWindow::SelectEntry(std::optional<std::size_t> entry) {
     if (entry && *entry >= rows_.Count()) entry.reset();
+    selectedEntry_ = entry;
     Changes changes{.plot = true};
     const bool keepView = entry && keepViewFor_ == entry;
     keepViewFor_.reset();

@@ -94,6 +94,9 @@ public:
     // The table on the plot, and the marked row's entry.
     std::optional<std::size_t> ShownTable() const { return shownTable_; }
     std::optional<std::size_t> MarkedEntry() const { return markedEntry_; }
+    // The list's selection, the one the front ends show: kept as the rows
+    // are appended, gone with them.
+    std::optional<std::size_t> SelectedEntry() const { return selectedEntry_; }
     std::optional<std::size_t> HoveredEntry() const { return hoveredEntry_; }
     // The part of the plane the plot shows.
     std::optional<curve::View> PlotView() const { return plot_.CurrentView(); }
@@ -202,7 +205,7 @@ private:
     std::optional<DrawnFor> drawnFor_;
     std::size_t plotVersion_ = 0;  // counts the changes of what the plot shows
     std::size_t baseEnd_ = 0, baseVersion_ = 0;
-    std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_;
+    std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_, selectedEntry_;
     std::string saveFolder_;
     // Each table's number in the list, in the order of the list's tables:
     // its name, colour and dashes follow from it; after Clear the next

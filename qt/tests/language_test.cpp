@@ -127,9 +127,9 @@ void LanguageTest::qtsFileDialogAndReplaceQuestionAreGerman() {
 void LanguageTest::theMenusKeyIsGerman() {
     QAction* save = nullptr;
     for (QAction* a : window_->lb_wertetab->actions())
-        if (a->text() == QStringLiteral("Tabelle speichern\u2026")) save = a;
+        if (a->text().startsWith(QStringLiteral("Tabelle speichern\u2026"))) save = a;
     QVERIFY(save != nullptr);
-    QCOMPARE(save->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));
+    QCOMPARE(save->text(), QStringLiteral("Tabelle speichern\u2026\tStrg+S"));
 }
 
 void LanguageTest::theProgramsOwnTextsStayAsTheyStand() {

@@ -359,7 +359,7 @@ void PlotTest::savingTheListAndThePlot() {
 
     // The list's context menu as text; the dialog opens where the last save went.
     QAction* save = window_->lb_wertetab->actions().at(1);
-    QCOMPARE(save->text(), QString::fromUtf8("Tabelle speichern\u2026"));
+    QCOMPARE(save->text(), QString::fromUtf8("Tabelle speichern\u2026\tStrg+S"));
     answer.type = save_types::kText;
     save->trigger();
     QCOMPARE(answer.folder, QDir(folder.path()).absolutePath());
@@ -556,8 +556,8 @@ void PlotTest::copyPutsTheWholeListOnTheClipboard() {
         QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
         QCOMPARE(list->actions().size(), 2);  // and "Tabelle speichern…"
         QAction* copy = list->actions().front();
-        QCOMPARE(copy->text(), QStringLiteral("Tabelle kopieren"));
-        QVERIFY(copy->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_C)));
+        // The copy key beside the text, in the window's German.
+        QCOMPARE(copy->text(), QStringLiteral("Tabelle kopieren\tStrg+C"));
         copy->trigger();
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), text.isEmpty() ? QStringLiteral("before") : text);

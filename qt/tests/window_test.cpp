@@ -2,6 +2,9 @@
 // mouse focus, the list, the value table through the real controls, errors
 // reaching the report, and the locale change.
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,6 +24,7 @@
 #include "qt/tests/test_main.h"
 #include "numtext/numtext.h"
 #include "window/analysis.h"
+#include "window/tests/scenario.h"
 
 namespace {
 
@@ -91,6 +95,7 @@ private slots:
     void tabelleLoeschenRemovesEveryRow();
     void analysisOfTheLastClick();
     void localeChangeReloadsSeparators();
+    void playsTheScenario();
 
 private:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -845,6 +850,114 @@ void WindowTest::localeChangeReloadsSeparators() {
         qunsetenv("LC_ALL");
     else
         qputenv("LC_ALL", saved);
+}
+
+// ---------------------------------------------------------------------------
+// The scenario of the window's keys, clicks and menus, as every front end plays it
+
+namespace {
+
+Qt::Key QtKeyOf(const scenario::Chord& chord) {
+    const std::string& k = chord.key;
+    if (k == "Tab") return chord.shift ? Qt::Key_Backtab : Qt::Key_Tab;
+    if (k == "Left") return Qt::Key_Left;
+    if (k == "Right") return Qt::Key_Right;
+    if (k == "Up") return Qt::Key_Up;
+    if (k == "Down") return Qt::Key_Down;
+    if (k == "Enter") return Qt::Key_Return;
+    if (k == "Space") return Qt::Key_Space;
+    if (k == "Escape") return Qt::Key_Escape;
+    if (k == "End") return Qt::Key_End;
+    if (k == "Home") return Qt::Key_Home;
+    if (k == "Insert") return Qt::Key_Insert;
+    if (k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (k[0] - 'A'));
+    return Qt::Key_unknown;
+}
+
+}  // namespace
+
+void WindowTest::playsTheScenario() {
+    QVERIFY(ShowAndActivate());
+    for (const scenario::Step& step : scenario::Read(KB_SCENARIO)) {
+        const QByteArray where = "scenario line " + QByteArray::number(step.line);
+        const std::vector<std::string>& a = step.args;
+        const auto name = [&](std::size_t i) { return QString::fromStdString(a.at(i)); };
+        if (step.verb == "key" || step.verb == "down" || step.verb == "up") {
+            const scenario::Chord chord = scenario::ChordOf(a.at(0));
+            const Qt::Key key = QtKeyOf(chord);
+            QVERIFY2(key != Qt::Key_unknown, where);
+            Qt::KeyboardModifiers m;
+            if (chord.shift) m |= Qt::ShiftModifier;
+            if (chord.control) m |= Qt::ControlModifier;
+            if (chord.alt) m |= Qt::AltModifier;
+            if (step.verb == "key") QTest::keyClick(window_->windowHandle(), key, m);
+            else if (step.verb == "down") QTest::keyPress(window_->windowHandle(), key, m);
+            else QTest::keyRelease(window_->windowHandle(), key, m);
+        } else if (step.verb == "click") {
+            QWidget* control = Control(name(0));
+            QVERIFY2(control != nullptr, where);
+            QWidget* target = control;
+            QPoint at = control->rect().center();
+            if (a.size() > 1) {  // a row of the list, in its viewport
+                target = window_->lb_wertetab->viewport();
+                at = window_->lb_wertetab->RowRect(std::stoi(a[1])).center();
+            } else if (auto* field = qobject_cast<EntryField*>(control)) {
+                at = QPoint(field->width() - 6, field->height() / 2);  // beside the text
+            }
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        } else if (step.verb == "menu") {
+            QWidget* control = Control(name(0));
+            QVERIFY2(control != nullptr, where);
+            // The menu as it pops up, read and closed with Escape once it is shown.
+            QStringList shown;
+            bool seen = false;
+            QTimer::singleShot(0, this, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr) return;
+                seen = true;
+                for (const QAction* action : menu->actions()) {
+                    const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+                    shown << (action->isCheckable() ? (action->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) : QString()) + text;
+                }
+                QTest::keyClick(menu, Qt::Key_Escape);
+            });
+            // A scroll area takes the mouse's menu through its viewport.
+            auto* area = qobject_cast<QAbstractScrollArea*>(control);
+            QWidget* target = area != nullptr ? area->viewport() : control;
+            const QPoint at(8, target->height() - 8);  // beside the list's rows
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &event);
+            QVERIFY2(seen, where + " the menu popped up");
+            // The offscreen platform does not give the window back its
+            // activation as a popup closes, as a desktop does.
+            QVERIFY2(ShowAndActivate(), where + " the window active again");
+            QStringList expected;
+            for (std::size_t i = 1; i < a.size(); ++i) expected << name(i);
+            QCOMPARE(shown, expected);
+        } else if (step.verb == "focus") {
+            QVERIFY2(FocusName() == name(0), where + " focus " + FocusName().toUtf8());
+        } else if (step.verb == "text") {
+            auto* field = qobject_cast<EntryField*>(Control(name(0)));
+            QVERIFY2(field != nullptr, where);
+            const bool all = field->selectedText() == field->text() && field->hasSelectedText();
+            QVERIFY2(all == (a.at(1) == "all"), where + " selected \"" + field->selectedText().toUtf8() + "\"");
+        } else if (step.verb == "rows") {
+            QVERIFY2(window_->lb_wertetab->count() == std::stoi(a.at(0)),
+                     where + " rows " + QByteArray::number(window_->lb_wertetab->count()));
+        } else if (step.verb == "selected") {
+            const int row = window_->lb_wertetab->currentRow();
+            QVERIFY2((row < 0 ? std::string("none") : std::to_string(row)) == a.at(0), where + " selected " + QByteArray::number(row));
+        } else if (step.verb == "empty") {
+            QGuiApplication::clipboard()->setText(QString());
+        } else if (step.verb == "clipboard") {
+            const QString text = QGuiApplication::clipboard()->text();
+            QVERIFY2(text.count(QLatin1Char('\n')) == std::stoi(a.at(0)), where + " clipboard \"" + text.toUtf8() + "\"");
+        } else if (step.verb == "closed") {
+            QVERIFY2(!window_->isVisible(), where);
+        } else {
+            QFAIL(where + " no such step");
+        }
+    }
 }
 
 KB_APP_TEST_MAIN(WindowTest)

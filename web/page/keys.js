@@ -1,21 +1,53 @@
-// The window's keys, by the layer's rules: Tab and Shift+Tab wrap inside
-// the window, the arrow keys move between the buttons, Enter clicks the
-// focused button as it comes up, Enter in a field or the list and Escape do
-// nothing, Alt+C closes; a field selects its text as it takes the focus.
+// The window's input as the layer's controller takes it: every key and
+// change of focus of the window's controls, and a field's pointer release,
+// translated here and nowhere else; the controller's answer carried out.
+const kKeys = {
+  Tab: 'Tab', ArrowLeft: 'Left', ArrowUp: 'Up', ArrowRight: 'Right', ArrowDown: 'Down', Enter: 'Enter', ' ': 'Space',
+  Escape: 'Escape', PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home', End: 'End', Insert: 'Insert', Copy: 'Copy',
+};
+
+// On a Mac the command key is Cmd, where elsewhere it is Ctrl.
+const kMac = /^Mac/.test(navigator.platform);
+
+// A key event in the controller's terms.
+export function keyInput(e) {
+  let key = kKeys[e.key] ?? 'Other';
+  let character = '';
+  if (key === 'Other') {
+    // A letter by what it types, else by its key (Alt+C types "ç" on a Mac).
+    const code = /^Key([A-Z])$/.exec(e.code);
+    if (/^[A-Za-z]$/.test(e.key)) character = e.key;
+    else if (code) character = code[1];
+    if (character) key = 'Character';
+  }
+  return {
+    key, character, shift: e.shiftKey, control: kMac ? e.metaKey : e.ctrlKey, alt: e.altKey,
+    meta: kMac ? e.ctrlKey : e.metaKey, repeat: e.repeat,
+  };
+}
+
 export class Keyboard {
   constructor(app) {
     this.app = app;
-    this.armed = null;        // the button Enter went down on
-    this.pointerDown = false; // a field taking the focus from the mouse
+    this.keys = app.keys;
+    this.pointerDown = false; // a control taking the focus from the pointer
+    this.away = false;        // the page's window lost the focus
     const root = app.root;
     root.addEventListener('keydown', (e) => this.down(e));
     root.addEventListener('keyup', (e) => this.up(e));
     root.addEventListener('pointerdown', () => { this.pointerDown = true; }, true);
-    root.addEventListener('pointerup', () => { this.pointerDown = false; }, true);
+    root.addEventListener('pointerup', (e) => {
+      this.pointerDown = false;
+      if (e.button !== 0) return;
+      const name = this.nameOf(e.target);
+      if (name) this.apply(this.keys.mouseReleased(name), e.target, true);
+    }, true);
     root.addEventListener('focusin', (e) => this.focused(e));
     root.addEventListener('focusout', (e) => {
-      if (e.target === this.armed) this.disarm();
+      const name = this.nameOf(e.target);
+      if (name) this.apply(this.keys.focusLost(name), e.target);
     });
+    window.addEventListener('blur', (e) => { if (e.target === window) this.away = true; });
     // The browser's own controls are never reached by Tab from the window.
     document.addEventListener('keydown', (e) => {
       if (e.key === 'Tab' && !root.contains(document.activeElement) && root.isConnected && !this.app.report.isOpen()) {
@@ -25,73 +57,51 @@ export class Keyboard {
     });
   }
 
-  modifiers(e) { return [e.shiftKey, e.ctrlKey || e.metaKey, e.altKey]; }
+  // The window's control an element is, by its name; '' for none.
+  nameOf(element) { return this.app.kindOf(element) !== 'other' ? this.app.nameOf(element) : ''; }
 
   down(e) {
     if (this.app.report.isOpen()) return;
-    const [shift, control, alt] = this.modifiers(e);
-    if (e.key.length === 1 && this.app.core.closesWindow(e.key, shift, control, alt)) {
-      e.preventDefault();
-      this.app.controls.get('BitBtn1').click();
-      return;
-    }
+    this.keys.setListPageRows(this.app.list.rowsInSight());
     const focused = document.activeElement;
+    const handled = this.apply(this.keys.keyDown(keyInput(e), this.nameOf(focused)), focused);
     const kind = this.app.kindOf(focused);
-    const action = this.app.core.keyDown(e.key, shift, control, alt, kind, e.repeat);
-    switch (action) {
-      case 'next':
-      case 'previous': {
-        e.preventDefault();
-        const name = this.app.core.nextTabStop(this.app.nameOf(focused), action === 'next' ? 1 : -1);
-        this.app.controls.get(name)?.focus();
-        break;
-      }
-      case 'ignore':
-        e.preventDefault();
-        break;
-      case 'arm':
-        e.preventDefault();
-        this.disarm();
-        this.armed = focused;
-        focused.classList.add('armed');
-        break;
-      case 'click':
-        e.preventDefault();
-        focused.click();
-        break;
-      default:
-        // A button's own Enter would click it as the key goes down.
-        if (e.key === 'Enter' && (kind === 'button' || kind === 'close')) e.preventDefault();
-    }
+    // A browser's button clicks on Enter going down, whatever the modifiers.
+    if (handled || (e.key === 'Enter' && (kind === 'button' || kind === 'close'))) e.preventDefault();
   }
 
   up(e) {
     if (this.app.report.isOpen()) return;
-    const [shift, control, alt] = this.modifiers(e);
     const focused = document.activeElement;
-    const action = this.app.core.keyUp(e.key, shift, control, alt, this.app.kindOf(focused), this.armed === focused);
-    if (e.key === 'Enter') this.disarm();
-    if (action === 'click') {
-      e.preventDefault();
-      focused.click();
-    } else if (action === 'ignore') {
-      e.preventDefault();
-    }
-  }
-
-  disarm() {
-    this.armed?.classList.remove('armed');
-    this.armed = null;
+    if (this.apply(this.keys.keyUp(keyInput(e), this.nameOf(focused)), focused)) e.preventDefault();
   }
 
   focused(e) {
-    const field = e.target;
-    if (this.app.kindOf(field) !== 'field') return;
-    const how = this.app.core.fieldSelection(this.pointerDown ? 'mouse' : 'keyboard');
-    if (how === 'all') {
-      field.select();
-    } else if (how === 'allOnRelease') {
-      field.addEventListener('pointerup', () => requestAnimationFrame(() => field.select()), { once: true });
+    const name = this.nameOf(e.target);
+    if (!name) return;
+    const from = e.relatedTarget;
+    // From another control of the window: the keyboard (or the page's own
+    // move); back from a dialog, a menu or another window: as it was.
+    const reason = this.pointerDown ? 'mouse'
+      : from && this.app.kindOf(from) !== 'other' ? 'keyboard'
+        : from || this.away ? 'windowActivated' : 'program';
+    this.away = false;
+    this.apply(this.keys.focusTaken(name, reason), e.target);
+  }
+
+  // Carries out the controller's effects; target: the control the event
+  // named. Whether the event goes no further.
+  apply(effects, target, released = false) {
+    const control = (name) => this.app.controls.get(name);
+    if (effects.button) control(effects.button)?.classList.toggle('armed', effects.press === 'down');
+    if (effects.focus) control(effects.focus)?.focus();
+    if (effects.selection === 'all' && target?.select) {
+      // After the release the browser has placed the caret; then all of it.
+      if (released) requestAnimationFrame(() => target.select());
+      else target.select();
     }
+    if (effects.row >= 0) this.app.list.showSelection(effects.row);
+    if (effects.command) this.app.run(effects.command);
+    return effects.handled;
   }
 }

@@ -1,14 +1,14 @@
 // The value-table list: a listbox whose rows in sight alone are in the
 // page, their texts asked of the rows store. Browsers cap an element's
 // height, so the list maps its own scroll position to the rows: a spacer
-// no higher than kMostPixels stands for all of them.
+// no higher than kMostPixels stands for all of them. The selection is the
+// controller's; the list shows it and keeps none of its own.
 const kMostPixels = 4_000_000;
 
 export class ValueList {
   constructor(element, app) {
     this.element = element;
     this.app = app;
-    this.selected = -1;
     element.setAttribute('role', 'listbox');
     element.setAttribute('aria-label', 'Wertetabelle');
     this.space = document.createElement('div');
@@ -16,19 +16,18 @@ export class ValueList {
     element.append(this.space);
     this.rowHeight = 20;
     element.addEventListener('scroll', () => this.paint());
-    element.addEventListener('keydown', (e) => this.key(e));
     element.addEventListener('pointerdown', (e) => {
       const row = e.target.closest('[role="option"]');
       if (row) this.select(Number(row.dataset.entry));
     });
+    // The browser's own copy command, as the list's copy keys.
     element.addEventListener('copy', (e) => {
       e.preventDefault();
-      this.copy();
+      app.choose('copyTable');
     });
     element.addEventListener('contextmenu', (e) => {
       e.preventDefault();
-      app.menu.open(e.clientX, e.clientY, [{ text: app.info.copyTableText, act: () => this.copy() },
-                                           { text: app.info.saveTableText, act: () => app.saver.saveTable() }]);
+      app.openMenu(e.clientX, e.clientY, app.keys.listMenu());
     });
   }
 
@@ -43,7 +42,6 @@ export class ValueList {
   // The rows changed: the spacer and the rows in sight again.
   refresh() {
     const count = this.count();
-    if (this.selected >= count) this.selected = -1;
     this.space.style.height = `${Math.min(count * this.rowHeight, kMostPixels)}px`;
     this.paint();
   }
@@ -72,7 +70,7 @@ export class ValueList {
   }
 
   paint() {
-    const count = this.count(), first = this.firstRow();
+    const count = this.count(), first = this.firstRow(), selected = this.selected();
     const last = Math.min(count, first + this.rowsInSight() + 1);
     // Rows at their own place while the spacer holds them all, else from the top of the view.
     const offset = count * this.rowHeight <= kMostPixels ? first * this.rowHeight : this.element.scrollTop;
@@ -82,7 +80,7 @@ export class ValueList {
       row.setAttribute('role', 'option');
       row.id = `entry-${entry}`;
       row.dataset.entry = String(entry);
-      row.setAttribute('aria-selected', entry === this.selected ? 'true' : 'false');
+      row.setAttribute('aria-selected', entry === selected ? 'true' : 'false');
       row.setAttribute('aria-posinset', String(entry + 1));
       row.setAttribute('aria-setsize', String(count));
       row.style.top = `${offset + (entry - first) * this.rowHeight}px`;
@@ -92,32 +90,23 @@ export class ValueList {
       rows.push(row);
     }
     this.space.replaceChildren(...rows);
-    if (this.selected >= first && this.selected < last) this.element.setAttribute('aria-activedescendant', `entry-${this.selected}`);
+    if (selected >= first && selected < last) this.element.setAttribute('aria-activedescendant', `entry-${selected}`);
     else this.element.removeAttribute('aria-activedescendant');
   }
 
-  // Selects an entry, brings it into sight and shows its table on the plot.
-  select(entry) {
-    const count = this.count();
-    if (!(entry >= 0 && entry < count)) return;
-    this.selected = entry;
+  // The selected entry, -1 for none.
+  selected() { return this.app.keys.selectedRow(); }
+
+  // Selects an entry, as a press on its row does.
+  select(entry) { this.app.keyboard.apply(this.app.keys.selectRow(entry)); }
+
+  // The entry is now selected: brought into sight, its table on the plot.
+  showSelection(entry) {
     const first = this.firstRow(), sight = this.rowsInSight();
     if (entry < first) this.scrollTo(entry);
     else if (entry >= first + sight) this.scrollTo(entry - sight + 1);
     this.paint();
-    this.app.show(this.app.model.selectEntry(entry));
-  }
-
-  key(e) {
-    if ((e.ctrlKey || e.metaKey) && !e.altKey && (e.key === 'c' || e.key === 'C' || e.key === 'Insert')) {
-      e.preventDefault();
-      this.copy();
-      return;
-    }
-    const row = this.app.core.listRowAfter(e.key, this.selected, this.count(), this.rowsInSight());
-    if (row < 0) return;
-    e.preventDefault();
-    this.select(row);
+    this.app.show({ list: false, plot: true, info: true, report: null });
   }
 
   // The whole list on the clipboard, tab-separated.

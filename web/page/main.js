@@ -34,18 +34,12 @@ class App {
     this.root = document.getElementById('fkurvenblick');
     this.controls = new Map();
     this.kinds = new Map();
-    this.menu = new Menu();
+    this.keys = this.model.keys();
+    this.menu = new Menu((command) => this.choose(command));
     this.build();
     this.report = new Report(document.getElementById('report'), (answer) => this.answered(answer));
-    this.keys = new Keyboard(this);
+    this.keyboard = new Keyboard(this);
     this.saver = new Saver(this);
-    // Ctrl+S anywhere in the window saves the list.
-    this.root.addEventListener('keydown', (e) => {
-      if ((e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && (e.key === 's' || e.key === 'S')) {
-        e.preventDefault();
-        this.saver.saveTable();
-      }
-    });
     this.layOut();
     window.addEventListener('resize', () => this.layOut());
     window.addEventListener('languagechange', () => this.show(this.model.regionalSettingsChanged()));
@@ -112,9 +106,41 @@ class App {
       this.kinds.set(element, c.kind);
       this.root.append(element);
     }
-    this.controls.get('bberechnungen').addEventListener('click', () => this.calculate());
-    this.controls.get('btabloeschen').addEventListener('click', () => this.show(this.model.clear()));
-    this.controls.get('BitBtn1').addEventListener('click', () => this.end());
+    // A click by the pointer, Space or a key's command: the controller names what it does.
+    for (const name of ['bberechnungen', 'btabloeschen', 'BitBtn1']) {
+      this.controls.get(name).addEventListener('click', () => {
+        const command = this.keys.clicked(name).command;
+        if (command) this.perform(command);
+      });
+    }
+  }
+
+  // A context menu of the controller's entries.
+  openMenu(x, y, entries) { this.menu.open(x, y, entries); }
+
+  // A menu entry or a command of the browser's chosen.
+  choose(command) { this.keyboard.apply(this.keys.chosen(command)); }
+
+  // Carries out a command of the controller's. A button's command by a key
+  // is a click of the button, as by the pointer.
+  run(command) {
+    const button = { calculate: 'bberechnungen', clearTable: 'btabloeschen', close: 'BitBtn1' }[command];
+    if (button) this.controls.get(button).click();
+    else this.perform(command);
+  }
+
+  perform(command) {
+    switch (command) {
+      case 'calculate': this.calculate(); break;
+      case 'clearTable': this.show(this.model.clear()); break;
+      case 'close': this.end(); break;
+      case 'copyTable': this.list.copy(); break;
+      case 'saveTable': this.saver.saveTable(); break;
+      case 'resetView': this.show(this.model.resetView()); break;
+      case 'showAllTables': this.show(this.model.setShowAllTables(!this.model.showsAllTables())); break;
+      case 'savePicture': this.saver.savePicture(); break;
+      case 'copyPicture': this.plot.copyPicture(); break;
+    }
   }
 
   // Every control at the layer's place for the browser window's size.

@@ -1,25 +1,38 @@
-// A context menu: a list of menu items at a point, closed by a choice,
+// A context menu: the controller's entries at a point, closed by a choice,
 // Escape or a press elsewhere; Up and Down move, Enter chooses.
 export class Menu {
-  constructor() {
+  // choose: runs an entry's command.
+  constructor(choose) {
     this.element = null;
+    this.choose = choose;
   }
 
-  // items: {text, act, checked?}; checked makes it a check box item.
-  open(x, y, items) {
+  // entries: {command, text, enabled, checked (null: no check box item), keyText}.
+  open(x, y, entries) {
     this.close();
     const menu = document.createElement('ul');
     menu.className = 'menu';
     menu.setAttribute('role', 'menu');
-    items.forEach((item) => {
+    entries.forEach((item) => {
       const entry = document.createElement('li');
-      entry.setAttribute('role', item.checked === undefined ? 'menuitem' : 'menuitemcheckbox');
-      if (item.checked !== undefined) entry.setAttribute('aria-checked', item.checked ? 'true' : 'false');
+      entry.setAttribute('role', item.checked === null ? 'menuitem' : 'menuitemcheckbox');
+      if (item.checked !== null) entry.setAttribute('aria-checked', item.checked ? 'true' : 'false');
+      if (!item.enabled) entry.setAttribute('aria-disabled', 'true');
       entry.tabIndex = -1;
       entry.textContent = item.text;
+      if (item.keyText) {
+        // The key that does the same, beside the text.
+        const key = document.createElement('span');
+        key.className = 'key';
+        key.setAttribute('aria-hidden', 'true');
+        key.textContent = item.keyText;
+        entry.append(key);
+        entry.setAttribute('aria-keyshortcuts', item.keyText.replace('Strg', 'Control'));
+      }
       entry.addEventListener('click', () => {
+        if (!item.enabled) return;
         this.close();
-        item.act();
+        this.choose(item.command);
       });
       menu.append(entry);
     });

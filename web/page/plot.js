@@ -384,14 +384,5 @@ export class Plot {
     if (navigator.clipboard?.write) await navigator.clipboard.write([new ClipboardItem({ 'image/png': this.png(1) })]);
   }
 
-  menu(x, y) {
-    const model = this.app.model, info = this.app.info;
-    this.app.menu.open(x, y, [
-      { text: info.resetViewText, act: () => this.app.show(model.resetView()) },
-      { text: info.showAllTablesText, checked: model.showsAllTables(),
-        act: () => this.app.show(model.setShowAllTables(!model.showsAllTables())) },
-      { text: info.savePictureText, act: () => this.app.saver.savePicture() },
-      { text: info.copyPictureText, act: () => this.copyPicture() },
-    ]);
-  }
+  menu(x, y) { this.app.openMenu(x, y, this.app.keys.plotMenu()); }
 }

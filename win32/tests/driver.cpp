@@ -46,6 +46,7 @@
 #include "window/plot_look.h"
 #include "window/save_types.h"
 #include "window/scaling.h"
+#include "window/tests/scenario.h"
 
 namespace {
 
@@ -757,6 +758,169 @@ int CloseScenario(const std::string& exe) {
     Tabs(p, {"btabloeschen"}, true);
     Chord(VK_MENU, VK_F4);
     CheckEq(p.ExitCode(), 0, "the window's close command (Alt+F4) ends the program with exit code 0");
+    return failures;
+}
+
+// --- The scenario of the window's keys, clicks and menus, as every front end plays it.
+
+std::vector<bool> MenuChecks(HWND menuWindow);
+
+// A list row's place on the screen (LVM_GETITEMRECT in the program's memory).
+RECT ItemRect(const Program& p, int row) {
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, p.pi.dwProcessId);
+    if (process == nullptr) throw std::runtime_error("cannot open the program's memory");
+    auto* remote = static_cast<RECT*>(VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE));
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    WriteProcessMemory(process, remote, &r, sizeof r, nullptr);
+    const HWND list = p.Control("lb_wertetab");
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void ClickAt(POINT at, DWORD down, DWORD up) {
+    Send({MouseAt(at.x, at.y, MOUSEEVENTF_MOVE), MouseAt(at.x, at.y, down), MouseAt(at.x, at.y, up)});
+}
+
+WORD VirtualKeyOf(const std::string& key) {
+    static const std::pair<const char*, WORD> keys[] = {
+        {"Tab", VK_TAB},     {"Left", VK_LEFT},   {"Right", VK_RIGHT},    {"Up", VK_UP},     {"Down", VK_DOWN},
+        {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"End", VK_END},   {"Home", VK_HOME},
+        {"Insert", VK_INSERT}};
+    for (const auto& [name, vk] : keys)
+        if (key == name) return vk;
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return static_cast<WORD>(key[0]);
+    throw std::runtime_error("no key " + key);
+}
+
+int PlayScenario(const std::string& exe, const std::string& path) {
+    const std::vector<scenario::Step> steps = scenario::Read(path);
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    std::optional<POINT> lastClick;
+    for (const scenario::Step& step : steps) {
+        const std::string where = "scenario line " + std::to_string(step.line);
+        const std::vector<std::string>& a = step.args;
+        if (step.verb == "key" || step.verb == "down" || step.verb == "up") {
+            const scenario::Chord chord = scenario::ChordOf(a.at(0));
+            std::vector<WORD> modifiers;
+            if (chord.shift) modifiers.push_back(VK_SHIFT);
+            if (chord.control) modifiers.push_back(VK_CONTROL);
+            if (chord.alt) modifiers.push_back(VK_MENU);
+            const WORD vk = VirtualKeyOf(chord.key);
+            std::vector<INPUT> input;
+            for (WORD m : modifiers) input.push_back(Key(m, false));
+            if (step.verb != "up") input.push_back(Key(vk, false));
+            if (step.verb != "down") input.push_back(Key(vk, true));
+            for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) input.push_back(Key(*m, true));
+            Send(input);
+        } else if (step.verb == "click") {
+            RECT r{};
+            if (a.size() > 1) {
+                r = ItemRect(p, std::stoi(a[1]));
+            } else {
+                GetWindowRect(p.Control(a.at(0)), &r);
+            }
+            // A field beside its text, anything else in its middle.
+            const bool field = a.size() == 1 && a[0].rfind("e_", 0) == 0;
+            POINT at{field ? r.right - 6 : (r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            // A click where the last one was would be the second of a double click.
+            if (lastClick && std::abs(lastClick->x - at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                std::abs(lastClick->y - at.y) <= GetSystemMetrics(SM_CYDOUBLECLK))
+                at.x -= GetSystemMetrics(SM_CXDOUBLECLK) + 2;
+            ClickAt(at, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+            lastClick = at;
+        } else if (step.verb == "menu") {
+            RECT r{};
+            GetWindowRect(p.Control(a.at(0)), &r);
+            ClickAt(POINT{r.left + 8, r.bottom - 8}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);  // beside the list's rows
+            WaitFor(where + ": the context menu", [&] { return !p.Windows("#32768").empty(); });
+            const HWND menuWindow = p.Windows("#32768").front();
+            const std::size_t count = a.size() - 1;
+            std::vector<bool> checks;
+            WaitFor(where + ": the context menu painted with its entries", [&] {
+                if (!IsWindowVisible(menuWindow) || GetUpdateRect(menuWindow, nullptr, FALSE)) return false;
+                std::vector<bool> now = MenuChecks(menuWindow);
+                const bool settled = now.size() == count && now == checks;
+                checks = std::move(now);
+                return settled;
+            });
+            // The entries' texts where the system lets another program read
+            // the menu; their number and check marks from its pixels always.
+            std::vector<std::string> shown, expected(a.begin() + 1, a.end());
+            const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+            const int items = menu != nullptr ? GetMenuItemCount(menu) : -1;
+            for (int i = 0; i < items; ++i) {
+                wchar_t text[256] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+                std::string entry = Utf8(text);
+                entry = entry.substr(0, entry.find('\t'));
+                const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+                const bool checkItem = expected.at(static_cast<std::size_t>(i)).rfind("[", 0) == 0;
+                shown.push_back((checkItem ? ((state & MF_CHECKED) != 0 ? "[x] " : "[ ] ") : "") + entry);
+            }
+            if (items == static_cast<int>(count)) {
+                std::string got, want;
+                for (const std::string& s : shown) got += s + " | ";
+                for (const std::string& s : expected) want += s + " | ";
+                CheckText(got, want, where + ": the context menu's entries, in order");
+            } else {
+                std::printf("info  %s: the menu's texts cannot be read from here (%d items); its entries and checks from its pixels\n",
+                            where.c_str(), items);
+            }
+            for (std::size_t i = 0; i < count; ++i)
+                CheckEq<bool>(checks.at(i), expected[i].rfind("[x]", 0) == 0, where + ": entry " + std::to_string(i + 1) + "'s check mark");
+            Tap(VK_ESCAPE);
+            WaitFor(where + ": the context menu to close", [&] { return p.Windows("#32768").empty(); });
+        } else if (step.verb == "focus") {
+            WaitFor(where + ": the focus on " + a.at(0), [&] { return p.FocusName() == a.at(0); });
+            Check(true, where + ": the focus on " + a[0]);
+        } else if (step.verb == "text") {
+            const HWND field = p.Control(a.at(0));
+            const auto selected = [&] {
+                const auto sel = static_cast<DWORD>(SendMessageW(field, EM_GETSEL, 0, 0));
+                const auto length = static_cast<int>(SendMessageW(field, WM_GETTEXTLENGTH, 0, 0));
+                return length > 0 && LOWORD(sel) == 0 && HIWORD(sel) == length ? "all" : "caret";
+            };
+            const auto sel = [&] {
+                const auto got = static_cast<DWORD>(SendMessageW(field, EM_GETSEL, 0, 0));
+                return " (selected " + std::to_string(LOWORD(got)) + " to " + std::to_string(HIWORD(got)) + ")";
+            };
+            WaitFor(where + ": " + a[0] + "'s text " + a.at(1), [&] { return selected() == a[1]; });
+            Check(true, where + ": " + a[0] + "'s text " + a[1] + sel());
+        } else if (step.verb == "rows") {
+            WaitFor(where + ": " + a.at(0) + " rows", [&] { return p.RowCount() == std::stoi(a[0]); });
+            Check(true, where + ": " + a[0] + " rows");
+        } else if (step.verb == "selected") {
+            const auto selected = [&] {
+                const auto row = static_cast<int>(SendMessageW(p.Control("lb_wertetab"), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+                return row < 0 ? std::string("none") : std::to_string(row);
+            };
+            WaitFor(where + ": row " + a.at(0) + " selected", [&] { return selected() == a[0]; });
+            Check(true, where + ": row " + a[0] + " selected");
+        } else if (step.verb == "empty") {
+            if (OpenClipboard(nullptr)) {
+                EmptyClipboard();
+                CloseClipboard();
+            }
+        } else if (step.verb == "clipboard") {
+            const auto lines = [] {
+                const std::string text = ClipboardText();
+                return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            };
+            WaitFor(where + ": " + a.at(0) + " lines on the clipboard", [&] { return lines() == std::stoi(a[0]); });
+            Check(true, where + ": " + a[0] + " lines on the clipboard");
+        } else if (step.verb == "closed") {
+            CheckEq(p.ExitCode(), 0, where + ": the program ended with exit code 0");
+        } else {
+            Check(false, where + ": no such step " + step.verb);
+        }
+    }
     return failures;
 }
 
@@ -1643,6 +1807,7 @@ int main(int argc, char** argv) {
             return TablesScenario(args[1], std::atoi(args[2].c_str()), args[3], args[4]) ? 1 : 0;
         if (args.size() == 3 && args[0] == "grow") return GrowScenario(args[1], std::atoi(args[2].c_str())) ? 1 : 0;
         if (args.size() == 2 && args[0] == "altc") return AltCScenario(args[1]) ? 1 : 0;
+        if (args.size() == 3 && args[0] == "scenario") return PlayScenario(args[1], args[2]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "close") return CloseScenario(args[1]) ? 1 : 0;
         if (args.size() == 4 && args[0] == "show") return ShowScenario(args[1], args[2], args[3]);
         // startup and click: N, then pairs of a program and its window class.
