@@ -320,6 +320,27 @@ void MainWindow::SavePicture(const std::string& chosenPath, std::size_t chosenTy
     saveFolder_ = save_types::FolderOf(path);
 }
 
+save_flow::Flow MainWindow::SaveTableFlow(std::string_view lineEnd, save_flow::Clock clock) {
+    save_flow::PiecesMaker pieces;
+    if (CanSaveTable()) {
+        // A view the pieces keep: of a literal, which outlives them.
+        const std::string_view end = lineEnd == "\r\n" ? std::string_view("\r\n") : std::string_view("\n");
+        pieces = [this, end](table_export::Format format) {
+            return std::make_unique<table_export::Pieces>(format, rows_, SeparatorsInForce().DecimalSeparator,
+                                                          table_export::FormattingThreads(), end);
+        };
+    }
+    return save_flow::Flow::Table(std::move(pieces), saveFolder_, [this](const std::string& path) {
+        saveFolder_ = save_types::FolderOf(path);
+    }, std::move(clock));
+}
+
+save_flow::Flow MainWindow::SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock) {
+    return save_flow::Flow::Picture([this, canvas] { return PlotSvg(canvas); }, saveFolder_,
+                                    [this](const std::string& path) { saveFolder_ = save_types::FolderOf(path); },
+                                    std::move(clock));
+}
+
 void MainWindow::SetShowAllTables(bool show) {
     if (show == showAll_) return;
     showAll_ = show;

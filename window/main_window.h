@@ -19,6 +19,7 @@
 #include "window/curve_data.h"
 #include "window/plot_drawing.h"
 #include "window/rows_store.h"
+#include "window/save_flow.h"
 #include "window/save_types.h"
 #include "window/table_export.h"
 
@@ -129,6 +130,13 @@ public:
                      const std::function<std::string()>& png);
     // The plot as SVG 1.1, as a picture shows it (PictureDrawing).
     std::string PlotSvg(const curve::Canvas& canvas);
+    // The steps of "Tabelle speichern…" (nothing for an empty list), the
+    // text type's lines ending in lineEnd ("\r\n" or "\n"), and of "Bild
+    // speichern…" on this canvas; a file saved sets the folder the next
+    // dialog opens in. The list must stay as it is until the flow ends.
+    save_flow::Flow SaveTableFlow(std::string_view lineEnd = table_text::kSystemLineEnd,
+                                  save_flow::Clock clock = save_flow::SteadyClock());
+    save_flow::Flow SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock = save_flow::SteadyClock());
     // The folder the save dialogs open in: the last save's, for the rest of the run.
     const std::string& SaveFolder() const { return saveFolder_; }
     // The whole list for the clipboard, tab-separated; nothing for an empty list.
