@@ -100,7 +100,7 @@ std::optional<SaveChoice> AskForSaveFile(const SaveDialogArgs& args) {
     return AskWithCommonDialog(args);
 }
 
-SaveProgress::SaveProgress(HWND owner) : owner_(owner), started_(GetTickCount64()) {}
+SaveProgress::SaveProgress(HWND owner) : owner_(owner) {}
 
 SaveProgress::~SaveProgress() {
     if (window_ == nullptr) return;
@@ -141,7 +141,7 @@ LRESULT CALLBACK SaveProgress::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPA
 }
 
 bool SaveProgress::Step(double done) {
-    if (window_ == nullptr && GetTickCount64() - started_ >= static_cast<ULONGLONG>(save_types::kProgressAfterMilliseconds)) Open();
+    if (window_ == nullptr) Open();
     if (window_ == nullptr) return true;
     SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(done * 1000), 0);
     // The window's own messages, and Escape or Enter on its button.
