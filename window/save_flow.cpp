@@ -180,6 +180,18 @@ void Flow::End() {
     step_ = Step{};
 }
 
+bool Flow::ProgressDue() {
+    const bool writing = step_.kind == StepKind::Write || step_.kind == StepKind::Commit;
+    if (!writing || progressShown_ || cancelled_ || clock_() - started_ < save_types::kProgressAfterMilliseconds) return false;
+    progressShown_ = true;
+    return true;
+}
+
+double Flow::DoneSoFar() const {
+    if (!pieces_) return pictureWritten_ ? 1.0 : 0.0;
+    return pieces_->Done();
+}
+
 void Flow::Failed(std::exception_ptr error) {
     if (step_.kind == StepKind::Finished || step_.kind == StepKind::Report || failure_) return;
     failure_ = std::move(error);

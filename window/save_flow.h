@@ -101,6 +101,13 @@ public:
     // reason: reported as a failure of the system to save the file.
     void Failed(const std::string& reason);
 
+    // For a front end that awaits a step (a page's write may take long):
+    // asked once half a second has gone by, true once, when the progress
+    // is to open now while the step is under way; the ShowProgress steps
+    // after it move it on. DoneSoFar tells how far the writing got.
+    bool ProgressDue();
+    double DoneSoFar() const;
+
 private:
     enum class Content { Table, Picture };
     Flow(Content content, std::string folder, Clock clock);

@@ -242,6 +242,39 @@ TEST_F(SaveSteps, TheProgressShowsOnlyOnceTheWritingTookHalfASecond) {
     }
 }
 
+// A page awaits each write: its timer asks whether the progress is due
+// while a piece is being written; it is, once, after half a second.
+TEST_F(SaveSteps, AnAwaitedWriteOpensTheProgressWhenHalfASecondHasGone) {
+    BigList();
+    save_flow::Flow flow = TableFlow();
+    EXPECT_FALSE(flow.ProgressDue());  // the dialog is open: nothing is written yet
+    flow.Chosen("/a/Tabelle.txt", save_types::kText);
+    ASSERT_EQ(flow.Current().kind, StepKind::Open);
+    now_ += 2000;
+    EXPECT_FALSE(flow.ProgressDue());  // the file is being opened: the clock has not started
+    flow.Done();
+    ASSERT_EQ(flow.Current().kind, StepKind::Write);
+    now_ += 499;
+    EXPECT_FALSE(flow.ProgressDue());
+    now_ += 1;
+    const double done = flow.DoneSoFar();  // the share of the list in the piece under way
+    EXPECT_GT(done, 0.0);
+    EXPECT_LT(done, 0.5);
+    EXPECT_TRUE(flow.ProgressDue());
+    EXPECT_FALSE(flow.ProgressDue());  // once
+    flow.Done();
+    ASSERT_EQ(flow.Current().kind, StepKind::ShowProgress);
+    EXPECT_FALSE(flow.Current().first);  // it is open already
+    EXPECT_EQ(flow.Current().done, done);
+    flow.Cancel();
+    flow.Done();
+    EXPECT_EQ(flow.Current().kind, StepKind::Abandon);
+    flow.Done();
+    EXPECT_EQ(flow.Current().kind, StepKind::CloseProgress);
+    flow.Done();
+    EXPECT_TRUE(flow.Finished());
+}
+
 TEST_F(SaveSteps, ACancelOrAFailureAbandonsTheFileAndOnlyAFailureIsReported) {
     BigList();
     save_flow::Flow quick = TableFlow();
