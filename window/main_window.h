@@ -118,16 +118,6 @@ public:
 
     // "Tabelle speichern…" and Ctrl+S: an empty list saves nothing, like the copy.
     bool CanSaveTable() const { return !rows_.Empty(); }
-    // Saves the list as path (UTF-8) in the type its extension names, else
-    // the one chosen in the dialog (save_types::kTableTypes), the extension
-    // added where it has none. Returns false when progress stopped it, the
-    // old file then as it was; a failure raises safe_file::SaveError.
-    bool SaveTable(const std::string& path, std::size_t chosenType, const table_export::Progress& progress = {});
-    // "Bild speichern…": the plot as shown on canvas, as SVG from the
-    // drawing, or as PNG from the bytes png() makes (the front end paints
-    // them, at twice the size on screen). Failures as for the table.
-    void SavePicture(const std::string& path, std::size_t chosenType, const curve::Canvas& canvas,
-                     const std::function<std::string()>& png);
     // The plot as SVG 1.1, as a picture shows it (PictureDrawing).
     std::string PlotSvg(const curve::Canvas& canvas);
     // The steps of "Tabelle speichern…" (nothing for an empty list), the
