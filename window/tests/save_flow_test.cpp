@@ -12,6 +12,7 @@
 #include "window/main_window.h"
 #include "window/safe_file.h"
 #include "window/save_flow.h"
+#include "window/table_text.h"
 #include "window/save_types.h"
 #include "window/tests/saved_folder.h"
 
@@ -171,7 +172,7 @@ TEST_F(SaveSteps, TheNameGetsItsTypesExtensionAndAnExtensionDecidesTheType) {
         EXPECT_EQ(trace.path, c.path);
         EXPECT_EQ(trace.type, c.type) << c.path;
         // The CSV's lines end in CR LF whatever the system's; the text's as asked.
-        EXPECT_EQ(trace.bytes, c.type == save_types::kCsv ? csv : *model_.CopyText()) << c.path;
+        EXPECT_EQ(trace.bytes, c.type == save_types::kCsv ? csv : table_text::TabSeparated(model_.Rows(), "\n")) << c.path;
     }
     EXPECT_EQ(model_.SaveFolder(), "");  // the last one's: a bare name
 
@@ -226,7 +227,7 @@ TEST_F(SaveSteps, TheProgressShowsOnlyOnceTheWritingTookHalfASecond) {
     const Trace once = Take(quick, Script{.name = "/a/Tabelle.txt"}, now_);
     const int n = once.writes;
     ASSERT_GE(n, 4);
-    EXPECT_EQ(once.bytes, *model_.CopyText());
+    EXPECT_EQ(once.bytes, table_text::TabSeparated(model_.Rows(), "\n"));
     // The clock goes on by a step's time with each step: after the i-th
     // piece the writing has taken i steps' time.
     for (const int ms : {0, 1, 60, 100, 130, 250, 499, 500, 1000}) {
