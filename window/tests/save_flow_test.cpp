@@ -22,7 +22,7 @@ using save_flow::StepKind;
 
 // How the front end of a case answers.
 struct Script {
-    std::optional<std::string> name;  // the dialog's answer; nothing: cancelled
+    const char* name = nullptr;  // the dialog's answer; none: cancelled
     std::size_t type = 0;             // the type chosen in the dialog
     bool download = false;            // no dialog: ChosenType(type)
     int millisecondsPerStep = 0;      // how far the clock goes on per step taken
@@ -59,7 +59,7 @@ Trace Take(save_flow::Flow& flow, const Script& script, std::int64_t& now) {
             Note(trace, "ask");
             EXPECT_EQ(step.suggestedName, std::string(step.types[0].extension == "csv" ? "Wertetabelle.csv" : "Kurve.png"));
             if (script.download) flow.ChosenType(script.type);
-            else if (script.name) flow.Chosen(*script.name, script.type);
+            else if (script.name != nullptr) flow.Chosen(script.name, script.type);
             else flow.Cancel();
             break;
         case StepKind::RenderPng:
