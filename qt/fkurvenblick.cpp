@@ -195,13 +195,16 @@ void Tfkurvenblick::AddCopyAction() {
     pb_kurve->addActions({resetView_, showAllTables_, savePicture_, copyPicture_});
     pb_kurve->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder)
+    askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder,
+                         const std::string& name)
         -> std::optional<FileChoice> {
         QStringList filters;
         for (const save_types::FileType& t : types)
             filters << FromUtf8(t.label) + QStringLiteral(" (*.") + FromUtf8(t.extension) + QLatin1Char(')');
         QString chosen = filters.front();
-        const QString path = QFileDialog::getSaveFileName(this, FromUtf8(title), FromUtf8(folder), filters.join(QStringLiteral(";;")),
+        // The suggested name in the folder, which is the root's "/" or has no separator at its end.
+        const std::string start = folder.empty() ? name : folder.back() == '/' ? folder + name : folder + '/' + name;
+        const QString path = QFileDialog::getSaveFileName(this, FromUtf8(title), FromUtf8(start), filters.join(QStringLiteral(";;")),
                                                           &chosen);
         if (path.isEmpty()) return std::nullopt;
         return FileChoice{path.toStdString(), static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen)))};
@@ -259,7 +262,7 @@ public:
     QtSave(QWidget* owner, const Tfkurvenblick::FileAsker& ask, CurvePlot* plot) : owner_(owner), ask_(ask), plot_(plot) {}
 
     std::optional<Choice> AskForFile(const save_flow::Step& step) override {
-        const std::optional<Tfkurvenblick::FileChoice> file = ask_(step.title, step.types, step.folder);
+        const std::optional<Tfkurvenblick::FileChoice> file = ask_(step.title, step.types, step.folder, step.suggestedName);
         if (!file) return std::nullopt;
         return Choice{file->path, file->type};
     }

@@ -338,7 +338,8 @@ public:
 
     std::optional<Choice> AskForFile(const save_flow::Step& step) override {
         const std::optional<win32::SaveChoice> file = win32::AskForSaveFile(
-            win32::SaveDialogArgs{.owner = owner_, .title = step.title, .types = step.types, .folder = step.folder});
+            win32::SaveDialogArgs{.owner = owner_, .title = step.title, .types = step.types, .folder = step.folder,
+                                  .name = step.suggestedName});
         if (!file) return std::nullopt;
         return Choice{file->path, file->type};
     }

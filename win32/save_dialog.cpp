@@ -41,6 +41,7 @@ std::optional<std::optional<SaveChoice>> AskWithItemDialog(const SaveDialogArgs&
     dialog->SetFileTypeIndex(1);
     if (!args.types.empty()) dialog->SetDefaultExtension(Wide(args.types.front().extension).c_str());
     dialog->SetTitle(Wide(args.title).c_str());
+    if (!args.name.empty()) dialog->SetFileName(Wide(args.name).c_str());
     if (!args.folder.empty() && createItem != nullptr) {
         Com<IShellItem> folder;
         if (SUCCEEDED(createItem(Wide(args.folder).c_str(), nullptr, IID_IShellItem, folder.Out())))
@@ -73,6 +74,8 @@ std::optional<SaveChoice> AskWithCommonDialog(const SaveDialogArgs& args) {
         filter.push_back(L'\0');
     }
     std::wstring file(32768, L'\0');
+    const std::wstring name = Wide(args.name);
+    file.replace(0, name.size(), name);
     const std::wstring title = Wide(args.title), folder = Wide(args.folder);
     const std::wstring extension = args.types.empty() ? std::wstring() : Wide(args.types.front().extension);
     OPENFILENAMEW ofn{};

@@ -21,6 +21,7 @@ struct SaveDialogArgs {
     std::string_view title = {};
     std::span<const save_types::FileType> types = {};
     std::string folder = {};  // UTF-8; empty: the system's choice
+    std::string name = {};    // UTF-8: the file name suggested
 };
 
 struct SaveChoice {
