@@ -11,6 +11,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <memory>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #endif
 
 #include "window/error_report.h"
+#include "window/save_flow.h"
 #include "window/window_keys.h"
 
 Tfkurvenblick* fkurvenblick = nullptr;
@@ -219,13 +221,16 @@ void Tfkurvenblick::AddCopyAction() {
     AddMenu(lb_wertetab, keys_.ListMenu());
     AddMenu(pb_kurve, keys_.PlotMenu());
 
-    askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder)
+    askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder,
+                         const std::string& name)
         -> std::optional<FileChoice> {
         QStringList filters;
         for (const save_types::FileType& t : types)
             filters << FromUtf8(t.label) + QStringLiteral(" (*.") + FromUtf8(t.extension) + QLatin1Char(')');
         QString chosen = filters.front();
-        const QString path = QFileDialog::getSaveFileName(this, FromUtf8(title), FromUtf8(folder), filters.join(QStringLiteral(";;")),
+        // The suggested name in the folder, which is the root's "/" or has no separator at its end.
+        const std::string start = folder.empty() ? name : folder.back() == '/' ? folder + name : folder + '/' + name;
+        const QString path = QFileDialog::getSaveFileName(this, FromUtf8(title), FromUtf8(start), filters.join(QStringLiteral(";;")),
                                                           &chosen);
         if (path.isEmpty()) return std::nullopt;
         return FileChoice{path.toStdString(), static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen)))};
@@ -298,36 +303,60 @@ void Tfkurvenblick::lb_wertetabCopy() {
     if (const std::optional<std::string> text = model_.CopyText()) QGuiApplication::clipboard()->setText(FromUtf8(*text));
 }
 
-void Tfkurvenblick::SaveTableClick() {
-    // An empty list saves nothing, as it copies nothing.
-    if (!model_.CanSaveTable()) return;
-    const std::optional<FileChoice> file = askForFile_(save_types::kSaveTableTitle, save_types::kTableTypes, model_.SaveFolder());
-    if (!file) return;
-    // A long save shows how far it got, with a way to stop it.
-    QProgressDialog progress(FromUtf8(save_types::kSavingText), FromUtf8(save_types::kCancelText), 0, 1000, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(save_types::kProgressAfterMilliseconds);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    model_.SaveTable(file->path, file->type, [&progress](double done) {
-        progress.setValue(static_cast<int>(done * 1000));
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    });
-}
+namespace {
 
-void Tfkurvenblick::SavePictureClick() {
-    const std::optional<FileChoice> file =
-        askForFile_(save_types::kSavePictureTitle, save_types::kPictureTypes, model_.SaveFolder());
-    if (!file) return;
-    model_.SavePicture(file->path, file->type, pb_kurve->Canvas(), [this] {
-        // At twice the size on screen.
+// The steps of a save that need Qt: the dialog, the picture and the progress.
+class QtSave final : public save_flow::Desktop {
+public:
+    QtSave(QWidget* owner, const Tfkurvenblick::FileAsker& ask, CurvePlot* plot) : owner_(owner), ask_(ask), plot_(plot) {}
+
+    std::optional<Choice> AskForFile(const save_flow::Step& step) override {
+        const std::optional<Tfkurvenblick::FileChoice> file = ask_(step.title, step.types, step.folder, step.suggestedName);
+        if (!file) return std::nullopt;
+        return Choice{file->path, file->type};
+    }
+    std::string RenderPng(int scale) override {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!pb_kurve->Render(2).save(&buffer, "PNG")) throw std::runtime_error("Cannot make the picture");
+        if (!plot_->Render(scale).save(&buffer, "PNG")) throw std::runtime_error("Cannot make the picture");
         return bytes.toStdString();
-    });
+    }
+    bool ShowProgress(double done, bool first) override {
+        if (first) {
+            // How far a long save got, with a way to stop it.
+            progress_ = std::make_unique<QProgressDialog>(FromUtf8(save_types::kSavingText), FromUtf8(save_types::kCancelText),
+                                                          0, 1000, owner_);
+            progress_->setWindowModality(Qt::WindowModal);
+            progress_->setMinimumDuration(0);
+            progress_->setAutoReset(false);
+            progress_->show();
+        }
+        progress_->setValue(static_cast<int>(done * 1000));
+        QCoreApplication::processEvents();
+        return !progress_->wasCanceled();
+    }
+    void CloseProgress() override { progress_.reset(); }
+
+private:
+    QWidget* owner_;
+    const Tfkurvenblick::FileAsker& ask_;
+    CurvePlot* plot_;
+    std::unique_ptr<QProgressDialog> progress_;
+};
+
+}  // namespace
+
+void Tfkurvenblick::SaveTableClick() {
+    save_flow::Flow flow = model_.SaveTableFlow();
+    QtSave save(this, askForFile_, pb_kurve);
+    save_flow::RunBlocking(flow, save);
+}
+
+void Tfkurvenblick::SavePictureClick() {
+    save_flow::Flow flow = model_.SavePictureFlow(pb_kurve->Canvas());
+    QtSave save(this, askForFile_, pb_kurve);
+    save_flow::RunBlocking(flow, save);
 }
 
 void Tfkurvenblick::CopyPictureClick() { QGuiApplication::clipboard()->setImage(pb_kurve->Render(1)); }

@@ -20,6 +20,7 @@
 
 #include "web/bindings_drawing.h"
 #include "web/bindings_keys.h"
+#include "web/bindings_save.h"
 #include "window/error_report.h"
 #include "window/layout.h"
 #include "window/main_window.h"
@@ -42,24 +43,9 @@ val Outcome(const window::Changes& changes, const std::optional<error_report::Di
         outcome.set("report", val::null());
         return outcome;
     }
-    val request = val::object();
-    request.set("title", report->title);
-    request.set("text", report->text);
-    val buttons = val::array();
-    for (const error_report::DialogButton& b : report->buttons) {
-        val button = val::object();
-        button.set("id", b.id);
-        button.set("caption", b.caption);
-        buttons.call<void>("push", button);
-    }
-    request.set("buttons", buttons);
-    request.set("defaultIndex", report->defaultIndex);
-    request.set("cancelResult", report->cancelResult);
-    outcome.set("report", request);
+    outcome.set("report", web_save::RequestToJs(*report));
     return outcome;
 }
-
-std::string MessageOfCurrent() { return error_report::ErrorReport::MessageOf(std::current_exception()); }
 
 // The separators in force, which the layer loads from the browser's language.
 std::string DecimalInForce() { return std::string(1, window::SeparatorsInForce().DecimalSeparator); }
@@ -131,32 +117,6 @@ val WindowInfo(double ratio) {
 // The module's memory in bytes, for the benchmarks.
 double HeapBytes() { return static_cast<double>(__builtin_wasm_memory_size(0)) * 65536; }
 
-// The list's file, a piece at a time, for a page that awaits each write.
-class TablePieces {
-public:
-    TablePieces(const window::RowsStore& rows, bool csv, char decimalInForce, std::string lineEnd)
-        : lineEnd_(std::move(lineEnd)),
-          pieces_(csv ? table_export::Format::Csv : table_export::Format::Text, rows, decimalInForce, 1, lineEnd_) {}
-
-    // {piece: the next piece, or null after the last; done; error: null or what failed}.
-    val Next() {
-        val result = val::object();
-        try {
-            result.set("piece", pieces_.Next(piece_) ? val(piece_) : val::null());
-            result.set("error", val::null());
-        } catch (...) {
-            result.set("piece", val::null());
-            result.set("error", MessageOfCurrent());
-        }
-        result.set("done", pieces_.Done());
-        return result;
-    }
-
-private:
-    std::string lineEnd_;  // the pieces keep a view of it
-    table_export::Pieces pieces_;
-    std::string piece_;
-};
 
 // One window: the layer's model and the report of its errors.
 class Window {
@@ -206,22 +166,32 @@ public:
             return {};
         }
     }
-    // {text: the list tab-separated, or null for an empty list; error}.
-    val CopyText(const std::string& lineEnd) const {
+    // {text: the list tab-separated, or null for an empty list or a
+    // failure; report: the failure's report, or null}.
+    val CopyText(const std::string& lineEnd) {
         val result = val::object();
+        std::optional<error_report::DialogRequest> request;
         try {
             result.set("text", model_.Rows().Empty() ? val::null() : val(table_text::TabSeparated(model_.Rows(), lineEnd)));
-            result.set("error", val::null());
         } catch (...) {
             result.set("text", val::null());
-            result.set("error", MessageOfCurrent());
+            request = Begin(std::current_exception());
         }
+        result.set("report", request ? web_save::RequestToJs(*request) : val::null());
         return result;
     }
-    // The list as a file in pieces: CSV for the decimal separator in force, or the copy's text.
-    TablePieces* Pieces(bool csv, const std::string& lineEnd) const {
-        return new TablePieces(model_.Rows(), csv, window::SeparatorsInForce().DecimalSeparator, lineEnd);
+    // The copy's text was made but the browser could not hold it as a string.
+    val CopyTooLong(const std::string& reason) {
+        return Act([&] {
+            throw std::runtime_error("The browser cannot hold the text of " + std::to_string(model_.Rows().Count()) +
+                                     " rows (" + reason + ")");
+        });
     }
+    // "Tabelle speichern…" and "Bild speichern…" as steps; the text type's lines end in lineEnd.
+    web_save::SaveFlow* SaveTable(const std::string& lineEnd) {
+        return new web_save::SaveFlow(model_.SaveTableFlow(lineEnd), report_);
+    }
+    web_save::SaveFlow* SavePicture() { return new web_save::SaveFlow(model_.SavePictureFlow(canvas_), report_); }
 
     // The plot's canvas: its size in device pixels at the page's density,
     // its fonts' line heights there, and the canvas's own measurement of a
@@ -302,10 +272,6 @@ public:
     val SetShowAllTables(bool show) {
         return Act([&] { model_.SetShowAllTables(show); });
     }
-    // A failure the page met (a save's), reported as an error of the user's action is.
-    val Report(const std::string& message) {
-        return Act([&] { throw std::runtime_error(message); });
-    }
     // After the page's languagechange: the separators of the language now.
     val RegionalSettingsChanged() {
         return Act([&] { model_.RegionalSettingsChanged(); });
@@ -320,12 +286,17 @@ private:
         try {
             action();
         } catch (...) {
-            try {
-                request = report_.Begin(std::current_exception());
-            } catch (...) {
-            }
+            request = Begin(std::current_exception());
         }
         return Outcome(changes_, request);
+    }
+    // The report of an error, begun: what the page's dialog is to show.
+    std::optional<error_report::DialogRequest> Begin(const std::exception_ptr& error) {
+        try {
+            return report_.Begin(error);
+        } catch (...) {
+            return std::nullopt;
+        }
     }
 
     error_report::ErrorReport report_;
@@ -340,7 +311,6 @@ private:
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(kurvenblick) {
-    emscripten::class_<TablePieces>("TablePieces").function("next", &TablePieces::Next);
     emscripten::class_<Window>("Window")
         .constructor<>()
         .function("click", &Window::Click)
@@ -351,7 +321,9 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("entryText", &Window::EntryText)
         .function("infoText", &Window::InfoText)
         .function("copyText", &Window::CopyText)
-        .function("pieces", &Window::Pieces, emscripten::allow_raw_pointers())
+        .function("copyTooLong", &Window::CopyTooLong)
+        .function("saveTable", &Window::SaveTable, emscripten::allow_raw_pointers())
+        .function("savePicture", &Window::SavePicture, emscripten::allow_raw_pointers())
         .function("setCanvas", &Window::SetCanvas)
         .function("plotDrawing", &Window::PlotDrawing)
         .function("pictureDrawing", &Window::PictureDrawing)
@@ -370,8 +342,7 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("showsAllTables", &Window::ShowsAllTables)
         .function("keys", &Window::Keys, emscripten::allow_raw_pointers())
         .function("setShowAllTables", &Window::SetShowAllTables)
-        .function("regionalSettingsChanged", &Window::RegionalSettingsChanged)
-        .function("report", &Window::Report);
+        .function("regionalSettingsChanged", &Window::RegionalSettingsChanged);
     emscripten::function("loadSeparators", &window::LoadSeparators);
     emscripten::function("decimalInForce", &DecimalInForce);
     emscripten::function("groupInForce", &GroupInForce);

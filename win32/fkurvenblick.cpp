@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "win32/text.h"
 #include "window/error_report.h"
 #include "window/layout.h"
+#include "window/save_flow.h"
 
 Tfkurvenblick* fkurvenblick = nullptr;
 
@@ -330,27 +333,50 @@ bool Tfkurvenblick::PreTranslate(const MSG& msg) {
     return keyboard_ && keyboard_->PreTranslate(msg);
 }
 
+namespace {
+
+// The steps of a save that need the system: the dialog, the picture and the progress.
+class Win32Save final : public save_flow::Desktop {
+public:
+    Win32Save(HWND owner, win32::PlotView* plot) : owner_(owner), plot_(plot) {}
+
+    std::optional<Choice> AskForFile(const save_flow::Step& step) override {
+        const std::optional<win32::SaveChoice> file = win32::AskForSaveFile(
+            win32::SaveDialogArgs{.owner = owner_, .title = step.title, .types = step.types, .folder = step.folder,
+                                  .name = step.suggestedName});
+        if (!file) return std::nullopt;
+        return Choice{file->path, file->type};
+    }
+    std::string RenderPng(int scale) override {
+        // Encoded by the system into memory; the layer writes the bytes to the file.
+        const win32::Picture picture = plot_->Render(scale);
+        return win32::EncodePng(picture.width, picture.height, picture.pixels);
+    }
+    bool ShowProgress(double done, bool) override {
+        if (!progress_) progress_ = std::make_unique<win32::SaveProgress>(owner_);
+        return progress_->Step(done);
+    }
+    void CloseProgress() override { progress_.reset(); }
+
+private:
+    HWND owner_;
+    win32::PlotView* plot_;
+    std::unique_ptr<win32::SaveProgress> progress_;
+};
+
+}  // namespace
+
 void Tfkurvenblick::SaveTableClick() {
-    // An empty list saves nothing, as it copies nothing.
-    if (!model_.CanSaveTable()) return;
-    const std::optional<win32::SaveChoice> file = win32::AskForSaveFile(win32::SaveDialogArgs{
-        .owner = hwnd_, .title = save_types::kSaveTableTitle, .types = save_types::kTableTypes, .folder = model_.SaveFolder()});
-    if (!file) return;
-    win32::SaveProgress progress(hwnd_);
-    model_.SaveTable(file->path, file->type, [&progress](double done) { return progress.Step(done); });
+    save_flow::Flow flow = model_.SaveTableFlow();
+    Win32Save save(hwnd_, pb_kurve);
+    save_flow::RunBlocking(flow, save);
 }
 
 void Tfkurvenblick::SavePictureClick() {
-    const std::optional<win32::SaveChoice> file = win32::AskForSaveFile(win32::SaveDialogArgs{
-        .owner = hwnd_, .title = save_types::kSavePictureTitle, .types = save_types::kPictureTypes, .folder = model_.SaveFolder()});
-    if (!file) return;
     pb_kurve->WithCanvas([&](const curve::Canvas& canvas) {
-        model_.SavePicture(file->path, file->type, canvas, [this] {
-            // At twice the size on screen, encoded by the system into memory;
-            // the layer writes the bytes to the file.
-            const win32::Picture picture = pb_kurve->Render(2);
-            return win32::EncodePng(picture.width, picture.height, picture.pixels);
-        });
+        save_flow::Flow flow = model_.SavePictureFlow(canvas);
+        Win32Save save(hwnd_, pb_kurve);
+        save_flow::RunBlocking(flow, save);
     });
 }
 

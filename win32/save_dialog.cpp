@@ -41,6 +41,7 @@ std::optional<std::optional<SaveChoice>> AskWithItemDialog(const SaveDialogArgs&
     dialog->SetFileTypeIndex(1);
     if (!args.types.empty()) dialog->SetDefaultExtension(Wide(args.types.front().extension).c_str());
     dialog->SetTitle(Wide(args.title).c_str());
+    if (!args.name.empty()) dialog->SetFileName(Wide(args.name).c_str());
     if (!args.folder.empty() && createItem != nullptr) {
         Com<IShellItem> folder;
         if (SUCCEEDED(createItem(Wide(args.folder).c_str(), nullptr, IID_IShellItem, folder.Out())))
@@ -73,6 +74,8 @@ std::optional<SaveChoice> AskWithCommonDialog(const SaveDialogArgs& args) {
         filter.push_back(L'\0');
     }
     std::wstring file(32768, L'\0');
+    const std::wstring name = Wide(args.name);
+    file.replace(0, name.size(), name);
     const std::wstring title = Wide(args.title), folder = Wide(args.folder);
     const std::wstring extension = args.types.empty() ? std::wstring() : Wide(args.types.front().extension);
     OPENFILENAMEW ofn{};
@@ -100,7 +103,7 @@ std::optional<SaveChoice> AskForSaveFile(const SaveDialogArgs& args) {
     return AskWithCommonDialog(args);
 }
 
-SaveProgress::SaveProgress(HWND owner) : owner_(owner), started_(GetTickCount64()) {}
+SaveProgress::SaveProgress(HWND owner) : owner_(owner) {}
 
 SaveProgress::~SaveProgress() {
     if (window_ == nullptr) return;
@@ -141,7 +144,7 @@ LRESULT CALLBACK SaveProgress::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPA
 }
 
 bool SaveProgress::Step(double done) {
-    if (window_ == nullptr && GetTickCount64() - started_ >= static_cast<ULONGLONG>(save_types::kProgressAfterMilliseconds)) Open();
+    if (window_ == nullptr) Open();
     if (window_ == nullptr) return true;
     SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(done * 1000), 0);
     // The window's own messages, and Escape or Enter on its button.

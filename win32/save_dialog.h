@@ -21,6 +21,7 @@ struct SaveDialogArgs {
     std::string_view title = {};
     std::span<const save_types::FileType> types = {};
     std::string folder = {};  // UTF-8; empty: the system's choice
+    std::string name = {};    // UTF-8: the file name suggested
 };
 
 struct SaveChoice {
@@ -31,7 +32,7 @@ struct SaveChoice {
 // Nothing when the user cancelled.
 std::optional<SaveChoice> AskForSaveFile(const SaveDialogArgs& args);
 
-// Shown once a save has taken longer than half a second: a bar and
+// The progress of a long save, opened by its first step: a bar and
 // "Abbrechen"; the owner is disabled while it is shown.
 class SaveProgress {
 public:
@@ -49,7 +50,6 @@ private:
 
     HWND owner_;
     HWND window_ = nullptr, bar_ = nullptr;
-    ULONGLONG started_;
     bool cancelled_ = false;
 };
 

@@ -9,7 +9,6 @@
 #include "window/scaling.h"
 
 #include "window/calculation.h"
-#include "window/safe_file.h"
 #include "window/svg_writer.h"
 #include "window/table_text.h"
 
@@ -299,27 +298,25 @@ curve::Overlay MainWindow::MakeOverlay(const curve::Canvas& canvas, bool withPoi
     return overlay;
 }
 
-bool MainWindow::SaveTable(const std::string& chosenPath, std::size_t chosenType, const table_export::Progress& progress) {
-    if (!CanSaveTable()) return false;
-    const std::string path = save_types::WithExtension(chosenPath, save_types::kTableTypes, chosenType);
-    const table_export::Format format = save_types::TypeOf(path, save_types::kTableTypes, chosenType) == save_types::kText
-                                            ? table_export::Format::Text
-                                            : table_export::Format::Csv;
-    const bool saved = table_export::Save(path, format, rows_, SeparatorsInForce().DecimalSeparator, progress);
-    if (saved) saveFolder_ = save_types::FolderOf(path);
-    return saved;
+save_flow::Flow MainWindow::SaveTableFlow(std::string_view lineEnd, save_flow::Clock clock) {
+    save_flow::PiecesMaker pieces;
+    if (CanSaveTable()) {
+        // A view the pieces keep: of a literal, which outlives them.
+        const std::string_view end = lineEnd == "\r\n" ? std::string_view("\r\n") : std::string_view("\n");
+        pieces = [this, end](table_export::Format format) {
+            return std::make_unique<table_export::Pieces>(format, rows_, SeparatorsInForce().DecimalSeparator,
+                                                          table_export::FormattingThreads(), end);
+        };
+    }
+    return save_flow::Flow::Table(std::move(pieces), saveFolder_, [this](const std::string& path) {
+        saveFolder_ = save_types::FolderOf(path);
+    }, std::move(clock));
 }
 
-void MainWindow::SavePicture(const std::string& chosenPath, std::size_t chosenType, const curve::Canvas& canvas,
-                             const std::function<std::string()>& png) {
-    const std::string path = save_types::WithExtension(chosenPath, save_types::kPictureTypes, chosenType);
-    const bool svg = save_types::TypeOf(path, save_types::kPictureTypes, chosenType) == save_types::kSvg;
-    const std::string bytes = svg ? PlotSvg(canvas) : png();
-    safe_file::Save(path, [&bytes](Output& out) {
-        out.Write(bytes);
-        return true;
-    });
-    saveFolder_ = save_types::FolderOf(path);
+save_flow::Flow MainWindow::SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock) {
+    return save_flow::Flow::Picture([this, canvas] { return PlotSvg(canvas); }, saveFolder_,
+                                    [this](const std::string& path) { saveFolder_ = save_types::FolderOf(path); },
+                                    std::move(clock));
 }
 
 void MainWindow::SetShowAllTables(bool show) {

@@ -19,6 +19,7 @@
 #include "window/curve_data.h"
 #include "window/plot_drawing.h"
 #include "window/rows_store.h"
+#include "window/save_flow.h"
 #include "window/save_types.h"
 #include "window/table_export.h"
 
@@ -120,18 +121,15 @@ public:
 
     // "Tabelle speichern…" and Ctrl+S: an empty list saves nothing, like the copy.
     bool CanSaveTable() const { return !rows_.Empty(); }
-    // Saves the list as path (UTF-8) in the type its extension names, else
-    // the one chosen in the dialog (save_types::kTableTypes), the extension
-    // added where it has none. Returns false when progress stopped it, the
-    // old file then as it was; a failure raises safe_file::SaveError.
-    bool SaveTable(const std::string& path, std::size_t chosenType, const table_export::Progress& progress = {});
-    // "Bild speichern…": the plot as shown on canvas, as SVG from the
-    // drawing, or as PNG from the bytes png() makes (the front end paints
-    // them, at twice the size on screen). Failures as for the table.
-    void SavePicture(const std::string& path, std::size_t chosenType, const curve::Canvas& canvas,
-                     const std::function<std::string()>& png);
     // The plot as SVG 1.1, as a picture shows it (PictureDrawing).
     std::string PlotSvg(const curve::Canvas& canvas);
+    // The steps of "Tabelle speichern…" (nothing for an empty list), the
+    // text type's lines ending in lineEnd ("\r\n" or "\n"), and of "Bild
+    // speichern…" on this canvas; a file saved sets the folder the next
+    // dialog opens in. The list must stay as it is until the flow ends.
+    save_flow::Flow SaveTableFlow(std::string_view lineEnd = table_text::kSystemLineEnd,
+                                  save_flow::Clock clock = save_flow::SteadyClock());
+    save_flow::Flow SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock = save_flow::SteadyClock());
     // The folder the save dialogs open in: the last save's, for the rest of the run.
     const std::string& SaveFolder() const { return saveFolder_; }
     // The whole list for the clipboard, tab-separated; nothing for an empty list.

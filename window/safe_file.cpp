@@ -49,43 +49,51 @@ std::string TemporaryName(const std::string& folder) {
 
 }  // namespace parts
 
-namespace {
-
 using parts::Fail;
 using parts::Injected;
 
-// What the writer writes to: each block goes to the temporary file, after
-// the fault's answer for a write.
-class TemporaryOutput final : public window::Output {
+Writer::Writer(std::string path, Fault fault) : path_(std::move(path)), fault_(std::move(fault)) {
+    // No name at all: refused as the system refuses it, before the temporary
+    // file would go into the current folder.
+    if (path_.empty()) Fail(path_, parts::NoNameCode());
+    // Before anything is written: a long save would fail only at its end.
+    parts::RefuseReadOnlyTarget(path_);
+    file_ = std::make_unique<parts::Temporary>(path_, fault_);
+}
+
+Writer::~Writer() = default;
+
+void Writer::Write(std::string_view bytes) {
+    if (const int code = Injected(fault_, Step::Write)) Fail(path_, code);
+    file_->Write(bytes);
+}
+
+void Writer::Commit() {
+    if (const int code = Injected(fault_, Step::Flush)) Fail(path_, code);
+    file_->FlushAndClose();
+    if (const int code = Injected(fault_, Step::Replace)) Fail(path_, code);
+    file_->Replace();
+}
+
+namespace {
+
+// What the writer writes to: each block goes to the temporary file.
+class WriterOutput final : public window::Output {
 public:
-    TemporaryOutput(parts::Temporary& file, const std::string& target, const Fault& fault)
-        : file_(file), target_(target), fault_(fault) {}
-    void Write(std::string_view bytes) override {
-        if (const int code = Injected(fault_, Step::Write)) Fail(target_, code);
-        file_.Write(bytes);
-    }
+    explicit WriterOutput(Writer& writer) : writer_(writer) {}
+    void Write(std::string_view bytes) override { writer_.Write(bytes); }
 
 private:
-    parts::Temporary& file_;
-    const std::string& target_;
-    const Fault& fault_;
+    Writer& writer_;
 };
 
 }  // namespace
 
 bool Save(const std::string& path, const std::function<bool(window::Output&)>& write, const Fault& fault) {
-    // No name at all: refused as the system refuses it, before the temporary
-    // file would go into the current folder.
-    if (path.empty()) Fail(path, parts::NoNameCode());
-    // Before anything is written: a long save would fail only at its end.
-    parts::RefuseReadOnlyTarget(path);
-    parts::Temporary file(path, fault);
-    TemporaryOutput output(file, path, fault);
+    Writer writer(path, fault);
+    WriterOutput output(writer);
     if (!write(output)) return false;
-    if (const int code = Injected(fault, Step::Flush)) Fail(path, code);
-    file.FlushAndClose();
-    if (const int code = Injected(fault, Step::Replace)) Fail(path, code);
-    file.Replace();
+    writer.Commit();
     return true;
 }
 

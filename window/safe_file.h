@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,31 @@ using Fault = std::function<int(Step)>;
 // SaveError; an exception out of write is passed on, after the temporary
 // file is gone.
 bool Save(const std::string& path, const std::function<bool(window::Output&)>& write, const Fault& fault = {});
+
+namespace parts {
+class Temporary;
+}
+
+// The same save a piece at a time, for a caller that writes each piece in
+// a step of its own: the constructor makes the temporary file (a failure
+// raises SaveError, as every step does), Commit puts it in the target's
+// place; a Writer gone without Commit leaves the old file as it was and no
+// temporary file.
+class Writer {
+public:
+    explicit Writer(std::string path, Fault fault = {});
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    std::string path_;
+    Fault fault_;
+    std::unique_ptr<parts::Temporary> file_;
+};
 
 // The system's text for an error code, UTF-8, without a trailing line break.
 std::string SystemReason(int code);

@@ -21,6 +21,10 @@ inline constexpr std::size_t kCsv = 0, kText = 1;
 inline constexpr FileType kPictureTypes[] = {{"PNG-Bild", "png"}, {"SVG-Grafik", "svg"}};
 inline constexpr std::size_t kPng = 0, kSvg = 1;
 
+// The names a save suggests, its type's extension added: "Wertetabelle.csv".
+inline constexpr std::string_view kTableName = "Wertetabelle";
+inline constexpr std::string_view kPictureName = "Kurve";
+
 // The dialogs' titles and the menu entries that open them.
 inline constexpr std::string_view kSaveTableText = "Tabelle speichern\u2026";
 inline constexpr std::string_view kSaveTableTitle = "Tabelle speichern";

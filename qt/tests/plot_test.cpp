@@ -293,15 +293,17 @@ struct Answer {
     QString path;
     std::size_t type = 0;
     int asked = 0;
-    QString title = {}, folder = {};  // what the asker was given
+    QString title = {}, folder = {}, name = {};  // what the asker was given
 };
 
 void AnswerWith(Tfkurvenblick& window, Answer& answer) {
-    window.SetFileAsker([&answer](std::string_view title, std::span<const save_types::FileType>, const std::string& folder)
+    window.SetFileAsker([&answer](std::string_view title, std::span<const save_types::FileType>, const std::string& folder,
+                                  const std::string& name)
                             -> std::optional<Tfkurvenblick::FileChoice> {
         ++answer.asked;
         answer.title = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
         answer.folder = QString::fromStdString(folder);
+        answer.name = QString::fromStdString(name);
         if (answer.path.isEmpty()) return std::nullopt;
         return Tfkurvenblick::FileChoice{answer.path.toStdString(), answer.type};
     });
@@ -355,6 +357,7 @@ void PlotTest::savingTheListAndThePlot() {
     QTest::keyClick(window_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(answer.asked, 1);
     QCOMPARE(answer.title, QStringLiteral("Tabelle speichern"));
+    QCOMPARE(answer.name, QStringLiteral("Wertetabelle.csv"));  // the name suggested
     QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.csv"))), QByteArray("x;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"1,00\";\"2,00\"\r\n"));
 
     // The list's context menu as text; the dialog opens where the last save went.
@@ -372,6 +375,7 @@ void PlotTest::savingTheListAndThePlot() {
     answer = Answer{folder.filePath(QStringLiteral("Kurve")), save_types::kPng};
     savePicture->trigger();
     QCOMPARE(answer.title, QStringLiteral("Bild speichern"));
+    QCOMPARE(answer.name, QStringLiteral("Kurve.png"));
     const QImage png(folder.filePath(QStringLiteral("Kurve.png")));
     QCOMPARE(png.size(), plot->size() * 2);
     QVERIFY(CountColour(png, qRgb(31, 95, 191)) > plot->width());

@@ -69,6 +69,26 @@ test.describe('through the picker', () => {
     });
   }
 
+  test('a picked name without an extension gets its type\'s, as on the desktop', async ({ page }) => {
+    await open(page);
+    await calculate(page, kExample);
+    await page.evaluate(() => { window.kbPickName = 'Tabelle'; });
+    await page.keyboard.press('Control+s');
+    await expect.poll(() => privateFile(page, 'Tabelle.csv').then((b) => b.length, () => 0)).toBeGreaterThan(0);
+    checkCsv(await privateFile(page, 'Tabelle.csv'));
+    await page.evaluate(() => { window.kbPickName = 'Kurve'; });
+    await page.locator('#pb_kurve').click({ button: 'right', position: { x: 40, y: 40 } });
+    await page.locator('.menu [role="menuitem"]', { hasText: 'Bild speichern' }).click();
+    await expect.poll(() => privateFile(page, 'Kurve.png').then((b) => b.length, () => 0)).toBeGreaterThan(0);
+    expect(decodePng(await privateFile(page, 'Kurve.png')).width).toBeGreaterThan(0);
+    // No file under the bare names is left.
+    expect(await page.evaluate(async () => {
+      const names = [];
+      for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
+      return names.sort();
+    })).toEqual(['Kurve.png', 'Tabelle.csv']);
+  });
+
   test('a save cancelled in the middle leaves the old file as it was', async ({ page }) => {
     // The picker's file, whose stream takes the first piece and then holds
     // the save until "Abbrechen" has been clicked: the save outlasts the half
@@ -144,66 +164,79 @@ test.describe('through the picker', () => {
   });
 });
 
-test('without a picker: a download named Wertetabelle.csv or .txt, its type asked first', async ({ page }) => {
-  await page.addInitScript(() => { delete window.showSaveFilePicker; });
-  await open(page);
-  await calculate(page, kExample);
-  const types = page.locator('dialog#save-type button');
-  for (const [choice, name] of [['CSV-Datei', 'Wertetabelle.csv'], ['Textdatei', 'Wertetabelle.txt']]) {
-    await page.keyboard.press('Control+s');
-    await expect(types).toHaveText(['CSV-Datei (.csv)', 'Textdatei (.txt)', 'Abbrechen']);
-    const download = page.waitForEvent('download');
-    await types.filter({ hasText: choice }).click();
-    const file = await download;
-    expect(file.suggestedFilename()).toBe(name);
-    const bytes = await readFile(await file.path());
-    if (name.endsWith('.csv')) {
-      checkCsv(bytes);
-    } else {
-      const lines = bytes.toString().split('\n');
-      expect(lines[0]).toBe('x\ty\tm');
-      lines.slice(1, 1 + kRows.length).forEach((line, i) => {
-        const cells = line.split('\t').map((c) => Number(c.replace(',', '.')));
-        expect(cells[0]).toBeCloseTo(kRows[i][0], 5);
-        expect(cells[1]).toBeCloseTo(kRows[i][1], 2);
-      });
-    }
-  }
-  // "Abbrechen" saves nothing.
-  let downloads = 0;
-  page.on('download', () => ++downloads);
-  await page.keyboard.press('Control+s');
-  await types.filter({ hasText: 'Abbrechen' }).click();
-  await expect(page.locator('dialog#save-type')).toBeHidden();
-  expect(downloads).toBe(0);
-});
+// The page's downloads: the list through Ctrl+S, the plot through its menu.
+const kDownloads = [
+  {
+    what: 'the list',
+    open: (page) => page.keyboard.press('Control+s'),
+    title: 'Tabelle speichern',
+    offered: ['CSV-Datei (.csv)', 'Textdatei (.txt)', 'Abbrechen'],
+    choices: [['CSV-Datei', 'Wertetabelle.csv'], ['Textdatei', 'Wertetabelle.txt']],
+  },
+  {
+    what: 'the plot',
+    open: async (page) => {
+      await page.locator('#pb_kurve').click({ button: 'right', position: { x: 40, y: 40 } });
+      await page.locator('.menu [role="menuitem"]', { hasText: 'Bild speichern' }).click();
+    },
+    title: 'Bild speichern',
+    offered: ['PNG-Bild (.png)', 'SVG-Grafik (.svg)', 'Abbrechen'],
+    choices: [['SVG-Grafik', 'Kurve.svg'], ['PNG-Bild', 'Kurve.png']],
+  },
+];
 
-test('without a picker: the plot as Kurve.png or Kurve.svg, its type asked first', async ({ page }) => {
-  await page.addInitScript(() => { delete window.showSaveFilePicker; });
-  await open(page);
-  await calculate(page, kExample);
-  const dialog = page.locator('dialog#save-type');
-  const types = dialog.locator('button');
-  const canvas = await page.locator('#pb_kurve').evaluate((c) => [c.width, c.height]);
-  for (const [choice, name] of [['SVG-Grafik', 'Kurve.svg'], ['PNG-Bild', 'Kurve.png']]) {
-    await page.locator('#pb_kurve').click({ button: 'right', position: { x: 40, y: 40 } });
-    await page.locator('.menu [role="menuitem"]', { hasText: 'Bild speichern' }).click();
-    await expect(dialog.locator('.save-type-title')).toHaveText('Bild speichern');
-    await expect(types).toHaveText(['PNG-Bild (.png)', 'SVG-Grafik (.svg)', 'Abbrechen']);
-    const download = page.waitForEvent('download');
-    await types.filter({ hasText: choice }).click();
-    const file = await download;
-    expect(file.suggestedFilename()).toBe(name);
-    const bytes = await readFile(await file.path());
-    if (name.endsWith('.svg')) {
-      expect(bytes.toString()).toMatch(/^<\?xml[^>]*>\s*<svg/);
-      expect(bytes.toString()).toContain('f(x) = x\u00b2 + 2x \u2212 3');
-    } else {
-      const picture = decodePng(bytes);
-      expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);
-    }
+// A downloaded file read back by its type.
+function checkDownload(name, bytes, canvas) {
+  if (name.endsWith('.csv')) {
+    checkCsv(bytes);
+  } else if (name.endsWith('.txt')) {
+    const lines = bytes.toString().split('\n');
+    expect(lines[0]).toBe('x\ty\tm');
+    lines.slice(1, 1 + kRows.length).forEach((line, i) => {
+      const cells = line.split('\t').map((c) => Number(c.replace(',', '.')));
+      expect(cells[0]).toBeCloseTo(kRows[i][0], 5);
+      expect(cells[1]).toBeCloseTo(kRows[i][1], 2);
+    });
+  } else if (name.endsWith('.svg')) {
+    expect(bytes.toString()).toMatch(/^<\?xml[^>]*>\s*<svg/);
+    expect(bytes.toString()).toContain('f(x) = x\u00b2 + 2x \u2212 3');
+  } else {
+    const picture = decodePng(bytes);
+    expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);
   }
-});
+}
+
+for (const d of kDownloads) {
+  test(`without a picker: ${d.what} as a download named by its type, asked first; "Abbrechen" saves nothing`, async ({ page }) => {
+    await page.addInitScript(() => { delete window.showSaveFilePicker; });
+    await open(page);
+    await calculate(page, kExample);
+    const dialog = page.locator('dialog#save-type');
+    const types = dialog.locator('button');
+    const canvas = await page.locator('#pb_kurve').evaluate((c) => [c.width, c.height]);
+    for (const [choice, name] of d.choices) {
+      await d.open(page);
+      await expect(dialog.locator('.save-type-title')).toHaveText(d.title);
+      await expect(types).toHaveText(d.offered);
+      const download = page.waitForEvent('download');
+      await types.filter({ hasText: choice }).click();
+      const file = await download;
+      expect(file.suggestedFilename()).toBe(name);
+      checkDownload(name, await readFile(await file.path()), canvas);
+    }
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await d.open(page);
+    await types.filter({ hasText: 'Abbrechen' }).click();
+    await expect(dialog).toBeHidden();
+    // The page goes on: the next save asks again.
+    await d.open(page);
+    await expect(dialog).toBeVisible();
+    await page.keyboard.press('Escape');
+    await expect(dialog).toBeHidden();
+    expect(downloads).toBe(0);
+  });
+}
 
 test('"Bild kopieren" puts a PNG of the plot on the clipboard', async ({ page, context }) => {
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);

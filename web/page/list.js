@@ -110,20 +110,17 @@ export class ValueList {
   }
 
   // The whole list on the clipboard, tab-separated.
-  // Where the browser cannot hold the text of so many rows, the report says
-  // so and nothing else changes.
+  // Where the browser cannot hold the text of so many rows, the layer's
+  // report says so and nothing else changes.
   copy() {
     let result;
     try {
-      result = this.app.model.copyText(navigator.platform.startsWith('Win') ? '\r\n' : '\n');
+      result = this.app.model.copyText(this.app.lineEnd);
     } catch (e) {
-      result = { text: null, error: `The browser cannot hold the text of ${this.count()} rows (${e.message}).` };
-    }
-    if (result.error) {
-      this.app.report.open({ title: 'kurvenblick', text: result.error, buttons: [{ id: 1, caption: '&OK' }],
-                             defaultIndex: 0, cancelResult: 2 });
+      this.app.show(this.app.model.copyTooLong(String(e?.message ?? e)));
       return;
     }
-    if (result.text !== null) navigator.clipboard?.writeText(result.text);
+    if (result.report) this.app.show({ report: result.report });
+    else if (result.text !== null) navigator.clipboard?.writeText(result.text);
   }
 }

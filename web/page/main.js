@@ -31,6 +31,8 @@ class App {
     this.model = new core.Window();
     this.ratio = window.devicePixelRatio || 1;
     this.info = core.windowInfo(this.ratio);
+    // The line end of the system's texts: the copy's and a saved text's.
+    this.lineEnd = core.systemLineEnd(navigator.platform);
     this.root = document.getElementById('fkurvenblick');
     this.controls = new Map();
     this.kinds = new Map();

@@ -1,49 +1,39 @@
-// Saving the list and the plot as the desktop does: through the browser's
-// file picker where it has one (the file's type chosen there), else as a
-// download. The list's file comes from the layer a piece at a time: a piece
-// written and awaited before the next is asked for, so that ten million
-// rows never need their whole text in memory and the page stays
-// responsive. A picker's writable stream writes into a swap file that takes
-// the old file's place only on close(); a cancel or failure aborts it, and
-// the old file stays as it was.
+// Saving the list and the plot as the desktop does: the layer's save in
+// steps (what next? a dialog, a piece to write, the progress, a report),
+// each taken here with the browser's means: its file picker where it has
+// one, else a download whose type a small dialog asks. A piece is written
+// and awaited before the next is asked for, so that ten million rows never
+// need their whole text in memory and the page stays responsive. A
+// picker's writable stream writes into a swap file that takes the old
+// file's place only on close(); a cancel or failure aborts it, and the old
+// file stays as it was.
 const kYieldEvery = 12;  // milliseconds of formatting before the page may paint
+const kMime = { csv: 'text/csv', txt: 'text/plain', png: 'image/png', svg: 'image/svg+xml' };
 
 const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 export class Saver {
   constructor(app) {
     this.app = app;
+    this.flow = null;
     this.progress = document.getElementById('saving');
     this.progress.querySelector('.saving-text').textContent = app.info.savingText;
+    this.bar = this.progress.querySelector('progress');
     this.cancel = this.progress.querySelector('.saving-cancel');
     this.cancel.textContent = app.info.cancelText;
-    this.cancel.addEventListener('click', () => { this.cancelled = true; });
+    this.cancel.addEventListener('click', () => this.flow?.cancel());
     this.progress.addEventListener('cancel', (e) => {
       e.preventDefault();
-      this.cancelled = true;
+      this.flow?.cancel();
     });
   }
 
-  lineEnd() { return navigator.platform.startsWith('Win') ? '\r\n' : '\n'; }
+  // "Tabelle speichern…" and Ctrl+S; "Bild speichern…". One save at a time.
+  saveTable() { return this.run(() => this.app.model.saveTable(this.app.lineEnd), this.app.info.saveTableText); }
+  savePicture() { return this.run(() => this.app.model.savePicture(), this.app.info.savePictureText); }
 
-  // The picker's types for a list of the layer's file types.
-  pickerTypes(types, mime) {
-    return types.map((t) => ({ description: t.label, accept: { [mime[t.extension]]: [`.${t.extension}`] } }));
-  }
-
-  // A file handle from the picker, null without one, undefined when the user cancelled.
-  async pick(suggestedName, types, mime) {
-    if (typeof window.showSaveFilePicker !== 'function') return null;
-    try {
-      return await window.showSaveFilePicker({ suggestedName, types: this.pickerTypes(types, mime) });
-    } catch (e) {
-      if (e.name === 'AbortError') return undefined;
-      throw e;
-    }
-  }
-
-  // One of the types, from a small dialog titled as the menu entry that
-  // opened it, with their names; null for "Abbrechen".
+  // One of the types' places, from a small dialog titled as the menu entry
+  // that opened it, with their names; -1 for "Abbrechen".
   chooseType(types, entryText) {
     const dialog = document.getElementById('save-type');
     const row = dialog.querySelector('.save-type-buttons');
@@ -53,21 +43,21 @@ export class Saver {
         dialog.close();
         resolve(type);
       };
-      for (const type of types) {
+      types.forEach((type, i) => {
         const button = document.createElement('button');
         button.type = 'button';
         button.textContent = `${type.label} (.${type.extension})`;
-        button.addEventListener('click', () => done(type));
+        button.addEventListener('click', () => done(i));
         row.append(button);
-      }
+      });
       const cancel = document.createElement('button');
       cancel.type = 'button';
       cancel.textContent = this.app.info.cancelText;
-      cancel.addEventListener('click', () => done(null));
+      cancel.addEventListener('click', () => done(-1));
       row.append(cancel);
       dialog.oncancel = (e) => {
         e.preventDefault();
-        done(null);
+        done(-1);
       };
       dialog.querySelector('.save-type-title').textContent = entryText.replace('\u2026', '');
       dialog.showModal();
@@ -83,107 +73,122 @@ export class Saver {
     setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
   }
 
-  // A failure reported as the desktop reports one: the layer's error report.
-  failed(name, error) {
-    this.app.show(this.app.model.report(`Cannot save "${name}": ${error?.message ?? error}`));
-  }
-
-  // "Tabelle speichern…" and Ctrl+S. An empty list saves nothing.
-  async saveTable() {
-    const model = this.app.model;
-    if (model.entryCount() === 0 || this.busy) return;
-    const mime = { csv: 'text/csv', txt: 'text/plain' };
-    let handle, name = `Wertetabelle.${this.app.info.tableTypes[0].extension}`;
-    try {
-      handle = await this.pick(name, this.app.info.tableTypes, mime);
-    } catch (e) {
-      this.failed(name, e);
+  // The save dialog's step: a picker's file, or a download's type.
+  async ask(step, entryText) {
+    const flow = this.flow;
+    if (typeof window.showSaveFilePicker !== 'function') {
+      const type = await this.chooseType(step.types, entryText);
+      if (type < 0) flow.cancel();
+      else flow.chosenType(type);
       return;
     }
-    if (handle === undefined) return;
-    if (handle) {
-      name = handle.name;
-    } else {
-      // A download: its type asked here, as a picker would.
-      const type = await this.chooseType(this.app.info.tableTypes, this.app.info.saveTableText);
-      if (!type) return;
-      name = `Wertetabelle.${type.extension}`;
-    }
-    const csv = !name.toLowerCase().endsWith('.txt');
-    // The list stays as it is while it is saved: the progress dialog is
-    // modal at once and shows itself after half a second.
-    this.busy = true;
-    this.cancelled = false;
-    this.progress.classList.remove('shown');
-    this.progress.showModal();
-    const shown = setTimeout(() => this.progress.classList.add('shown'), this.app.info.progressAfter);
-    const bar = this.progress.querySelector('progress');
-    bar.value = 0;
-    const pieces = model.pieces(csv, csv ? '\r\n' : this.lineEnd());
-    let writable = null;
-    const parts = [];
+    const types = step.types.map((t) => ({ description: t.label, accept: { [kMime[t.extension]]: [`.${t.extension}`] } }));
     try {
-      if (handle) writable = await handle.createWritable();
-      let since = performance.now();
-      for (;;) {
-        if (this.cancelled) throw new DOMException('cancelled', 'AbortError');
-        const next = pieces.next();
-        if (next.error) throw new Error(next.error);
-        if (next.piece === null) break;
-        if (writable) await writable.write(next.piece);
-        else parts.push(next.piece);
-        bar.value = next.done;
-        if (performance.now() - since > kYieldEvery) {
+      this.handle = await window.showSaveFilePicker({ suggestedName: step.suggestedName, types });
+    } catch (e) {
+      if (e.name !== 'AbortError') throw e;
+      flow.cancel();
+      return;
+    }
+    // The picker tells no type: the name's extension decides, else the first type.
+    flow.chosen(this.handle.name, 0);
+  }
+
+  // The list stays as it is while it is saved: the progress dialog is
+  // modal from the first piece on and shows itself when the layer says so.
+  async open(step) {
+    if (this.handle) {
+      // A name picked without its type's extension gets it, as on the
+      // desktop; a browser that cannot rename the picked file keeps its name.
+      if (step.name !== this.handle.name && typeof this.handle.move === 'function') await this.handle.move(step.name);
+      this.writable = await this.handle.createWritable();
+    } else {
+      this.parts = [];
+    }
+    this.progress.classList.remove('shown');
+    this.bar.value = 0;
+    this.progress.showModal();
+    this.watchProgress();
+  }
+
+  // A write that is awaited long still opens the progress after half a second.
+  watchProgress(after = this.app.info.progressAfter) {
+    this.watch = setTimeout(() => {
+      if (!this.flow) return;
+      if (this.flow.progressDue()) this.showProgress(this.flow.doneSoFar());
+      else if (!this.progress.classList.contains('shown')) this.watchProgress(50);
+    }, after);
+  }
+
+  showProgress(done) {
+    this.progress.classList.add('shown');
+    this.bar.value = done;
+  }
+
+  closeProgress() {
+    clearTimeout(this.watch);
+    if (this.progress.open) this.progress.close();
+  }
+
+  // One step of the layer's, taken.
+  async take(step, entryText) {
+    const flow = this.flow;
+    switch (step.kind) {
+      case 'ask': return this.ask(step, entryText);
+      case 'render': {
+        const blob = await this.app.plot.png(step.scale);
+        flow.rendered(new Uint8Array(await blob.arrayBuffer()));
+        return undefined;
+      }
+      case 'open': await this.open(step); break;
+      case 'write': {
+        const piece = step.piece.slice();  // out of the module's memory before it moves on
+        if (this.writable) await this.writable.write(piece);
+        else this.parts.push(piece);
+        if (performance.now() - this.since > kYieldEvery) {
           await pause();
-          since = performance.now();
+          this.since = performance.now();
+        }
+        break;
+      }
+      case 'progress': this.showProgress(step.done); break;
+      case 'commit':
+        if (this.writable) await this.writable.close();
+        else this.download(new Blob(this.parts, { type: kMime[step.extension] }), step.name);
+        this.writable = this.parts = null;
+        break;
+      case 'abandon':
+        if (this.writable) await this.writable.abort().catch(() => {});
+        this.writable = this.parts = null;
+        break;
+      case 'closeProgress': this.closeProgress(); break;
+      case 'report':
+        this.closeProgress();
+        if (step.report) this.app.show({ report: step.report });
+        return undefined;
+      default: return undefined;
+    }
+    flow.done();
+    return undefined;
+  }
+
+  async run(makeFlow, entryText) {
+    if (this.flow) return;
+    this.flow = makeFlow();
+    this.handle = this.writable = this.parts = null;
+    this.since = performance.now();
+    try {
+      for (let step = this.flow.step(); step.kind !== 'finished'; step = this.flow.step()) {
+        try {
+          await this.take(step, entryText);
+        } catch (e) {
+          this.flow.failed(String(e?.message ?? e));
         }
       }
-      if (writable) await writable.close();
-      else this.download(new Blob(parts, { type: csv ? mime.csv : mime.txt }), name);
-    } catch (e) {
-      if (writable) await writable.abort().catch(() => {});
-      if (!this.cancelled) this.failed(name, e);
     } finally {
-      pieces.delete();
-      clearTimeout(shown);
-      this.progress.close();
-      this.busy = false;
-    }
-  }
-
-  // "Bild speichern…": a PNG at twice the plot's size, or the layer's SVG.
-  async savePicture() {
-    const mime = { png: 'image/png', svg: 'image/svg+xml' };
-    let handle, name = `Kurve.${this.app.info.pictureTypes[0].extension}`;
-    try {
-      handle = await this.pick(name, this.app.info.pictureTypes, mime);
-    } catch (e) {
-      this.failed(name, e);
-      return;
-    }
-    if (handle === undefined) return;
-    if (handle) {
-      name = handle.name;
-    } else {
-      // A download: its type asked here, as a picker would.
-      const type = await this.chooseType(this.app.info.pictureTypes, this.app.info.savePictureText);
-      if (!type) return;
-      name = `Kurve.${type.extension}`;
-    }
-    const svg = name.toLowerCase().endsWith('.svg');
-    let writable = null;
-    try {
-      const blob = svg ? new Blob([this.app.model.plotSvg()], { type: mime.svg }) : await this.app.plot.png(2);
-      if (!handle) {
-        this.download(blob, name);
-        return;
-      }
-      writable = await handle.createWritable();
-      await writable.write(blob);
-      await writable.close();
-    } catch (e) {
-      if (writable) await writable.abort().catch(() => {});
-      this.failed(name, e);
+      this.closeProgress();
+      this.flow.delete();
+      this.flow = null;
     }
   }
 }

@@ -77,34 +77,78 @@ test('an error while the dialog waits ends the program, and so does Abort', () =
   aborted.delete();
 });
 
-test('the copy and the file in pieces, asked for one at a time', () => {
+// A save's steps taken as the page takes them, the file's bytes gathered.
+function takeSave(flow, answer) {
+  const kinds = [];
+  const pieces = [];
+  let step, opened = null, report = null;
+  while ((step = flow.step()).kind !== 'finished') {
+    if (kinds.at(-1) !== step.kind) kinds.push(step.kind);
+    switch (step.kind) {
+      case 'ask': answer(flow, step); break;
+      case 'write': pieces.push(Buffer.from(step.piece.slice())); if (answer.failWrite) flow.failed('Disk full'); else flow.done(); break;
+      case 'open': opened = { name: step.name, type: step.type, extension: step.extension }; flow.done(); break;
+      case 'report': report = step.report; break;
+      default: flow.done();
+    }
+  }
+  flow.delete();
+  return { kinds, opened, report, bytes: Buffer.concat(pieces).toString('utf8') };
+}
+
+test('the copy, and the list saved in steps a piece at a time', () => {
   const window = new core.Window();
-  assert.deepEqual(window.copyText('\n'), { text: null, error: null });
+  assert.deepEqual(window.copyText('\n'), { text: null, report: null });
+  assert.deepEqual(takeSave(window.saveTable('\n'), () => assert.fail('asked with an empty list')).kinds, []);
   window.click('1', '0', '0', '0', '2', '1');
-  assert.deepEqual(window.copyText('\r\n'), { text: 'x\ty\tm\r\n0.00\t0.00\t0.00\r\n1.00\t1.00\t2.00\r\n', error: null });
+  assert.deepEqual(window.copyText('\r\n'), { text: 'x\ty\tm\r\n0.00\t0.00\t0.00\r\n1.00\t1.00\t2.00\r\n', report: null });
   window.clear();
   window.click('0', '1', '0', '0', '100000', '1');
   window.click('0', '1', '0', '0', '100000', '1');
-  for (const csv of [true, false]) {
-    const pieces = window.pieces(csv, '\n');
-    const got = [];
-    let next;
-    let last = 0;
-    while ((next = pieces.next()).piece !== null) {
-      assert.equal(next.error, null);
-      assert.ok(next.done > last && next.done <= 1);
-      last = next.done;
-      got.push(next.piece);
-    }
-    assert.equal(next.done, 1);
-    assert.ok(got.length > 1, 'more than one piece');
-    const lines = got.join('').split(csv ? '\r\n' : '\n');
+  // A picked name without an extension gets the first type's, a download's
+  // name comes with the type chosen for it.
+  const cases = [
+    { answer: (flow, step) => {
+      assert.equal(step.suggestedName, 'Wertetabelle.csv');
+      assert.deepEqual(step.types, [{ label: 'CSV-Datei', extension: 'csv' }, { label: 'Textdatei', extension: 'txt' }]);
+      flow.chosen('Tabelle', 0);
+    }, opened: { name: 'Tabelle.csv', type: 0, extension: 'csv' } },
+    { answer: (flow) => flow.chosenType(1), opened: { name: 'Wertetabelle.txt', type: 1, extension: 'txt' } },
+    { answer: (flow) => flow.chosen('Werte.TXT', 0), opened: { name: 'Werte.TXT', type: 1, extension: 'txt' } },
+  ];
+  for (const c of cases) {
+    const saved = takeSave(window.saveTable('\n'), c.answer);
+    assert.deepEqual(saved.opened, c.opened);
+    assert.equal(saved.report, null);
+    assert.equal(saved.kinds[0], 'ask');
+    assert.equal(saved.kinds.at(-1), 'commit');
+    const csv = c.opened.extension === 'csv';
+    const lines = saved.bytes.split(csv ? '\r\n' : '\n');
     assert.equal(lines.length, 2 * 100001 + 1);
     assert.equal(lines[0], csv ? 'x,y,m' : 'x\ty\tm');
     assert.equal(lines[100000], csv ? '99999.00,99999.00,1.00' : '99,999.00\t99,999.00\t1.00');
     assert.equal(lines.at(-1), '');
-    pieces.delete();
   }
+  // A failure the browser met: the layer's report names the file, the file is abandoned.
+  const answer = (flow) => flow.chosen('Voll.csv', 0);
+  answer.failWrite = true;
+  const failed = takeSave(window.saveTable('\n'), answer);
+  assert.deepEqual(failed.kinds, ['ask', 'open', 'write', 'abandon', 'report']);
+  assert.equal(failed.report.text, 'Cannot save "Voll.csv": Disk full.' + kFixedLines);
+  assert.deepEqual(failed.report.buttons, [{ id: 1, caption: '&OK' }, { id: 7, caption: 'Abort' }]);
+  window.answer(1);
+  // The plot: a PNG asked of the page, an SVG from the layer.
+  const picture = window.savePicture();
+  assert.deepEqual(picture.step().types.map((t) => t.extension), ['png', 'svg']);
+  picture.chosen('Kurve', 0);
+  assert.deepEqual(picture.step(), { kind: 'render', scale: 2 });
+  picture.rendered(new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0]));
+  assert.equal(picture.step().name, 'Kurve.png');
+  picture.done();
+  assert.deepEqual([...picture.step().piece], [0x89, 0x50, 0x4e, 0x47, 0]);
+  picture.delete();
+  assert.equal(core.systemLineEnd('Win32'), '\r\n');
+  assert.equal(core.systemLineEnd('Linux x86_64'), '\n');
   window.delete();
 });
 

@@ -1,9 +1,13 @@
 // Saving from the window: the dialog's answer turned into a path and a type,
-// the list and the plot saved through the model, the folder kept for the
-// next dialog, and nothing saved for an empty list.
+// the list and the plot saved through the model's steps as a desktop takes
+// them, the folder kept for the next dialog, nothing saved for an empty
+// list, and a failure's report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 #include <variant>
 
@@ -13,7 +17,9 @@
 
 #include "numtext/numtext.h"
 #include "numtext/tests/separators_fixture.h"
+#include "window/error_report.h"
 #include "window/main_window.h"
+#include "window/save_flow.h"
 #include "window/safe_file.h"
 #include "window/save_types.h"
 #include "window/tests/saved_folder.h"
@@ -57,47 +63,99 @@ protected:
     static curve::Canvas Canvas() {
         return curve::Canvas{200, 120, curve::FontMetrics{16, 10, [](std::string_view t) { return 6.0 * t.size(); }}};
     }
+
+    // A desktop whose dialog answers with a path and a type.
+    struct Answering final : save_flow::Desktop {
+        Choice choice;
+        std::function<std::string()> png;
+        bool asked = false;
+        std::optional<Choice> AskForFile(const save_flow::Step&) override {
+            asked = true;
+            return choice;
+        }
+        std::string RenderPng(int) override { return png(); }
+        bool ShowProgress(double, bool) override { return true; }
+        void CloseProgress() override {}
+    };
+
+    void SetUp() override {
+        SavedFolder::SetUp();
+        report_.MarkInitialised();
+        report_.SetDialogService([this](const error_report::DialogRequest& request) {
+            reports_.push_back(request.text.substr(0, request.text.find('\r')));
+            return error_report::kAnswerOk;
+        });
+        error_report::ErrorReport::SetCurrent(&report_);
+    }
+    void TearDown() override {
+        error_report::ErrorReport::SetCurrent(nullptr);
+        SavedFolder::TearDown();
+    }
+
+    // Saves the list as the dialog's answer; false when no dialog was asked.
+    bool SaveTable(const std::string& path, std::size_t type) {
+        Answering desktop;
+        desktop.choice = {path, type};
+        save_flow::Flow flow = model_.SaveTableFlow();
+        save_flow::RunBlocking(flow, desktop);
+        return desktop.asked;
+    }
+    void SavePicture(const std::string& path, std::size_t type, const curve::Canvas& canvas,
+                     std::function<std::string()> png) {
+        Answering desktop;
+        desktop.choice = {path, type};
+        desktop.png = std::move(png);
+        save_flow::Flow flow = model_.SavePictureFlow(canvas);
+        save_flow::RunBlocking(flow, desktop);
+    }
+    // The first line of the report of a file that could not be saved, with the code's reason.
+    static std::string CannotSave(const std::string& path, int code) {
+        const std::string reason = safe_file::SystemReason(code);
+        return "Cannot save \"" + path + "\": " + reason + (reason.ends_with('.') ? "" : ".");
+    }
+
     window::MainWindow model_;
     separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
+    error_report::ErrorReport report_;
+    std::vector<std::string> reports_;
 };
 
 TEST_F(SaveFromTheWindow, TheListAsCsvOrTextAndTheFolderForTheNextDialog) {
     EXPECT_FALSE(model_.CanSaveTable());
-    EXPECT_FALSE(model_.SaveTable(Path(u8"leer"), save_types::kCsv));
+    EXPECT_FALSE(SaveTable(Path(u8"leer"), save_types::kCsv));  // no dialog
     EXPECT_FALSE(std::filesystem::exists(Native(Path(u8"leer.csv"))));
     EXPECT_EQ(model_.SaveFolder(), "");
 
     model_.Click({"1", "0", "0", "999", "1001", "1"});
-    ASSERT_TRUE(model_.SaveTable(Path(u8"Übung"), save_types::kCsv));
+    ASSERT_TRUE(SaveTable(Path(u8"Übung"), save_types::kCsv));
     // ';' between the cells for a ',' region, every number in quotes for
     // its comma, no grouping, CR LF.
     EXPECT_EQ(Read(Path(u8"Übung.csv")),
               "x;y;m\r\n\"999,00\";\"998001,00\";\"1998,00\"\r\n\"1000,00\";\"1000000,00\";\"2000,00\"\r\n");
     const std::u8string folder = folder_.u8string();
     EXPECT_EQ(model_.SaveFolder(), std::string(folder.begin(), folder.end()));
-    ASSERT_TRUE(model_.SaveTable(Path(u8"Übung"), save_types::kText));
+    ASSERT_TRUE(SaveTable(Path(u8"Übung"), save_types::kText));
     EXPECT_EQ(Read(Path(u8"Übung.txt")), *model_.CopyText());
+    EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(SaveFromTheWindow, ThePlotAsSvgOrPngAndAFailureKeepsTheOldFile) {
     model_.Click({"1", "2", "-3", "-2", "2", "0,5"});
-    model_.SavePicture(Path(u8"Kurve"), save_types::kSvg, Canvas(), [] { return std::string("not asked for"); });
+    SavePicture(Path(u8"Kurve"), save_types::kSvg, Canvas(), [] { return std::string("not asked for"); });
     const std::string svg = Read(Path(u8"Kurve.svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("width=\"200\""), std::string::npos);
     EXPECT_EQ(svg, model_.PlotSvg(Canvas()));
-    model_.SavePicture(Path(u8"Kurve.png"), save_types::kSvg, Canvas(), [] { return std::string("\x89PNG bytes"); });
+    SavePicture(Path(u8"Kurve.png"), save_types::kSvg, Canvas(), [] { return std::string("\x89PNG bytes"); });
     EXPECT_EQ(Read(Path(u8"Kurve.png")), "\x89PNG bytes");
 
     // A folder that does not exist: the system's reason, nothing left behind.
     Put(Path(u8"Kurve2.png"), "old");
-    try {
-        model_.SavePicture(Path(u8"fehlt/Kurve.png"), save_types::kPng, Canvas(), [] { return std::string("new"); });
-        FAIL() << "saved into a missing folder";
-    } catch (const safe_file::SaveError& e) {
-        EXPECT_NE(std::string(e.what()).find("fehlt"), std::string::npos) << e.what();
-        EXPECT_FALSE(e.Reason().empty());
-    }
+    EXPECT_TRUE(reports_.empty());
+    SavePicture(Path(u8"fehlt/Kurve.png"), save_types::kPng, Canvas(), [] { return std::string("new"); });
+    ASSERT_EQ(reports_.size(), 1u) << "saved into a missing folder";
+    EXPECT_NE(reports_[0].find("fehlt"), std::string::npos) << reports_[0];
+    EXPECT_GT(reports_[0].size(), ("Cannot save \"" + Path(u8"fehlt/Kurve.png") + "\": .").size()) << "no reason given";
     EXPECT_EQ(Read(Path(u8"Kurve2.png")), "old");
 }
 
@@ -114,14 +172,8 @@ TEST_F(SaveFromTheWindow, AReadOnlyFileIsRefusedAndStays) {
     namespace fs = std::filesystem;
     fs::permissions(Native(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    try {
-        model_.SaveTable(path, save_types::kCsv);
-        ADD_FAILURE() << "a read-only file was replaced";
-    } catch (const safe_file::SaveError& e) {
-        EXPECT_EQ(e.Code(), safe_file::AccessDeniedCode()) << e.what();
-        EXPECT_EQ(e.Path(), path);
-        EXPECT_EQ(std::string(e.what()), "Cannot save \"" + path + "\": " + safe_file::SystemReason(e.Code()));
-    }
+    SaveTable(path, save_types::kCsv);
+    EXPECT_EQ(reports_, std::vector<std::string>{CannotSave(path, safe_file::AccessDeniedCode())}) << "a read-only file was replaced";
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(Names(), std::set<std::string>{"geschützt.csv"});
     fs::permissions(Native(path), fs::perms::owner_write, fs::perm_options::add);
@@ -151,7 +203,7 @@ TEST_F(SaveFromTheWindow, APictureLeavesOutThePointersReadout) {
     EXPECT_EQ(model_.PictureDrawing(canvas).size(), drawnBefore);
     // The saved SVG is the picture of the selection, as before the pointer came.
     EXPECT_EQ(model_.PlotSvg(canvas), selectedOnly);
-    model_.SavePicture(Path(u8"Kurve"), save_types::kSvg, canvas, [] { return std::string(); });
+    SavePicture(Path(u8"Kurve"), save_types::kSvg, canvas, [] { return std::string(); });
     EXPECT_EQ(Read(Path(u8"Kurve.svg")), selectedOnly);
     EXPECT_EQ(selectedOnly.find("x = "), std::string::npos);
 }
