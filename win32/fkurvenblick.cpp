@@ -66,6 +66,19 @@ struct AtExit {
 template <class F>
 AtExit(F) -> AtExit<F>;
 
+// The clipboard is one for all programs, and any of them may hold it open for
+// a moment (a clipboard manager reading what was just copied, say): a copy
+// tries again for up to half a second before it fails.
+bool OpenClipboardPatiently(HWND owner) {
+    constexpr int kTries = 50;
+    constexpr DWORD kPauseMilliseconds = 10;
+    for (int i = 0; i < kTries; ++i) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(kPauseMilliseconds);
+    }
+    return false;
+}
+
 }  // namespace
 
 Tfkurvenblick::Tfkurvenblick() {
@@ -399,7 +412,7 @@ void Tfkurvenblick::CopyPictureClick() {
         std::memcpy(target + sizeof header + rowBytes * (picture.height - 1 - y),
                     picture.pixels.data() + static_cast<std::size_t>(y) * picture.width, rowBytes);
     GlobalUnlock(memory);
-    if (!OpenClipboard(hwnd_)) {
+    if (!OpenClipboardPatiently(hwnd_)) {
         GlobalFree(memory);
         throw std::runtime_error("Cannot open the clipboard");
     }
@@ -458,7 +471,7 @@ void Tfkurvenblick::lb_wertetabCopy() {
     const std::optional<std::string> copy = model_.CopyText();
     if (!copy) return;  // an empty list leaves the clipboard as it is
     const std::wstring text = win32::Wide(*copy);
-    if (!OpenClipboard(hwnd_)) throw std::runtime_error("Cannot open the clipboard");
+    if (!OpenClipboardPatiently(hwnd_)) throw std::runtime_error("Cannot open the clipboard");
     AtExit close{[] { CloseClipboard(); }};
     EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);

@@ -631,6 +631,18 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     CheckText(ClipboardText(), table, "Ctrl+C in the list");
     CheckCrLfLines(ClipboardText(), "the clipboard's text");
 
+    // Another program holding the clipboard for a moment delays the copy, and
+    // does not fail it.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        Chord(VK_CONTROL, 'C');
+        Sleep(100);  // the other program's moment
+        CloseClipboard();
+        WaitFor("the table on the clipboard after another program held it", [&] { return !ClipboardText().empty(); });
+        CheckText(ClipboardText(), table, "Ctrl+C in the list while another program held the clipboard a moment");
+        CheckEq(static_cast<int>(p.Windows().size()), 1, "no error report after the clipboard was held a moment");
+    }
+
     // The plot follows the list: End selects the last row, whose point the
     // plot marks and names in its window text, which screen readers read,
     // after the equation of the table shown (the second: "g").
