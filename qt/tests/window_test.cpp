@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QFontInfo>
 #include <QScrollBar>
@@ -878,6 +879,17 @@ Qt::Key QtKeyOf(const scenario::Chord& chord) {
 
 void WindowTest::playsTheScenario() {
     QVERIFY(ShowAndActivate());
+    // Every dialog that opens, by its title, cancelled from within its own
+    // modal loop.
+    QStringList dialogs;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        dialogs << dialog->windowTitle();
+        dialog->reject();
+    });
+    watcher.start(10);
     for (const scenario::Step& step : scenario::Read(KB_SCENARIO)) {
         const QByteArray where = "scenario line " + QByteArray::number(step.line);
         const std::vector<std::string>& a = step.args;
@@ -952,6 +964,24 @@ void WindowTest::playsTheScenario() {
         } else if (step.verb == "clipboard") {
             const QString text = QGuiApplication::clipboard()->text();
             QVERIFY2(text.count(QLatin1Char('\n')) == std::stoi(a.at(0)), where + " clipboard \"" + text.toUtf8() + "\"");
+        } else if (step.verb == "dialog") {
+            if (a.at(0) == "none") {
+                QVERIFY2(dialogs.isEmpty(), where + " opened \"" + dialogs.join(QLatin1Char(',')).toUtf8() + "\"");
+            } else {
+                // The key that opens it returns once it is cancelled.
+                QVERIFY2(!dialogs.isEmpty(), where + " no dialog opened");
+                QCOMPARE(dialogs.first(), name(0));
+                // As after a popup, the offscreen platform leaves the window inactive.
+                QVERIFY2(ShowAndActivate(), where + " the window active again");
+            }
+            dialogs.clear();
+        } else if (step.verb == "reactivate") {
+            QWidget other;
+            other.setWindowTitle(QStringLiteral("another window"));
+            other.show();
+            other.activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(&other), where + " another window active");
+            QVERIFY2(ShowAndActivate(), where + " the window active again");
         } else if (step.verb == "closed") {
             QVERIFY2(!window_->isVisible(), where);
         } else {

@@ -30,6 +30,15 @@ function keyName(chord) {
 
 test('the scenario of the keys, clicks and menus', async ({ page, context }) => {
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  // Playwright cannot answer the browser's file picker: a stand-in counts
+  // the pickers asked for and cancels each, as the user's Escape does.
+  await page.addInitScript(() => {
+    window.kbPickers = 0;
+    window.showSaveFilePicker = async () => {
+      ++window.kbPickers;
+      throw new DOMException('The user aborted a request.', 'AbortError');
+    };
+  });
   await open(page);
   for (const [line, verb, ...a] of steps()) {
     const where = `scenario line ${line}`;
@@ -88,6 +97,25 @@ test('the scenario of the keys, clicks and menus', async ({ page, context }) => 
       case 'clipboard':
         await expect.poll(() => page.evaluate(async () => (await navigator.clipboard.readText()).split('\n').length - 1), where)
           .toBe(Number(a[0]));
+        break;
+      case 'dialog': {
+        // The picker has no title: that one opened, or none.
+        const want = a[0] === 'none' ? 0 : 1;
+        await expect.poll(() => page.evaluate(() => window.kbPickers), where).toBe(want);
+        await page.evaluate(() => { window.kbPickers = 0; });
+        break;
+      }
+      case 'reactivate':
+        // A headless browser's pages all keep the focus, so the page gets
+        // what a browser's window gives on its way out and back in: the
+        // window's blur, the control's blur, and its focus from nowhere.
+        await page.evaluate(() => {
+          const control = document.activeElement;
+          window.dispatchEvent(new FocusEvent('blur'));
+          control.blur();
+          window.dispatchEvent(new FocusEvent('focus'));
+          control.focus();
+        });
         break;
       case 'closed':
         await expect(page.locator('#ended'), where).toBeVisible();

@@ -97,7 +97,11 @@ class App {
           break;
       }
       element.id = c.name;
-      element.tabIndex = c.tabOrder >= 0 ? 0 : -1;
+      // Only the tab order's controls take the focus; a press on the plot
+      // or a label leaves it where it was, as on the desktop (a browser
+      // would take it from the focused control).
+      if (c.tabOrder >= 0) element.tabIndex = 0;
+      else element.addEventListener('mousedown', (e) => e.preventDefault());
       if (c.fontPixels > 0) {
         element.style.fontFamily = `${this.info.fontFamily}, 'Liberation Sans', sans-serif`;
         element.style.fontSize = `${c.fontPixels}px`;

@@ -809,6 +809,26 @@ WORD VirtualKeyOf(const std::string& key) {
     throw std::runtime_error("no key " + key);
 }
 
+// Another window, the driver's own, takes the activation; then the
+// program's window gets it back.
+void ActivateAwayAndBack(Program& p, const std::string& where) {
+    const HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 240, 120,
+                                       nullptr, nullptr, nullptr, nullptr);
+    if (other == nullptr) throw std::runtime_error(where + ": cannot open another window");
+    const auto pumped = [](const std::function<bool()>& condition) {
+        return [condition] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            return condition();
+        };
+    };
+    SetForegroundWindow(other);
+    WaitFor(where + ": another window active", pumped([&] { return GetForegroundWindow() == other; }));
+    SetForegroundWindow(p.main);
+    WaitFor(where + ": the window active again", pumped([&] { return GetForegroundWindow() == p.main; }));
+    DestroyWindow(other);
+}
+
 int PlayScenario(const std::string& exe, const std::string& path) {
     const std::vector<scenario::Step> steps = scenario::Read(path);
     Program p(exe);
@@ -927,6 +947,30 @@ int PlayScenario(const std::string& exe, const std::string& path) {
             };
             WaitFor(where + ": " + a.at(0) + " lines on the clipboard", [&] { return lines() == std::stoi(a[0]); });
             Check(true, where + ": " + a[0] + " lines on the clipboard");
+        } else if (step.verb == "dialog") {
+            const auto dialogs = [&] {
+                std::vector<HWND> found;
+                for (HWND w : p.Windows())
+                    if (w != p.main) found.push_back(w);
+                return found;
+            };
+            if (a.at(0) == "none") {
+                std::string opened;
+                for (HWND w : dialogs()) opened += " \"" + WindowText(w) + "\"";
+                Check(opened.empty(), where + ": no dialog opened" + opened);
+            } else {
+                HWND dialog = nullptr;
+                WaitFor(where + ": the dialog \"" + a[0] + "\" in front", [&] {
+                    const std::vector<HWND> found = dialogs();
+                    dialog = found.empty() ? nullptr : found.front();
+                    return dialog != nullptr && GetForegroundWindow() == dialog;
+                });
+                CheckText(WindowText(dialog), a[0], where + ": the dialog's title");
+                Tap(VK_ESCAPE);
+                WaitFor(where + ": the dialog to close", [&] { return dialogs().empty(); });
+            }
+        } else if (step.verb == "reactivate") {
+            ActivateAwayAndBack(p, where);
         } else if (step.verb == "closed") {
             CheckEq(p.ExitCode(), 0, where + ": the program ended with exit code 0");
         } else {

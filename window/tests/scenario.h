@@ -11,8 +11,8 @@ namespace scenario {
 
 struct Step {
     int line = 0;
-    std::string verb;               // key, down, up, click, menu, focus, text, rows, selected, closed
-    std::vector<std::string> args;  // by blanks; for menu the control, then its entries
+    std::string verb;               // key, down, up, click, menu, focus, text, rows, selected, dialog, ...
+    std::vector<std::string> args;  // by blanks; for menu the control, then its entries; for dialog one
 };
 
 inline std::vector<Step> Read(const std::string& path) {
@@ -42,6 +42,10 @@ inline std::vector<Step> Read(const std::string& path) {
                 step.args.push_back(entry);
                 at = next;
             }
+        } else if (step.verb == "dialog") {
+            std::string title;
+            std::getline(words >> std::ws, title);
+            step.args.push_back(title);
         } else {
             for (std::string word; words >> word;) step.args.push_back(word);
         }

@@ -11,6 +11,7 @@
 #include "window/controller.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/save_flow.h"
 #include "window/tests/scenario.h"
 
 namespace {
@@ -55,6 +56,17 @@ public:
             std::size_t lines = 0;
             for (std::size_t at = clipboard_.find('\n'); at != std::string::npos; at = clipboard_.find('\n', at + 1)) ++lines;
             EXPECT_EQ(lines, std::stoul(a.at(0))) << "line " << step.line;
+        } else if (step.verb == "dialog") {
+            if (a.at(0) == "none") {
+                EXPECT_TRUE(dialogs_.empty()) << "line " << step.line << ": " << dialogs_.front();
+            } else {
+                ASSERT_FALSE(dialogs_.empty()) << "line " << step.line;
+                EXPECT_EQ(dialogs_.front(), a[0]) << "line " << step.line;
+            }
+            dialogs_.clear();
+        } else if (step.verb == "reactivate") {
+            ASSERT_TRUE(focus_) << "line " << step.line;
+            BackFromAway();
         } else if (step.verb == "closed") {
             EXPECT_TRUE(closed_) << "line " << step.line;
         } else {
@@ -105,6 +117,14 @@ private:
         Apply(keys_.FocusTaken(to, reason), to);
     }
 
+    // The window deactivated and activated again: the control that had the
+    // focus gets it back.
+    void BackFromAway() {
+        const std::size_t control = *focus_;
+        Apply(keys_.FocusLost(control), control);
+        Apply(keys_.FocusTaken(control, controller::FocusReason::WindowActivated), control);
+    }
+
     void Click(std::size_t control, std::optional<std::size_t> row) {
         if (layout::kControls[control].tabOrder >= 0) MoveFocus(control, controller::FocusReason::Mouse);
         // The press places the caret.
@@ -126,6 +146,15 @@ private:
         case controller::Command::ClearTable: model_.Clear(); break;
         case controller::Command::Close: closed_ = true; break;
         case controller::Command::CopyTable: clipboard_ = model_.CopyText().value_or(""); break;
+        case controller::Command::SaveTable: {
+            // The dialog asked for, cancelled; the window active again.
+            save_flow::Flow flow = model_.SaveTableFlow();
+            if (flow.Current().kind == save_flow::StepKind::AskForFile) dialogs_.emplace_back(flow.Current().title);
+            flow.Cancel();
+            EXPECT_TRUE(flow.Finished());
+            if (focus_) BackFromAway();
+            break;
+        }
         default: break;
         }
     }
@@ -136,6 +165,7 @@ private:
     std::map<std::size_t, std::string> selection_;
     bool closed_ = false;
     std::string clipboard_;
+    std::vector<std::string> dialogs_;  // the titles of the dialogs opened
 };
 
 TEST(Scenario, TheControllerPlaysIt) {
