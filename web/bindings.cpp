@@ -229,8 +229,6 @@ public:
             return {};
         }
     }
-    double PlotBaseEnd() const { return static_cast<double>(model_.PlotBaseEnd()); }
-    double PlotBaseVersion() const { return static_cast<double>(model_.PlotBaseVersion()); }
     std::string PlotDescription() const { return model_.PlotDescription(); }
     val PointerMoved(double x, double y) {
         return Act([&] { model_.PointerMoved(canvas_, {x, y}); });
@@ -328,8 +326,6 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("plotDrawing", &Window::PlotDrawing)
         .function("pictureDrawing", &Window::PictureDrawing)
         .function("plotSvg", &Window::PlotSvg)
-        .function("plotBaseEnd", &Window::PlotBaseEnd)
-        .function("plotBaseVersion", &Window::PlotBaseVersion)
         .function("plotDescription", &Window::PlotDescription)
         .function("pointerMoved", &Window::PointerMoved)
         .function("pointerLeft", &Window::PointerLeft)

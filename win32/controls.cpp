@@ -492,41 +492,7 @@ std::optional<LRESULT> PlotView::Message(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void PlotView::PaintMessage() {
-    PAINTSTRUCT ps;
-    HDC target = BeginPaint(Handle(), &ps);
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    const SIZE size{std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom)};
-    if (backDC_ == nullptr) backDC_ = CreateCompatibleDC(target);
-    if (backDC_ != nullptr && (backBitmap_ == nullptr || size.cx != backSize_.cx || size.cy != backSize_.cy)) {
-        if (HBITMAP bitmap = CreateCompatibleBitmap(target, size.cx, size.cy)) {
-            HGDIOBJ replaced = SelectObject(backDC_, bitmap);
-            if (backBitmap_ != nullptr) DeleteObject(backBitmap_);
-            else backDCBitmap_ = replaced;
-            backBitmap_ = bitmap;
-            backSize_ = size;
-        }
-    }
-    // A kept picture of another size (a larger one could not be made) is
-    // not drawn into: it would show only part of the plot.
-    if (backBitmap_ != nullptr && size.cx == backSize_.cx && size.cy == backSize_.cy) {
-        Paint(backDC_, client, Drawn::OnScreen);
-        BitBlt(target, 0, 0, client.right, client.bottom, backDC_, 0, 0, SRCCOPY);
-    } else {
-        Paint(target, client, Drawn::OnScreen);  // no memory for the picture: drawn straight on the screen
-    }
-    EndPaint(Handle(), &ps);
-}
-
-PlotView::~PlotView() {
-    if (backDC_ == nullptr) return;
-    if (backBitmap_ != nullptr) {
-        SelectObject(backDC_, backDCBitmap_);
-        DeleteObject(backBitmap_);
-    }
-    DeleteDC(backDC_);
-}
+PlotView::~PlotView() = default;
 
 // --- InfoLabel
 

@@ -199,6 +199,27 @@ private:
     std::wstring rowText_;  // the text handed out by the last LVN_GETDISPINFO
 };
 
+// --- A picture in memory for GDI to draw into, of one size at a time.
+class MemoryPicture {
+public:
+    MemoryPicture() = default;
+    ~MemoryPicture();
+    MemoryPicture(const MemoryPicture&) = delete;
+    MemoryPicture& operator=(const MemoryPicture&) = delete;
+    // Ready to hold a picture of this size in the screen's format (like:
+    // the window's device context); false where the memory for it cannot
+    // be had. A picture of the same size is kept as it is.
+    bool Fit(HDC like, SIZE size);
+    bool Holds(SIZE size) const { return bitmap_ != nullptr && size.cx == size_.cx && size.cy == size_.cy; }
+    HDC Dc() const { return dc_; }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ original_ = nullptr;  // the bitmap the context came with
+    SIZE size_{};
+};
+
 // --- The plot: walks the drawing the window layer makes for it, with GDI.
 struct PlotArgs {
     ControlArgs control = {};
@@ -238,6 +259,9 @@ private:
     enum class Drawn { OnScreen, AsPicture };
     void Paint(HDC dc, const RECT& client, Drawn drawn);
     void PaintMessage();
+    // The plot as on screen into the back picture, its base from base_
+    // where that is kept; screen: the window's device context.
+    void PaintOverBase(HDC screen, const RECT& client, SIZE size);
     void MouseMove(POINT at, bool leftDown);
     void ButtonUp(POINT at);
     void ContextMenu(LPARAM where);
@@ -252,10 +276,13 @@ private:
     // kept from one paint to the next, as a new one costs more under Wine
     // than the drawing (a device context of the window server's, and every
     // page of the bitmap touched afresh).
-    HDC backDC_ = nullptr;
-    HBITMAP backBitmap_ = nullptr;
-    HGDIOBJ backDCBitmap_ = nullptr;  // the one the context came with
-    SIZE backSize_{};
+    MemoryPicture back_;
+    // The drawing's base (the axes, the grid, the curves) as last painted,
+    // while the layer's base version, the size and the font stay: a pointer
+    // move paints only what follows the pointer over it.
+    MemoryPicture base_;
+    std::optional<std::size_t> baseVersion_, paintedVersion_;
+    HFONT baseFont_ = nullptr;
     std::optional<POINT> pressedAt_, draggedTo_;
     bool tracking_ = false;  // asked to be told when the pointer leaves
     int wheelDelta_ = 0;     // WHEEL_DELTA a notch

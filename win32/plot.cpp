@@ -297,6 +297,75 @@ Picture PlotView::Render(int scale) {
     return picture;
 }
 
+MemoryPicture::~MemoryPicture() {
+    if (dc_ == nullptr) return;
+    if (bitmap_ != nullptr) {
+        SelectObject(dc_, original_);
+        DeleteObject(bitmap_);
+    }
+    DeleteDC(dc_);
+}
+
+bool MemoryPicture::Fit(HDC like, SIZE size) {
+    if (dc_ == nullptr) dc_ = CreateCompatibleDC(like);
+    if (dc_ == nullptr) return false;
+    if (Holds(size)) return true;
+    // A bitmap in the window's format, not the memory context's (that one
+    // would be black and white).
+    HBITMAP bitmap = CreateCompatibleBitmap(like, size.cx, size.cy);
+    if (bitmap == nullptr) return false;
+    HGDIOBJ replaced = SelectObject(dc_, bitmap);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    else original_ = replaced;
+    bitmap_ = bitmap;
+    size_ = size;
+    return true;
+}
+
+void PlotView::PaintMessage() {
+    PAINTSTRUCT ps;
+    HDC target = BeginPaint(Handle(), &ps);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const SIZE size{std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom)};
+    if (model_ != nullptr && back_.Fit(target, size)) {
+        PaintOverBase(target, client, size);
+        BitBlt(target, 0, 0, client.right, client.bottom, back_.Dc(), 0, 0, SRCCOPY);
+    } else {
+        Paint(target, client, Drawn::OnScreen);  // no memory for the picture: drawn straight on the screen
+    }
+    EndPaint(Handle(), &ps);
+}
+
+void PlotView::PaintOverBase(HDC screen, const RECT& client, SIZE size) {
+    HDC dc = back_.Dc();
+    const PlotFonts fonts(dc, Font());
+    const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_};
+    const curve::Drawing& drawing = model_->PlotDrawing(canvas);
+    const std::size_t baseEnd = std::min(model_->PlotBaseEnd(), drawing.size());
+    const std::size_t version = model_->PlotBaseVersion();
+    bool kept = baseVersion_ == version && baseFont_ == Font() && base_.Holds(size);
+    // The same base twice in a row: the pointer moves over a still view,
+    // so a picture of the base is kept for the paints to come. (While the
+    // view changes, painting it straight costs less.)
+    if (!kept && baseEnd > 0 && paintedVersion_ == version && base_.Fit(screen, size)) {
+        const PlotFonts baseFonts(base_.Dc(), Font());
+        Walker walkBase(base_.Dc());
+        for (std::size_t i = 0; i < baseEnd; ++i) std::visit(walkBase, drawing[i]);
+        baseVersion_ = version;
+        baseFont_ = Font();
+        kept = true;
+    }
+    paintedVersion_ = version;
+    std::size_t from = 0;
+    if (kept) {
+        BitBlt(dc, 0, 0, size.cx, size.cy, base_.Dc(), 0, 0, SRCCOPY);
+        from = baseEnd;
+    }
+    Walker walk(dc);
+    for (std::size_t i = from; i < drawing.size(); ++i) std::visit(walk, drawing[i]);
+}
+
 void PlotView::Paint(HDC dc, const RECT& client, Drawn drawn) {
     if (model_ == nullptr) {
         Gdi background(CreateSolidBrush(Colour(curve::look::kBackground)));
