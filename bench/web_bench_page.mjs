@@ -4,6 +4,9 @@
 //  - with ten million rows in the list: a selection step, a pointer move, a
 //    wheel notch and a drag step, each from the event to the end of painting,
 //    and of that the share spent fetching the plot's drawing from the layer;
+//  - exploring with one table and with twenty tables of 100000 rows on the
+//    plot (rounds alternating between the two): a pointer move, a wheel
+//    notch and a drag step, and the ratio of their medians;
 //  - the core's memory per row, as the module's heap over ten million rows.
 //
 //   node bench/web_bench_page.mjs URL [N]     (bench/web_bench_page.sh serves the page and runs it)
@@ -34,6 +37,37 @@ const timings = await page.evaluate(async (runs) => {
     await settle();
     return spent;
   };
+  const plot = $('pb_kurve');
+  const box = plot.getBoundingClientRect();
+  const cx = box.left + box.width / 2, cy = box.top + box.height / 2;
+  const pointer = (type, x, extra = {}) => plot.dispatchEvent(new PointerEvent(type, {
+    pointerId: 1, pointerType: 'mouse', clientX: x, clientY: cy, bubbles: true, ...extra }));
+  const wheel = (i) => plot.dispatchEvent(new WheelEvent('wheel', {
+    deltaY: i % 2 ? 100 : -100, clientX: cx, clientY: cy, bubbles: true, cancelable: true }));
+  const capture = plot.setPointerCapture;
+  plot.setPointerCapture = () => {};
+
+  // One table against twenty, each of 100000 rows (c apart), six rounds.
+  const tables = { 1: { pointer: [], wheel: [], drag: [] }, 20: { pointer: [], wheel: [], drag: [] } };
+  for (let round = 0; round < 6; ++round) {
+    for (const count of [1, 20]) {
+      $('btabloeschen').click();
+      for (let t = 0; t < count; ++t) {
+        $('e_c').value = `${t}000000000`;
+        button.click();
+      }
+      await settle();
+      const into = tables[count];
+      for (let i = 0; i < runs; ++i) into.pointer.push(await time(() => pointer('pointermove', cx + (i % 2 ? 10 : -10))));
+      for (let i = 0; i < runs; ++i) into.wheel.push(await time(() => wheel(i)));
+      pointer('pointerdown', cx, { button: 0, buttons: 1 });
+      for (let i = 0; i < runs; ++i) into.drag.push(await time(() => pointer('pointermove', cx + (i % 2 ? 10 : 0) + 5, { buttons: 1 })));
+      pointer('pointerup', cx, { button: 0 });
+    }
+  }
+  plot.setPointerCapture = capture;
+  $('e_c').value = '-3';
+
   button.focus();
   const clicks = [];
   for (let i = 0; i < runs; ++i) {
@@ -46,13 +80,9 @@ const timings = await page.evaluate(async (runs) => {
     button.click();
     await settle();
   }
-  const list = $('lb_wertetab'), plot = $('pb_kurve');
+  const list = $('lb_wertetab');
   list.focus();
   list.dispatchEvent(new KeyboardEvent('keydown', { key: 'Home', bubbles: true }));
-  const box = plot.getBoundingClientRect();
-  const cx = box.left + box.width / 2, cy = box.top + box.height / 2;
-  const pointer = (type, x, extra = {}) => plot.dispatchEvent(new PointerEvent(type, {
-    pointerId: 1, pointerType: 'mouse', clientX: x, clientY: cy, bubbles: true, ...extra }));
   const steps = { selection: [], pointer: [], wheel: [], drag: [] };
   // Of each step, the time the plot spent fetching the drawing from the
   // layer (the call into the module and the drawing's crossing back).
@@ -67,8 +97,7 @@ const timings = await page.evaluate(async (runs) => {
     await timed('selection', () => list.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true })));
   for (let i = 0; i < runs; ++i) await timed('pointer', () => pointer('pointermove', cx + (i % 2 ? 10 : -10)));
   for (let i = 0; i < runs; ++i)
-    await timed('wheel', () => plot.dispatchEvent(new WheelEvent('wheel', {
-      deltaY: i % 2 ? 100 : -100, clientX: cx, clientY: cy, bubbles: true, cancelable: true })));
+    await timed('wheel', () => wheel(i));
   plot.setPointerCapture = () => {};
   pointer('pointerdown', cx, { button: 0, buttons: 1 });
   for (let i = 0; i < runs; ++i) await timed('drag', () => pointer('pointermove', cx + (i % 2 ? 10 : 0) + 5, { buttons: 1 }));
@@ -82,7 +111,7 @@ const timings = await page.evaluate(async (runs) => {
   const before = core.heapBytes(), entriesBefore = model.entryCount();
   while (model.entryCount() < 10_000_000) model.click('1', '2', '-3', '0', '100000', '1');
   const perRow = (core.heapBytes() - before) / (model.entryCount() - entriesBefore);
-  return { clicks, steps, crossing, perRow };
+  return { clicks, steps, crossing, perRow, tables };
 }, runs);
 
 const clickMedian = median(timings.clicks);
@@ -98,4 +127,10 @@ for (const [what, t] of Object.entries(timings.steps)) {
               `fetching the drawing: median ${median(c).toFixed(3)} ms, ${(100 * sum(c) / sum(t)).toFixed(1)} % of the steps' time`);
 }
 console.log(`the core's memory: ${timings.perRow.toFixed(1)} bytes per row`);
+console.log(`exploring with 1 and with 20 tables of 100000 rows on the plot (6 alternating rounds of ${runs} steps each), event to painted:`);
+for (const what of ['pointer', 'wheel', 'drag']) {
+  const one = median(timings.tables[1][what]), twenty = median(timings.tables[20][what]);
+  console.log(`  ${what.padEnd(10)} 1 table: median ${one.toFixed(2)} ms; 20 tables: median ${twenty.toFixed(2)} ms, ` +
+              `max ${Math.max(...timings.tables[20][what]).toFixed(2)} ms; ratio ${(twenty / one).toFixed(2)}`);
+}
 await browser.close();
