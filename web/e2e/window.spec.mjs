@@ -172,3 +172,31 @@ test('the page carries its Content-Security-Policy', async ({ page }) => {
   expect(policy).not.toContain('unsafe-inline');
   expect(policy).not.toContain("'unsafe-eval'");
 });
+
+test('until the program has loaded the page says so, and the window takes its place', async ({ page }) => {
+  // The core's WebAssembly held back until the text has been seen.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/kurvenblick_core.wasm', async (route) => { await held; await route.continue(); });
+  await page.goto('/');
+  const loading = page.locator('#fkurvenblick > .loading');
+  await expect(loading).toHaveText('Kurvenblick wird geladen …');
+  await expect(loading).toBeVisible();
+  expect((await loading.boundingBox()).height).toBeGreaterThan(10);
+  await expect(page.locator('#bberechnungen')).toHaveCount(0);
+  release();
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 30_000 });
+  await expect(loading).toHaveCount(0);
+  await expect(page.locator('#bberechnungen')).toBeVisible();
+});
+
+test('every module and the core are announced in the page, so that a load asks for them at once', async ({ page }) => {
+  await open(page);
+  const { fetched, announced } = await page.evaluate(() => ({
+    fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
+      .filter((p) => /\.(m?js|wasm)$/.test(p) && !['/main.js', '/nostart.js', '/sw.js'].includes(p)),
+    announced: [...document.querySelectorAll('link[rel="modulepreload"], link[rel="preload"]')].map((l) => new URL(l.href).pathname),
+  }));
+  expect(fetched.length).toBeGreaterThan(5);
+  expect([...new Set(fetched)].sort()).toEqual([...announced].sort());
+});

@@ -208,6 +208,7 @@ if (location.protocol !== 'file:') {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   createKurvenblickCore().then((core) => {
     const app = new App(core);
+    document.querySelector('#fkurvenblick > .loading')?.remove();
     document.documentElement.dataset.ready = 'true';
     return app;
   });
