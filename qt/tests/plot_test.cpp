@@ -297,8 +297,8 @@ struct Answer {
 };
 
 void AnswerWith(Tfkurvenblick& window, Answer& answer) {
-    window.SetFileAsker([&answer](std::string_view title, std::span<const save_types::FileType>, const std::string& folder,
-                                  const std::string& name)
+    window.SetFileAsker([&answer](std::string_view title, std::span<const save_types::FileType>, std::size_t,
+                                  const std::string& folder, const std::string& name)
                             -> std::optional<Tfkurvenblick::FileChoice> {
         ++answer.asked;
         answer.title = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
