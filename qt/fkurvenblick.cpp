@@ -88,7 +88,7 @@ Tfkurvenblick::Tfkurvenblick(QWidget* parent) : QWidget(parent) {
 
     lb_wertetab->SetStore(&model_.Rows());
     // The first save dialog of the run opens in the user's documents folder.
-    model_.SetDocumentsFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+    model_.SetDocumentsFolder([] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(); });
     lb_wertetab->SetSelection([this] { return keys_.SelectedRow(); },
                               [this](std::size_t row) { error_report::RunGuarded([&] { input_->Apply(keys_.SelectRow(row)); }); });
     // Alt+C is the controller's, as every key: the caption's mnemonic grabs nothing.

@@ -145,9 +145,10 @@ public:
     save_flow::Flow SaveTableFlow(std::string_view lineEnd = table_text::kSystemLineEnd,
                                   save_flow::Clock clock = save_flow::SteadyClock());
     save_flow::Flow SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock = save_flow::SteadyClock());
-    // The user's documents folder (UTF-8), where the first save dialog of
-    // the run opens; a desktop tells it at start-up.
-    void SetDocumentsFolder(std::string folder) { saves_.SetDocumentsFolder(std::move(folder)); }
+    // How to find the user's documents folder (UTF-8), where the first save
+    // dialog of the run opens; a desktop tells it at start-up, and it is
+    // asked when the first dialog is made.
+    void SetDocumentsFolder(std::function<std::string()> find) { saves_.SetDocumentsFolder(std::move(find)); }
     // The folder the save dialogs open in: the last save's, for the rest of
     // the run, before it the documents folder.
     const std::string& SaveFolder() const { return saves_.Folder(); }

@@ -14,6 +14,12 @@ Clock SteadyClock() {
     };
 }
 
+const std::string& RunMemory::Folder() const {
+    if (saved_) return lastFolder_;
+    if (!documents_) documents_ = findDocuments_ ? findDocuments_() : std::string();
+    return *documents_;
+}
+
 void RunMemory::FolderSaved(const std::string& path) {
     lastFolder_ = save_types::FolderOf(path);
     saved_ = true;

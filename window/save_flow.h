@@ -86,9 +86,14 @@ struct Opening {
 // a page); for each content, the type it was saved in last, else its first.
 class RunMemory {
 public:
-    // A front end tells it once, at start-up; empty: the system's choice.
-    void SetDocumentsFolder(std::string folder) { documents_ = std::move(folder); }
-    const std::string& Folder() const { return saved_ ? lastFolder_ : documents_; }
+    // A front end tells it once, at start-up, how to find the folder (UTF-8;
+    // empty: the system's choice): asked when a dialog first needs it, so
+    // that the start does not pay for the system's look-up.
+    void SetDocumentsFolder(std::function<std::string()> find) {
+        findDocuments_ = std::move(find);
+        documents_.reset();
+    }
+    const std::string& Folder() const;
     Opening TableOpening() const { return {Folder(), tableType_}; }
     Opening PictureOpening() const { return {Folder(), pictureType_}; }
     // A file saved: its folder and its type for the next dialogs.
@@ -98,7 +103,9 @@ public:
 private:
     void FolderSaved(const std::string& path);
 
-    std::string documents_, lastFolder_;
+    std::function<std::string()> findDocuments_;
+    mutable std::optional<std::string> documents_;
+    std::string lastFolder_;
     bool saved_ = false;
     std::size_t tableType_ = 0, pictureType_ = 0;
 };

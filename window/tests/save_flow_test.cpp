@@ -209,7 +209,12 @@ TEST_F(SaveSteps, TheRunKeepsTheLastFolderAndEachContentsLastTypeForTheNextDialo
     // Before any save: the system's choice, or the documents folder once a desktop told it.
     model_.Click({"1", "0", "0", "0", "2", "1"});
     EXPECT_EQ(TableFlow().Current().folder, "");
-    model_.SetDocumentsFolder("/home/ute/Dokumente");
+    int looked = 0;
+    model_.SetDocumentsFolder([&looked] {
+        ++looked;
+        return std::string("/home/ute/Dokumente");
+    });
+    EXPECT_EQ(looked, 0);  // not before a dialog needs it
 
     struct Offer {
         std::string folder;
@@ -255,6 +260,7 @@ TEST_F(SaveSteps, TheRunKeepsTheLastFolderAndEachContentsLastTypeForTheNextDialo
     for (const Case& c : cases) {
         c.act();
         const Offer t = table(), p = picture();
+        EXPECT_EQ(looked, 1) << c.what;  // looked up once for the run
         EXPECT_TRUE(same(t, c.table)) << c.what << ": " << t.folder << " " << t.type << " " << t.name;
         EXPECT_TRUE(same(p, c.picture)) << c.what << ": " << p.folder << " " << p.type << " " << p.name;
     }
@@ -265,7 +271,7 @@ TEST_F(SaveSteps, TheRunKeepsTheLastFolderAndEachContentsLastTypeForTheNextDialo
     EXPECT_EQ(trace.path, "/c/Kurve.svg");
     // A fresh run starts from the documents folder and the first types again.
     window::MainWindow fresh;
-    fresh.SetDocumentsFolder("C:\\Users\\ute\\Documents");
+    fresh.SetDocumentsFolder([] { return std::string("C:\\Users\\ute\\Documents"); });
     fresh.Click({"1", "0", "0", "0", "2", "1"});
     EXPECT_TRUE(same(offered(fresh.SaveTableFlow("\n")), {"C:\\Users\\ute\\Documents", save_types::kCsv, "Wertetabelle.csv"}));
 }
