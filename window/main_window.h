@@ -53,10 +53,10 @@ struct Changes {
 // without such a row.
 std::optional<std::size_t> NearestRow(const RowsStore& rows, const RowsStore::TableInfo& table, double x);
 
-// The most entries a copy takes: the lines of a spreadsheet's sheet (both
-// Excel's and LibreOffice Calc's), which no paste goes beyond, and a text of
-// some tens of megabytes that every clipboard holds and that is made in
-// well under a second.
+// The most entries a copy takes: the rows of a spreadsheet's sheet (Excel's,
+// and LibreOffice Calc's as it comes), so that no paste into one loses a
+// line to the limit. Their text is some tens of megabytes, a tenth of the
+// ten million rows whose copy held the page for seconds.
 inline constexpr std::size_t kCopyLimit = std::size_t{1} << 20;  // 1 048 576
 
 // A copy of more entries than kCopyLimit; its message says so and points to

@@ -1269,7 +1269,16 @@ int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, co
     Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: SVG saved");
     pointAtArea();
     ChooseInPlotMenu(p, middle, kSavePictureEntry);
-    SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.png");
+    {
+        // The dialog offers the type saved in last; PNG is chosen, as the dialog would
+        // otherwise give a name ending in .png the offered type's extension too.
+        HWND dialog = WaitForSaveDialog(p, "Bild speichern");
+        WaitFor("the save dialog's type list", [&] { return !ChosenFileType(dialog).empty(); });
+        CheckText(ChosenFileType(dialog), Offered(save_types::kPictureTypes[save_types::kSvg]),
+                  "the next picture's save dialog offers SVG, the type saved in last");
+        CheckText(WindowText(FileNameField(p, dialog)), "Kurve.svg", "the next picture's suggested name");
+    }
+    SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.png", Offered(save_types::kPictureTypes[save_types::kPng]));
     Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: PNG saved");
     pointAtArea();
     if (OpenClipboard(nullptr)) {
@@ -1476,7 +1485,7 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
     WaitForPlotPainted(plot);
     WriteBmp(dir + name + L"-dashed-screen.bmp", ScreenDib(plot));
     ChooseInPlotMenu(p, middle, kSavePictureEntry);
-    SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.png");
+    SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.png", Offered(save_types::kPictureTypes[save_types::kPng]));
     ChooseInPlotMenu(p, middle, kSavePictureEntry);
     SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.svg", svg);
     if (OpenClipboard(nullptr)) {
