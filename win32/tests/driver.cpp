@@ -850,6 +850,45 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     CheckEq(p.RowCount(), 6, "OK: the list unchanged");
     CheckText(WindowText(p.Control("e_a")), "abc", "OK: e_a still holds abc");
 
+    // A list longer than a clipboard takes: Ctrl+C reports it at once with
+    // the way to save it; OK, and the clipboard holds what it held.
+    {
+        const auto setText = [&](const char* name, const wchar_t* text) {
+            SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        };
+        setText("e_a", L"1");
+        setText("e_x1", L"0");
+        setText("e_x2", L"100000");
+        setText("e_sw", L"1");
+        int rows = p.RowCount();
+        for (int k = 0; k <= 10; ++k) {
+            if (k == 10) setText("e_x2", L"48566");
+            Tap(VK_RETURN);  // bberechnungen has the focus
+            const int expected = rows + (k == 10 ? 48567 : 100001);
+            WaitFor("table " + std::to_string(k + 1) + " of the long list", [&] { return p.RowCount() == expected; });
+            rows = expected;
+        }
+        CheckEq(p.RowCount(), 6 + 10 * 100001 + 48567, "the long list: 1048583 lines with the headers");
+        Tabs(p, {"btabloeschen", "lb_wertetab"});
+        Chord(VK_CONTROL, 'C');
+        HWND refused = WaitForDialog(p);
+        WaitFor("the report's buttons", [&] { return Contents(refused).buttons.size() >= 2; });
+        const std::string message =
+            "Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). Speichern Sie sie stattdessen mit "
+            "\u201eTabelle speichern\u2026\u201c.\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
+        const DialogContents shown = Contents(refused);
+        Check(std::find(shown.texts.begin(), shown.texts.end(), message) != shown.texts.end(),
+              "Ctrl+C with more lines than a clipboard takes: the report \"" + Shown(message) + "\"");
+        WaitFor("the focus on the report's OK button", [&] { return WindowText(p.Focus()) == "&OK"; });
+        Tap(VK_RETURN);
+        WaitFor("the report to close", [&] { return !IsWindow(refused) || !IsWindowVisible(refused); });
+        p.WaitForFocus("lb_wertetab");
+        CheckText(ClipboardText(), table, "the refused copy leaves the clipboard as it was");
+        CheckEq(p.RowCount(), 6 + 10 * 100001 + 48567, "the refused copy leaves the list as it was");
+        setText("e_a", L"abc");
+        Tabs(p, {"btabloeschen", "bberechnungen"}, true);
+    }
+
     Tap(VK_RETURN);
     dialog = WaitForDialog(p);
     WaitFor("the focus on the dialog's OK button", [&] { return WindowText(p.Focus()) == "&OK"; });
