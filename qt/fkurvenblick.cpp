@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QProgressDialog>
 #include <QApplication>
 #include <QGuiApplication>
@@ -86,6 +87,8 @@ Tfkurvenblick::Tfkurvenblick(QWidget* parent) : QWidget(parent) {
     lb_analyse->setWordWrap(false);
 
     lb_wertetab->SetStore(&model_.Rows());
+    // The first save dialog of the run opens in the user's documents folder.
+    model_.SetDocumentsFolder([] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(); });
     lb_wertetab->SetSelection([this] { return keys_.SelectedRow(); },
                               [this](std::size_t row) { error_report::RunGuarded([&] { input_->Apply(keys_.SelectRow(row)); }); });
     // Alt+C is the controller's, as every key: the caption's mnemonic grabs nothing.
@@ -221,13 +224,13 @@ void Tfkurvenblick::AddCopyAction() {
     AddMenu(lb_wertetab, keys_.ListMenu());
     AddMenu(pb_kurve, keys_.PlotMenu());
 
-    askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, const std::string& folder,
-                         const std::string& name)
+    askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, std::size_t offered,
+                         const std::string& folder, const std::string& name)
         -> std::optional<FileChoice> {
         QStringList filters;
         for (const save_types::FileType& t : types)
             filters << FromUtf8(t.label) + QStringLiteral(" (*.") + FromUtf8(t.extension) + QLatin1Char(')');
-        QString chosen = filters.front();
+        QString chosen = filters.at(static_cast<qsizetype>(offered));
         // The suggested name in the folder, which is the root's "/" or has no separator at its end.
         const std::string start = folder.empty() ? name : folder.back() == '/' ? folder + name : folder + '/' + name;
         const QString path = QFileDialog::getSaveFileName(this, FromUtf8(title), FromUtf8(start), filters.join(QStringLiteral(";;")),
@@ -311,7 +314,7 @@ public:
     QtSave(QWidget* owner, const Tfkurvenblick::FileAsker& ask, CurvePlot* plot) : owner_(owner), ask_(ask), plot_(plot) {}
 
     std::optional<Choice> AskForFile(const save_flow::Step& step) override {
-        const std::optional<Tfkurvenblick::FileChoice> file = ask_(step.title, step.types, step.folder, step.suggestedName);
+        const std::optional<Tfkurvenblick::FileChoice> file = ask_(step.title, step.types, step.type, step.folder, step.suggestedName);
         if (!file) return std::nullopt;
         return Choice{file->path, file->type};
     }

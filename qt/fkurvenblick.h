@@ -51,9 +51,11 @@ public:
         std::string path;  // UTF-8
         std::size_t type;  // a place in the types offered
     };
-    // The dialog opens in folder (empty: the system's choice) with name suggested.
+    // The dialog opens in folder (empty: the system's choice) with name
+    // suggested and the type at offered (a place in types) selected.
     using FileAsker = std::function<std::optional<FileChoice>(std::string_view title, std::span<const save_types::FileType> types,
-                                                              const std::string& folder, const std::string& name)>;
+                                                              std::size_t offered, const std::string& folder,
+                                                              const std::string& name)>;
     // The save dialog: QFileDialog unless a test puts its own in place.
     void SetFileAsker(FileAsker asker) { askForFile_ = std::move(asker); }
 

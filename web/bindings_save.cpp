@@ -56,6 +56,7 @@ val SaveFlow::Step() {
     case StepKind::AskForFile: {
         o.set("title", std::string(step.title));
         o.set("suggestedName", step.suggestedName);
+        o.set("type", static_cast<int>(step.type));  // offered first
         val types = val::array();
         for (const save_types::FileType& t : step.types) {
             val type = val::object();

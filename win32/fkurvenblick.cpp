@@ -122,6 +122,8 @@ Tfkurvenblick::Tfkurvenblick() {
         if (wp != SIZE_MINIMIZED) PlaceGrowing(LOWORD(lp), HIWORD(lp));
         return 0;
     };
+    // The first save dialog of the run opens in the user's documents folder.
+    model_.SetDocumentsFolder([] { return win32::DocumentsFolder(); });
     model_.SetChangeHandler([this](const window::Changes& changes) { ShowChanges(changes); });
 }
 
@@ -356,7 +358,7 @@ public:
     std::optional<Choice> AskForFile(const save_flow::Step& step) override {
         const std::optional<win32::SaveChoice> file = win32::AskForSaveFile(
             win32::SaveDialogArgs{.owner = owner_, .title = step.title, .types = step.types, .folder = step.folder,
-                                  .name = step.suggestedName});
+                                  .name = step.suggestedName, .type = step.type});
         if (!file) return std::nullopt;
         return Choice{file->path, file->type};
     }

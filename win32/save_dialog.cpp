@@ -38,8 +38,9 @@ std::optional<std::optional<SaveChoice>> AskWithItemDialog(const SaveDialogArgs&
     std::vector<COMDLG_FILTERSPEC> specs;
     for (std::size_t i = 0; i < filters.names.size(); ++i) specs.push_back({filters.names[i].c_str(), filters.patterns[i].c_str()});
     dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
-    dialog->SetFileTypeIndex(1);
-    if (!args.types.empty()) dialog->SetDefaultExtension(Wide(args.types.front().extension).c_str());
+    const std::size_t offered = args.type < args.types.size() ? args.type : 0;
+    dialog->SetFileTypeIndex(static_cast<UINT>(offered + 1));
+    if (!args.types.empty()) dialog->SetDefaultExtension(Wide(args.types[offered].extension).c_str());
     dialog->SetTitle(Wide(args.title).c_str());
     if (!args.name.empty()) dialog->SetFileName(Wide(args.name).c_str());
     if (!args.folder.empty() && createItem != nullptr) {
@@ -77,12 +78,13 @@ std::optional<SaveChoice> AskWithCommonDialog(const SaveDialogArgs& args) {
     const std::wstring name = Wide(args.name);
     file.replace(0, name.size(), name);
     const std::wstring title = Wide(args.title), folder = Wide(args.folder);
-    const std::wstring extension = args.types.empty() ? std::wstring() : Wide(args.types.front().extension);
+    const std::size_t offered = args.type < args.types.size() ? args.type : 0;
+    const std::wstring extension = args.types.empty() ? std::wstring() : Wide(args.types[offered].extension);
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = args.owner;
     ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = 1;
+    ofn.nFilterIndex = static_cast<DWORD>(offered + 1);
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
@@ -101,6 +103,21 @@ constexpr int kCancelId = 2;
 std::optional<SaveChoice> AskForSaveFile(const SaveDialogArgs& args) {
     if (const std::optional<std::optional<SaveChoice>> answer = AskWithItemDialog(args)) return *answer;
     return AskWithCommonDialog(args);
+}
+
+std::string DocumentsFolder() {
+    using KnownFolderPathFn = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
+    using TaskMemFreeFn = void(WINAPI*)(LPVOID);
+    static const auto knownFolderPath = SystemFunction<KnownFolderPathFn>(L"shell32.dll", "SHGetKnownFolderPath");
+    static const auto taskMemFree = SystemFunction<TaskMemFreeFn>(L"ole32.dll", "CoTaskMemFree");
+    // FOLDERID_Documents
+    static constexpr GUID kDocuments = {0xFDD39AD0, 0x238F, 0x46AF, {0xAD, 0xB4, 0x6C, 0x85, 0x48, 0x03, 0x69, 0xC7}};
+    if (knownFolderPath == nullptr) return {};
+    PWSTR path = nullptr;
+    const HRESULT found = knownFolderPath(kDocuments, 0, nullptr, &path);
+    std::string folder = SUCCEEDED(found) && path != nullptr ? Utf8(path) : std::string();
+    if (path != nullptr && taskMemFree != nullptr) taskMemFree(path);
+    return folder;
 }
 
 SaveProgress::SaveProgress(HWND owner) : owner_(owner) {}

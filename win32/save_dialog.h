@@ -22,6 +22,7 @@ struct SaveDialogArgs {
     std::span<const save_types::FileType> types = {};
     std::string folder = {};  // UTF-8; empty: the system's choice
     std::string name = {};    // UTF-8: the file name suggested
+    std::size_t type = 0;     // the type selected at first, a place in types
 };
 
 struct SaveChoice {
@@ -31,6 +32,10 @@ struct SaveChoice {
 
 // Nothing when the user cancelled.
 std::optional<SaveChoice> AskForSaveFile(const SaveDialogArgs& args);
+
+// The user's documents folder (FOLDERID_Documents), UTF-8; empty where the
+// system names none.
+std::string DocumentsFolder();
 
 // The progress of a long save, opened by its first step: a bar and
 // "Abbrechen"; the owner is disabled while it is shown.

@@ -66,9 +66,14 @@ void MainWindow::Clear() {
     Tell(Changes{.list = true, .plot = true, .info = true});
 }
 
-std::optional<std::string> MainWindow::CopyText() const {
+CopyTooLong::CopyTooLong()
+    : std::runtime_error("Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). Speichern Sie sie stattdessen mit \u201e" +
+                         std::string(save_types::kSaveTableText) + "\u201c") {}
+
+std::optional<std::string> MainWindow::CopyText(std::string_view lineEnd) const {
     if (rows_.Empty()) return std::nullopt;
-    return table_text::TabSeparated(rows_);
+    if (rows_.Count() > kCopyLimit) throw CopyTooLong();
+    return table_text::TabSeparated(rows_, lineEnd);
 }
 
 // The thread locale stays the one chosen at start-up: its separators are read again.
@@ -308,14 +313,14 @@ save_flow::Flow MainWindow::SaveTableFlow(std::string_view lineEnd, save_flow::C
                                                           table_export::FormattingThreads(), end);
         };
     }
-    return save_flow::Flow::Table(std::move(pieces), saveFolder_, [this](const std::string& path) {
-        saveFolder_ = save_types::FolderOf(path);
-    }, std::move(clock));
+    return save_flow::Flow::Table(std::move(pieces), saves_.TableOpening(),
+                                  [this](const std::string& path, std::size_t type) { saves_.TableSaved(path, type); },
+                                  std::move(clock));
 }
 
 save_flow::Flow MainWindow::SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock) {
-    return save_flow::Flow::Picture([this, canvas] { return PlotSvg(canvas); }, saveFolder_,
-                                    [this](const std::string& path) { saveFolder_ = save_types::FolderOf(path); },
+    return save_flow::Flow::Picture([this, canvas] { return PlotSvg(canvas); }, saves_.PictureOpening(),
+                                    [this](const std::string& path, std::size_t type) { saves_.PictureSaved(path, type); },
                                     std::move(clock));
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,19 @@ struct Changes {
 // never nearest), as its place among the table's rows; nothing for a table
 // without such a row.
 std::optional<std::size_t> NearestRow(const RowsStore& rows, const RowsStore::TableInfo& table, double x);
+
+// The most entries a copy takes: the rows of a spreadsheet's sheet (Excel's,
+// and LibreOffice Calc's as it comes), so that no paste into one loses a
+// line to the limit. Their text is some tens of megabytes, a tenth of the
+// ten million rows whose copy held the page for seconds.
+inline constexpr std::size_t kCopyLimit = std::size_t{1} << 20;  // 1 048 576
+
+// A copy of more entries than kCopyLimit; its message says so and points to
+// "Tabelle speichern…".
+class CopyTooLong : public std::runtime_error {
+public:
+    CopyTooLong();
+};
 
 class MainWindow {
 public:
@@ -126,14 +140,23 @@ public:
     // The steps of "Tabelle speichern…" (nothing for an empty list), the
     // text type's lines ending in lineEnd ("\r\n" or "\n"), and of "Bild
     // speichern…" on this canvas; a file saved sets the folder the next
-    // dialog opens in. The list must stay as it is until the flow ends.
+    // dialog opens in, and its type the one the next dialog for the same
+    // content offers first. The list must stay as it is until the flow ends.
     save_flow::Flow SaveTableFlow(std::string_view lineEnd = table_text::kSystemLineEnd,
                                   save_flow::Clock clock = save_flow::SteadyClock());
     save_flow::Flow SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock = save_flow::SteadyClock());
-    // The folder the save dialogs open in: the last save's, for the rest of the run.
-    const std::string& SaveFolder() const { return saveFolder_; }
-    // The whole list for the clipboard, tab-separated; nothing for an empty list.
-    std::optional<std::string> CopyText() const;
+    // How to find the user's documents folder (UTF-8), where the first save
+    // dialog of the run opens; a desktop tells it at start-up, and it is
+    // asked when the first dialog is made.
+    void SetDocumentsFolder(std::function<std::string()> find) { saves_.SetDocumentsFolder(std::move(find)); }
+    // The folder the save dialogs open in: the last save's, for the rest of
+    // the run, before it the documents folder.
+    const std::string& SaveFolder() const { return saves_.Folder(); }
+    // The whole list for the clipboard, tab-separated, its lines ending in
+    // lineEnd; nothing for an empty list. A list of more than kCopyLimit
+    // entries is refused before its text is made: CopyTooLong, whose
+    // message points to saving it instead.
+    std::optional<std::string> CopyText(std::string_view lineEnd = table_text::kSystemLineEnd) const;
     // The regional settings changed: the next click reads and writes in the
     // separators of now, the rows already listed keep theirs.
     void RegionalSettingsChanged();
@@ -204,7 +227,7 @@ private:
     std::size_t plotVersion_ = 0;  // counts the changes of what the plot shows
     std::size_t baseEnd_ = 0, baseVersion_ = 0;
     std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_, selectedEntry_;
-    std::string saveFolder_;
+    save_flow::RunMemory saves_;
     // Each table's number in the list, in the order of the list's tables:
     // its name, colour and dashes follow from it; after Clear the next
     // table is number 0 again (f, in the first colour, solid).

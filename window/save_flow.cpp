@@ -14,19 +14,41 @@ Clock SteadyClock() {
     };
 }
 
-Flow::Flow(Content content, std::string folder, Clock clock) : content_(content), clock_(std::move(clock)) {
+const std::string& RunMemory::Folder() const {
+    if (saved_) return lastFolder_;
+    if (!documents_) documents_ = findDocuments_ ? findDocuments_() : std::string();
+    return *documents_;
+}
+
+void RunMemory::FolderSaved(const std::string& path) {
+    lastFolder_ = save_types::FolderOf(path);
+    saved_ = true;
+}
+
+void RunMemory::TableSaved(const std::string& path, std::size_t type) {
+    FolderSaved(path);
+    tableType_ = type;
+}
+
+void RunMemory::PictureSaved(const std::string& path, std::size_t type) {
+    FolderSaved(path);
+    pictureType_ = type;
+}
+
+Flow::Flow(Content content, Opening opening, Clock clock) : content_(content), clock_(std::move(clock)) {
     const bool table = content == Content::Table;
     step_.kind = StepKind::AskForFile;
     step_.title = table ? save_types::kSaveTableTitle : save_types::kSavePictureTitle;
     step_.types = table ? std::span<const save_types::FileType>(save_types::kTableTypes)
                         : std::span<const save_types::FileType>(save_types::kPictureTypes);
-    step_.folder = std::move(folder);
+    step_.folder = std::move(opening.folder);
+    step_.type = opening.type < step_.types.size() ? opening.type : 0;
     step_.suggestedName = save_types::WithExtension(std::string(table ? save_types::kTableName : save_types::kPictureName),
-                                                    step_.types, 0);
+                                                    step_.types, step_.type);
 }
 
-Flow Flow::Table(PiecesMaker pieces, std::string folder, Saved saved, Clock clock) {
-    Flow flow(Content::Table, std::move(folder), std::move(clock));
+Flow Flow::Table(PiecesMaker pieces, Opening opening, Saved saved, Clock clock) {
+    Flow flow(Content::Table, std::move(opening), std::move(clock));
     flow.onSaved_ = std::move(saved);
     flow.makePieces_ = std::move(pieces);
     // An empty list saves nothing, as it copies nothing.
@@ -34,8 +56,8 @@ Flow Flow::Table(PiecesMaker pieces, std::string folder, Saved saved, Clock cloc
     return flow;
 }
 
-Flow Flow::Picture(std::function<std::string()> svg, std::string folder, Saved saved, Clock clock) {
-    Flow flow(Content::Picture, std::move(folder), std::move(clock));
+Flow Flow::Picture(std::function<std::string()> svg, Opening opening, Saved saved, Clock clock) {
+    Flow flow(Content::Picture, std::move(opening), std::move(clock));
     flow.onSaved_ = std::move(saved);
     flow.svg_ = std::move(svg);
     return flow;
@@ -114,7 +136,7 @@ void Flow::Done() {
         return;
     case StepKind::Commit:
         committed_ = true;
-        if (onSaved_) onSaved_(step_.path);
+        if (onSaved_) onSaved_(step_.path, step_.type);
         End();
         return;
     case StepKind::Abandon:

@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "window/rows_store.h"
 #include "window/safe_file.h"
@@ -51,8 +52,9 @@ struct Step {
     std::string_view title;
     std::span<const save_types::FileType> types;
     std::string folder;         // where the dialog opens, UTF-8; empty: the system's choice
-    std::string suggestedName;  // the file name offered, with the first type's extension
-    // Open to Abandon: the file (UTF-8) and its type, a place in types
+    std::string suggestedName;  // the file name offered, with the extension of the type offered first
+    // Open to Abandon: the file (UTF-8) and its type, a place in types;
+    // AskForFile: the type the dialog offers first (the one selected)
     std::string path;
     std::size_t type = 0;
     int scale = 0;                 // RenderPng
@@ -69,16 +71,52 @@ Clock SteadyClock();
 // Where the list's file takes its bytes from: the pieces of a format.
 using PiecesMaker = std::function<std::unique_ptr<table_export::Pieces>(table_export::Format)>;
 
-// Told the path of a file once it is saved.
-using Saved = std::function<void(const std::string& path)>;
+// Told the path of a file once it is saved, and its type (a place in the types offered).
+using Saved = std::function<void(const std::string& path, std::size_t type)>;
+
+// Where a save dialog opens (UTF-8; empty: the system's choice) and the
+// type it offers first, a place in the content's types.
+struct Opening {
+    std::string folder;
+    std::size_t type = 0;
+};
+
+// What the save dialogs of a run start from: the folder of the file saved
+// last, else the user's documents folder as the platform names it (none on
+// a page); for each content, the type it was saved in last, else its first.
+class RunMemory {
+public:
+    // A front end tells it once, at start-up, how to find the folder (UTF-8;
+    // empty: the system's choice): asked when a dialog first needs it, so
+    // that the start does not pay for the system's look-up.
+    void SetDocumentsFolder(std::function<std::string()> find) {
+        findDocuments_ = std::move(find);
+        documents_.reset();
+    }
+    const std::string& Folder() const;
+    Opening TableOpening() const { return {Folder(), tableType_}; }
+    Opening PictureOpening() const { return {Folder(), pictureType_}; }
+    // A file saved: its folder and its type for the next dialogs.
+    void TableSaved(const std::string& path, std::size_t type);
+    void PictureSaved(const std::string& path, std::size_t type);
+
+private:
+    void FolderSaved(const std::string& path);
+
+    std::function<std::string()> findDocuments_;
+    mutable std::optional<std::string> documents_;
+    std::string lastFolder_;
+    bool saved_ = false;
+    std::size_t tableType_ = 0, pictureType_ = 0;
+};
 
 class Flow {
 public:
     // The list: pieces of the chosen type's format, empty when there is
     // nothing to save (the flow is then finished at once).
-    static Flow Table(PiecesMaker pieces, std::string folder, Saved saved = {}, Clock clock = SteadyClock());
+    static Flow Table(PiecesMaker pieces, Opening opening, Saved saved = {}, Clock clock = SteadyClock());
     // The plot: SVG from the layer, PNG rendered by the front end.
-    static Flow Picture(std::function<std::string()> svg, std::string folder, Saved saved = {},
+    static Flow Picture(std::function<std::string()> svg, Opening opening, Saved saved = {},
                         Clock clock = SteadyClock());
 
     const Step& Current() const { return step_; }
@@ -86,7 +124,8 @@ public:
 
     // The dialog's answer: the path (UTF-8) and the type chosen in it.
     void Chosen(const std::string& path, std::size_t type);
-    // A save with no dialog (a download): the suggested name in this type.
+    // A save with no dialog (a download): the suggested name in this type
+    // (Step::type offered first).
     void ChosenType(std::size_t type);
     // The dialog cancelled, or the user stopped the save while it writes:
     // what was written is abandoned and nothing reported. Any time.
@@ -110,7 +149,7 @@ public:
 
 private:
     enum class Content { Table, Picture };
-    Flow(Content content, std::string folder, Clock clock);
+    Flow(Content content, Opening opening, Clock clock);
     // The next piece, the progress, or the commit, once a step of writing is done.
     void NextAfterWriting();
     void End();  // the progress closed where shown, then finished

@@ -1,8 +1,11 @@
 // The window in a German session (LC_ALL=de_DE.UTF-8): Qt's own texts, in
 // the file dialog, its replace question and the menus' keys, are German;
-// the program's own texts stay as they stand, English ones included.
+// the program's own texts stay as they stand, English ones included. And
+// Qt's file dialog as the user meets it: where the run's first one opens,
+// and what the next one offers.
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -15,7 +18,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "qt/tests/test_main.h"
 #include "qt/tests/window_fixture.h"
@@ -42,6 +48,31 @@ void WhenModal(const char* what, const std::function<void(T*)>& act) {
     poll->start(10);
 }
 
+// Sets environment variables for as long as it lives, then puts them back.
+class EnvironmentAs {
+public:
+    EnvironmentAs(std::initializer_list<std::pair<const char*, QByteArray>> values) {
+        for (const auto& [name, value] : values) {
+            old_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qputenv(name, value);
+        }
+    }
+    ~EnvironmentAs() {
+        for (const Old& o : old_) {
+            if (o.set) qputenv(o.name, o.value);
+            else qunsetenv(o.name);
+        }
+    }
+
+private:
+    struct Old {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    std::vector<Old> old_;
+};
+
 QStringList TextsOf(const QList<QAbstractButton*>& buttons) {
     QStringList texts;
     for (const QAbstractButton* b : buttons) texts << b->text();
@@ -61,6 +92,7 @@ private slots:
     void qtsFileDialogAndReplaceQuestionAreGerman();
     void theMenusKeyIsGerman();
     void theProgramsOwnTextsStayAsTheyStand();
+    void theFirstSaveDialogOpensInTheDocumentsFolderAndTheNextOffersTheTypeChosen();
 
 private:
     void Calculate() {
@@ -156,4 +188,72 @@ void LanguageTest::theProgramsOwnTextsStayAsTheyStand() {
 }
 
 KB_APP_TEST_MAIN(LanguageTest)
+// The user's documents folder as XDG's user-dirs.dirs names it, in a home of
+// the test's own: the run's first save dialog opens there; the next one
+// offers the type the first saved in, its suggested name with its extension.
+void LanguageTest::theFirstSaveDialogOpensInTheDocumentsFolderAndTheNextOffersTheTypeChosen() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString documents = QDir(home.path()).absoluteFilePath(QStringLiteral("Unterlagen/Meine Dokumente"));
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    {
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("# written by the test\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                   "XDG_DOCUMENTS_DIR=\"$HOME/Unterlagen/Meine Dokumente\"\n");
+    }
+    const EnvironmentAs environment{{"HOME", QFile::encodeName(home.path())},
+                                    {"XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config")))}};
+    // The window takes the folder as it is made.
+    CloseWindow();
+    OpenWindow();
+    QVERIFY(ShowAndActivate());
+    Calculate();
+
+    struct Seen {
+        bool asked = false;
+        QString folder, filter, name;
+    };
+    const auto look = [](QFileDialog* dialog, Seen& seen) -> QLineEdit* {
+        seen.asked = true;
+        seen.folder = dialog->directory().absolutePath();
+        seen.filter = dialog->selectedNameFilter();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name != nullptr) seen.name = name->text();
+        return name;
+    };
+    Seen first, second;
+    WhenModal<QFileDialog>("the first save dialog", [&](QFileDialog* dialog) {
+        QLineEdit* name = look(dialog, first);
+        if (name == nullptr) {
+            dialog->reject();
+            return;
+        }
+        // The text type chosen, a name typed without extension, and Enter.
+        dialog->selectNameFilter(QStringLiteral("Textdatei (*.txt)"));
+        name->setText(QStringLiteral("Werte"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::keyClick(window_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(first.asked);
+    QCOMPARE(first.folder, documents);
+    QCOMPARE(first.filter, QStringLiteral("CSV-Datei (*.csv)"));
+    QCOMPARE(first.name, QStringLiteral("Wertetabelle.csv"));
+    QFile saved(QDir(documents).filePath(QStringLiteral("Werte.txt")));
+    QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
+    QCOMPARE(saved.readAll(), QByteArray("x\ty\tm\n0,00\t0,00\t0,00\n1,00\t0,00\t0,00\n"));
+
+    QVERIFY(ShowAndActivate());
+    WhenModal<QFileDialog>("the second save dialog", [&](QFileDialog* dialog) {
+        look(dialog, second);
+        dialog->reject();
+    });
+    QTest::keyClick(window_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(second.asked);
+    QCOMPARE(second.folder, documents);
+    QCOMPARE(second.filter, QStringLiteral("Textdatei (*.txt)"));
+    QCOMPARE(second.name, QStringLiteral("Wertetabelle.txt"));
+}
+
 #include "language_test.moc"

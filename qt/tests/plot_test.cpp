@@ -71,6 +71,7 @@ private slots:
 
     void copyPutsTheWholeListOnTheClipboard_data();
     void copyPutsTheWholeListOnTheClipboard();
+    void aCopyTooLongIsReportedAndLeavesTheClipboard();
 
 private:
     void Fill(const QStringList& texts);  // a, b, c, x1, x2, sw
@@ -297,8 +298,8 @@ struct Answer {
 };
 
 void AnswerWith(Tfkurvenblick& window, Answer& answer) {
-    window.SetFileAsker([&answer](std::string_view title, std::span<const save_types::FileType>, const std::string& folder,
-                                  const std::string& name)
+    window.SetFileAsker([&answer](std::string_view title, std::span<const save_types::FileType>, std::size_t,
+                                  const std::string& folder, const std::string& name)
                             -> std::optional<Tfkurvenblick::FileChoice> {
         ++answer.asked;
         answer.title = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
@@ -569,6 +570,26 @@ void PlotTest::copyPutsTheWholeListOnTheClipboard() {
     QCOMPARE(list->Rows(), rows);
     QCOMPARE(list->currentRow(), current);
     QCOMPARE(FocusName(), focus);
+}
+
+// A list longer than a clipboard takes: Ctrl+C reports it at once with
+// the way to save it instead; the clipboard and the list stay as they were.
+void PlotTest::aCopyTooLongIsReportedAndLeavesTheClipboard() {
+    QVERIFY(ShowAndActivate());
+    for (int i = 0; i < 10; ++i) Calculate({"1", "0", "0", "0", "100000", "1"});
+    Calculate({"1", "0", "0", "0", "48566", "1"});  // 1 048 577 lines with the headers
+    ListBox* list = window_->lb_wertetab;
+    QCOMPARE(list->count(), 1048577);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(recorder_->requests.size(), std::size_t{1});
+    QCOMPARE(recorder_->LastMessage(),
+             QString::fromUtf8("Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). "
+                               "Speichern Sie sie stattdessen mit \u201eTabelle speichern\u2026\u201c."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(list->count(), 1048577);
+    QCOMPARE(FocusName(), QStringLiteral("lb_wertetab"));
 }
 
 KB_APP_TEST_MAIN(PlotTest)

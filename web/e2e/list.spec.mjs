@@ -1,5 +1,6 @@
 // The list: separators of three languages, the error reports, a million
-// rows with only those in sight in the page, and the copy.
+// rows with only those in sight in the page, and the copy, refused for a
+// list longer than a clipboard takes.
 import { test, expect, open, fill, calculate, rows, claimPlatform, kPlatforms } from './helpers.mjs';
 
 for (const { locale, fields, row } of [
@@ -105,3 +106,34 @@ for (const { platform, lineEnd } of kPlatforms) {
     await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
   });
 }
+
+test('a copy of more lines than a clipboard takes is refused at once with the way to save the list', async ({ page, context }) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await open(page);
+  // Ten tables of 100000 rows and one of 48566: 1048577 lines with the headers, one too many.
+  for (let k = 0; k < 10; ++k) await calculate(page, ['1', '0', String(k), '0', '100000', '1']);
+  await calculate(page, ['1', '0', '0', '0', '48566', '1']);
+  await page.evaluate(() => navigator.clipboard.writeText('before'));
+  const list = page.locator('#lb_wertetab');
+  await list.focus();
+  await page.keyboard.press('End');
+  expect(await list.getAttribute('aria-activedescendant')).toBe('entry-1048576');
+  const dialog = page.locator('dialog#report');
+  for (const how of ['Ctrl+C', 'Tabelle kopieren']) {
+    if (how === 'Ctrl+C') {
+      await page.keyboard.press('Control+c');
+    } else {
+      await list.click({ button: 'right' });
+      await page.locator('.menu [role="menuitem"]', { hasText: 'Tabelle kopieren' }).click();
+    }
+    await expect(dialog, how).toBeVisible();
+    expect((await dialog.locator('#report-text').textContent()).split('\n')[0], how).toBe(
+      'Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). Speichern Sie sie stattdessen mit \u201eTabelle speichern\u2026\u201c.');
+    await expect(dialog.locator('.report-buttons button')).toHaveText(['OK', 'Abort']);
+    await dialog.locator('.report-buttons button', { hasText: 'OK' }).click();
+    await expect(dialog).toBeHidden();
+    expect(await page.evaluate(() => navigator.clipboard.readText()), how).toBe('before');
+  }
+  // The list is as it was.
+  expect(await page.locator('#lb_wertetab [role="option"]').last().getAttribute('aria-posinset')).toBe('1048577');
+});

@@ -89,6 +89,34 @@ test.describe('through the picker', () => {
     })).toEqual(['Kurve.png', 'Tabelle.csv']);
   });
 
+  test('the next picker offers the type saved in last first, its name with that extension', async ({ page }) => {
+    await page.addInitScript(() => {
+      const picked = window.showSaveFilePicker;
+      window.kbOffered = [];
+      window.showSaveFilePicker = async (options) => {
+        window.kbOffered.push({ name: options.suggestedName, types: options.types.map((t) => t.description) });
+        return picked(options);
+      };
+    });
+    await open(page);
+    await calculate(page, kExample);
+    await page.evaluate(() => { window.kbPickName = 'Werte.txt'; });
+    await page.keyboard.press('Control+s');
+    await expect.poll(() => privateFile(page, 'Werte.txt').then((b) => b.length, () => 0)).toBeGreaterThan(0);
+    await page.evaluate(() => { window.kbPickName = 'Nochmal'; });  // no extension: the type offered
+    await page.keyboard.press('Control+s');
+    await expect.poll(() => privateFile(page, 'Nochmal.txt').then((b) => b.toString(), () => '')).toContain('x\ty\tm');
+    await page.evaluate(() => { window.kbPickName = undefined; });
+    await page.locator('#pb_kurve').click({ button: 'right', position: { x: 40, y: 40 } });
+    await page.locator('.menu [role="menuitem"]', { hasText: 'Bild speichern' }).click();
+    await expect.poll(() => privateFile(page, 'Kurve.png').then((b) => b.length, () => 0)).toBeGreaterThan(0);
+    expect(await page.evaluate(() => window.kbOffered)).toEqual([
+      { name: 'Wertetabelle.csv', types: ['CSV-Datei', 'Textdatei'] },
+      { name: 'Wertetabelle.txt', types: ['Textdatei', 'CSV-Datei'] },
+      { name: 'Kurve.png', types: ['PNG-Bild', 'SVG-Grafik'] },  // the picture's type is its own
+    ]);
+  });
+
   test('a save cancelled in the middle leaves the old file as it was', async ({ page }) => {
     // The picker's file, whose stream takes the first piece and then holds
     // the save until "Abbrechen" has been clicked: the save outlasts the half
@@ -207,22 +235,26 @@ function checkDownload(name, bytes, canvas) {
 }
 
 for (const d of kDownloads) {
-  test(`without a picker: ${d.what} as a download named by its type, asked first; "Abbrechen" saves nothing`, async ({ page }) => {
+  test(`without a picker: ${d.what} as a download named by its type, asked first, the last one's offered; "Abbrechen" saves nothing`, async ({ page }) => {
     await page.addInitScript(() => { delete window.showSaveFilePicker; });
     await open(page);
     await calculate(page, kExample);
     const dialog = page.locator('dialog#save-type');
     const types = dialog.locator('button');
     const canvas = await page.locator('#pb_kurve').evaluate((c) => [c.width, c.height]);
+    // The type offered first has the focus: the first type, then the one saved in last.
+    let kept = d.offered[0].split(' (')[0];
     for (const [choice, name] of d.choices) {
       await d.open(page);
       await expect(dialog.locator('.save-type-title')).toHaveText(d.title);
       await expect(types).toHaveText(d.offered);
+      await expect(types.filter({ hasText: kept })).toBeFocused();
       const download = page.waitForEvent('download');
       await types.filter({ hasText: choice }).click();
       const file = await download;
       expect(file.suggestedFilename()).toBe(name);
       checkDownload(name, await readFile(await file.path()), canvas);
+      kept = choice;
     }
     let downloads = 0;
     page.on('download', () => ++downloads);

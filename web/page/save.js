@@ -33,8 +33,9 @@ export class Saver {
   savePicture() { return this.run(() => this.app.model.savePicture(), this.app.info.savePictureText); }
 
   // One of the types' places, from a small dialog titled as the menu entry
-  // that opened it, with their names; -1 for "Abbrechen".
-  chooseType(types, entryText) {
+  // that opened it, with their names, the one at offered focused (Enter
+  // takes it); -1 for "Abbrechen".
+  chooseType(types, offered, entryText) {
     const dialog = document.getElementById('save-type');
     const row = dialog.querySelector('.save-type-buttons');
     row.textContent = '';
@@ -61,7 +62,7 @@ export class Saver {
       };
       dialog.querySelector('.save-type-title').textContent = entryText.replace('\u2026', '');
       dialog.showModal();
-      row.firstElementChild.focus();
+      row.children[offered]?.focus();
     });
   }
 
@@ -77,12 +78,14 @@ export class Saver {
   async ask(step, entryText) {
     const flow = this.flow;
     if (typeof window.showSaveFilePicker !== 'function') {
-      const type = await this.chooseType(step.types, entryText);
+      const type = await this.chooseType(step.types, step.type, entryText);
       if (type < 0) flow.cancel();
       else flow.chosenType(type);
       return;
     }
-    const types = step.types.map((t) => ({ description: t.label, accept: { [kMime[t.extension]]: [`.${t.extension}`] } }));
+    // The picker selects its first type: the one the layer offers comes first.
+    const offered = [step.types[step.type], ...step.types.filter((_, i) => i !== step.type)];
+    const types = offered.map((t) => ({ description: t.label, accept: { [kMime[t.extension]]: [`.${t.extension}`] } }));
     try {
       this.handle = await window.showSaveFilePicker({ suggestedName: step.suggestedName, types });
     } catch (e) {
@@ -90,8 +93,8 @@ export class Saver {
       flow.cancel();
       return;
     }
-    // The picker tells no type: the name's extension decides, else the first type.
-    flow.chosen(this.handle.name, 0);
+    // The picker tells no type: the name's extension decides, else the type offered.
+    flow.chosen(this.handle.name, step.type);
   }
 
   // The list stays as it is while it is saved: the progress dialog is

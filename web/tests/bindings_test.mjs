@@ -152,6 +152,36 @@ test('the copy, and the list saved in steps a piece at a time', () => {
   window.delete();
 });
 
+test('the next dialog offers the type saved in last, and a list too long to copy is reported', () => {
+  const window = new core.Window();
+  window.click('1', '0', '0', '0', '2', '1');
+  const ask = (flow) => {
+    const step = flow.step();
+    return { type: step.type, suggestedName: step.suggestedName };
+  };
+  let flow = window.saveTable('\n');
+  assert.deepEqual(ask(flow), { type: 0, suggestedName: 'Wertetabelle.csv' });
+  assert.equal(takeSave(flow, (f) => f.chosenType(1)).opened.name, 'Wertetabelle.txt');
+  flow = window.saveTable('\n');
+  assert.deepEqual(ask(flow), { type: 1, suggestedName: 'Wertetabelle.txt' });
+  flow.delete();
+  flow = window.savePicture();
+  assert.deepEqual(ask(flow), { type: 0, suggestedName: 'Kurve.png' });  // the picture's own
+  flow.delete();
+
+  // Ten tables of 100000 rows and one of 48566 with the headers: one line over.
+  window.clear();
+  for (let k = 0; k < 10; ++k) window.click('1', '0', '0', '0', '100000', '1');
+  window.click('1', '0', '0', '0', '48566', '1');
+  assert.equal(window.entryCount(), 1048577);
+  const copy = window.copyText('\n');
+  assert.equal(copy.text, null);
+  assert.equal(copy.report.text, 'Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). ' +
+    'Speichern Sie sie stattdessen mit \u201eTabelle speichern\u2026\u201c.' + kFixedLines);
+  window.answer(1);
+  window.delete();
+});
+
 // The drawing's primitives as the bindings encode them: each command's
 // integers, then its numbers in turn; a text's integers end with its text.
 function decode({ commands, numbers, texts }) {

@@ -387,20 +387,19 @@ std::string Offered(const save_types::FileType& type) {
     return std::string(type.label) + " (*." + std::string(type.extension) + ")";
 }
 
-// The save dialog an action opened, by its title; the type chosen (unless
-// none is given: the first), a name put into its file name field and Enter.
-// Returns once the file is there and the dialog closed.
-void SaveInDialog(Program& p, const std::string& title, const std::wstring& target, const std::string& type = {}) {
-    DeleteFileW(target.c_str());
+// The save dialog an action opened, by its title.
+HWND WaitForSaveDialog(Program& p, const std::string& title) {
     HWND dialog = nullptr;
     WaitFor("the save dialog \"" + title + "\"", [&] {
         for (HWND w : p.Windows())
             if (w != p.main && ClassOf(w) != "#32768") dialog = w;
         return dialog != nullptr && WindowText(dialog) == title;
     });
-    std::printf("info  the save dialog: \"%s\" (%s)\n", Shown(WindowText(dialog)).c_str(), ClassOf(dialog).c_str());
-    if (!type.empty()) ChooseFileType(dialog, type);
-    // The field for the file name: the one with the focus, else the dialog's first edit field.
+    return dialog;
+}
+
+// The field for the file name: the one with the focus, else the dialog's first edit field.
+HWND FileNameField(Program& p, HWND dialog) {
     HWND field = nullptr;
     WaitFor("the save dialog's file name field", [&] {
         const HWND focus = p.Focus();
@@ -416,14 +415,99 @@ void SaveInDialog(Program& p, const std::string& title, const std::wstring& targ
                 reinterpret_cast<LPARAM>(&field));
         return field != nullptr;
     });
-    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-    WaitFor("the file name in the dialog's field", [&] { return Wide(WindowText(field)) == target; });
+    return field;
+}
+
+// The type the dialog's type list shows chosen: "CSV-Datei (*.csv)"; empty
+// where no visible list offers one of the types.
+std::string ChosenFileType(HWND dialog) {
+    struct Search {
+        std::string chosen;
+    } search;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM p) -> BOOL {
+            if (_stricmp(ClassOf(child).c_str(), "ComboBox") != 0 || !IsWindowVisible(child)) return TRUE;
+            const LRESULT at = SendMessageW(child, CB_GETCURSEL, 0, 0);
+            wchar_t text[256] = {};
+            if (at < 0 || SendMessageW(child, CB_GETLBTEXTLEN, at, 0) >= 256) return TRUE;
+            SendMessageW(child, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(text));
+            const std::string chosen = Utf8(text);
+            if (chosen.find(" (*.") == std::string::npos) return TRUE;
+            static_cast<Search*>(reinterpret_cast<void*>(p))->chosen = chosen;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.chosen;
+}
+
+// The save dialog an action opened, by its title; the type chosen (unless
+// none is given: the one offered), a name (typed, else target) put into its
+// file name field and Enter. Returns once target is there and the dialog closed.
+void SaveInDialog(Program& p, const std::string& title, const std::wstring& target, const std::string& type = {},
+                  const std::wstring& typed = {}) {
+    DeleteFileW(target.c_str());
+    HWND dialog = WaitForSaveDialog(p, title);
+    std::printf("info  the save dialog: \"%s\" (%s)\n", Shown(WindowText(dialog)).c_str(), ClassOf(dialog).c_str());
+    if (!type.empty()) ChooseFileType(dialog, type);
+    HWND field = FileNameField(p, dialog);
+    const std::wstring name = typed.empty() ? target : typed;
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    WaitFor("the file name in the dialog's field", [&] { return Wide(WindowText(field)) == name; });
     SetForegroundWindow(dialog);
     WaitFor("the save dialog in front", [&] { return GetForegroundWindow() == dialog; });
     Tap(VK_RETURN);
     WaitFor("the saved file " + Utf8(target), [&] { return !ReadFileBytes(target).empty(); });
     WaitFor("the save dialog to close", [&] { return p.Windows().size() == 1; });
 }
+
+// The user's documents folder (FOLDERID_Documents) as the system names it,
+// for as long as this lives a fresh folder of the test's own: the prefix's
+// "User Shell Folders" entry set to it, and put back after.
+class DocumentsElsewhere {
+public:
+    explicit DocumentsElsewhere(const std::wstring& name) {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + name;
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return;
+        }
+        DWORD type = 0, bytes = 0;
+        if (RegQueryValueExW(key_, L"Personal", nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS) {
+            old_.emplace(bytes / sizeof(wchar_t) + 1, L'\0');
+            oldType_ = type;
+            RegQueryValueExW(key_, L"Personal", nullptr, nullptr, reinterpret_cast<BYTE*>(old_->data()), &bytes);
+            old_->resize(bytes / sizeof(wchar_t));
+        }
+        Set(REG_EXPAND_SZ, folder_ + L'\0');
+    }
+    ~DocumentsElsewhere() {
+        if (key_ != nullptr) {
+            if (old_) Set(oldType_, *old_);
+            else RegDeleteValueW(key_, L"Personal");
+            RegCloseKey(key_);
+        }
+        RemoveDirectoryW(folder_.c_str());  // empty again by then
+    }
+    DocumentsElsewhere(const DocumentsElsewhere&) = delete;
+    DocumentsElsewhere& operator=(const DocumentsElsewhere&) = delete;
+    bool Set() const { return key_ != nullptr; }
+    const std::wstring& Folder() const { return folder_; }
+
+private:
+    static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    void Set(DWORD type, const std::wstring& value) {
+        RegSetValueExW(key_, L"Personal", 0, type, reinterpret_cast<const BYTE*>(value.data()),
+                       static_cast<DWORD>(value.size() * sizeof(wchar_t)));
+    }
+    std::wstring folder_;
+    HKEY key_ = nullptr;
+    std::optional<std::wstring> old_;
+    DWORD oldType_ = REG_EXPAND_SZ;
+};
 
 // --- Scenarios.
 
@@ -561,6 +645,9 @@ DialogContents Contents(HWND dialog) {
 }
 
 int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
+    // Before the program starts: the first save dialog of its run opens there.
+    const DocumentsElsewhere documents(L"kb-e2e-dokumente-" + std::to_wstring(GetCurrentProcessId()));
+    Check(documents.Set(), "the documents folder set for the test in the registry");
     Program p(exe);
     p.WaitForMain();
     CheckLayout(p, dpi);
@@ -673,9 +760,19 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        const std::wstring target = std::wstring(temp) + L"kb-e2e-liste-" + std::to_wstring(dpi) + L".csv";
+        // The run's first dialog opens in the documents folder, offering CSV:
+        // a bare name typed into it saves there.
+        const std::wstring bare = L"kb-e2e-liste-" + std::to_wstring(dpi) + L".csv";
+        const std::wstring target = documents.Folder() + L"\\" + bare;
         Chord(VK_CONTROL, 'S');
-        SaveInDialog(p, "Tabelle speichern", target);
+        {
+            HWND first = WaitForSaveDialog(p, "Tabelle speichern");
+            WaitFor("the first save dialog's type list", [&] { return !ChosenFileType(first).empty(); });
+            CheckText(ChosenFileType(first), Offered(save_types::kTableTypes[save_types::kCsv]), "the first save dialog's type");
+            CheckText(WindowText(FileNameField(p, first)), "Wertetabelle.csv", "the first save dialog's suggested name");
+        }
+        SaveInDialog(p, "Tabelle speichern", target, {}, bare);
+        Check(!ReadFileBytes(target).empty(), "a bare name in the run's first save dialog: saved in the documents folder");
         const std::string cell = dec == "," ? ";" : ",";
         const auto quoted = [](const std::string& number) {
             return number.find(',') != std::string::npos ? "\"" + number + "\"" : number;
@@ -697,6 +794,19 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
         CheckCrLfLines(ReadFileBytes(text), "the text file");
         p.WaitForFocus("lb_wertetab");
         DeleteFileW(text.c_str());
+
+        // The next dialog offers the type saved in last, its name with that extension; Escape cancels it.
+        Chord(VK_CONTROL, 'S');
+        HWND next = WaitForSaveDialog(p, "Tabelle speichern");
+        WaitFor("the next save dialog's type list", [&] { return !ChosenFileType(next).empty(); });
+        CheckText(ChosenFileType(next), Offered(save_types::kTableTypes[save_types::kText]),
+                  "the next save dialog's type: the one saved in last");
+        CheckText(WindowText(FileNameField(p, next)), "Wertetabelle.txt", "the next save dialog's suggested name");
+        SetForegroundWindow(next);
+        WaitFor("the save dialog in front", [&] { return GetForegroundWindow() == next; });
+        Tap(VK_ESCAPE);
+        WaitFor("the cancelled save dialog to close", [&] { return p.Windows().size() == 1; });
+        p.WaitForFocus("lb_wertetab");
     }
     Tabs(p, {"btabloeschen", "bberechnungen"}, true);
 
@@ -739,6 +849,45 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     Check(true, "OK: the dialog closes and the focus is back on bberechnungen");
     CheckEq(p.RowCount(), 6, "OK: the list unchanged");
     CheckText(WindowText(p.Control("e_a")), "abc", "OK: e_a still holds abc");
+
+    // A list longer than a clipboard takes: Ctrl+C reports it at once with
+    // the way to save it; OK, and the clipboard holds what it held.
+    {
+        const auto setText = [&](const char* name, const wchar_t* text) {
+            SendMessageW(p.Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        };
+        setText("e_a", L"1");
+        setText("e_x1", L"0");
+        setText("e_x2", L"100000");
+        setText("e_sw", L"1");
+        int rows = p.RowCount();
+        for (int k = 0; k <= 10; ++k) {
+            if (k == 10) setText("e_x2", L"48566");
+            Tap(VK_RETURN);  // bberechnungen has the focus
+            const int expected = rows + (k == 10 ? 48567 : 100001);
+            WaitFor("table " + std::to_string(k + 1) + " of the long list", [&] { return p.RowCount() == expected; });
+            rows = expected;
+        }
+        CheckEq(p.RowCount(), 6 + 10 * 100001 + 48567, "the long list: 1048583 lines with the headers");
+        Tabs(p, {"btabloeschen", "lb_wertetab"});
+        Chord(VK_CONTROL, 'C');
+        HWND refused = WaitForDialog(p);
+        WaitFor("the report's buttons", [&] { return Contents(refused).buttons.size() >= 2; });
+        const std::string message =
+            "Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). Speichern Sie sie stattdessen mit "
+            "\u201eTabelle speichern\u2026\u201c.\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
+        const DialogContents shown = Contents(refused);
+        Check(std::find(shown.texts.begin(), shown.texts.end(), message) != shown.texts.end(),
+              "Ctrl+C with more lines than a clipboard takes: the report \"" + Shown(message) + "\"");
+        WaitFor("the focus on the report's OK button", [&] { return WindowText(p.Focus()) == "&OK"; });
+        Tap(VK_RETURN);
+        WaitFor("the report to close", [&] { return !IsWindow(refused) || !IsWindowVisible(refused); });
+        p.WaitForFocus("lb_wertetab");
+        CheckText(ClipboardText(), table, "the refused copy leaves the clipboard as it was");
+        CheckEq(p.RowCount(), 6 + 10 * 100001 + 48567, "the refused copy leaves the list as it was");
+        setText("e_a", L"abc");
+        Tabs(p, {"btabloeschen", "bberechnungen"}, true);
+    }
 
     Tap(VK_RETURN);
     dialog = WaitForDialog(p);
@@ -1203,7 +1352,16 @@ int PicturesScenario(const std::string& exe, int dpi, const std::string& dec, co
     Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: SVG saved");
     pointAtArea();
     ChooseInPlotMenu(p, middle, kSavePictureEntry);
-    SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.png");
+    {
+        // The dialog offers the type saved in last; PNG is chosen, as the dialog would
+        // otherwise give a name ending in .png the offered type's extension too.
+        HWND dialog = WaitForSaveDialog(p, "Bild speichern");
+        WaitFor("the save dialog's type list", [&] { return !ChosenFileType(dialog).empty(); });
+        CheckText(ChosenFileType(dialog), Offered(save_types::kPictureTypes[save_types::kSvg]),
+                  "the next picture's save dialog offers SVG, the type saved in last");
+        CheckText(WindowText(FileNameField(p, dialog)), "Kurve.svg", "the next picture's suggested name");
+    }
+    SaveInDialog(p, "Bild speichern", dir + name + L"-pointer.png", Offered(save_types::kPictureTypes[save_types::kPng]));
     Check(true, "\"Bild speichern…\" in the plot's context menu, the pointer over the plot: PNG saved");
     pointAtArea();
     if (OpenClipboard(nullptr)) {
@@ -1410,7 +1568,7 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
     WaitForPlotPainted(plot);
     WriteBmp(dir + name + L"-dashed-screen.bmp", ScreenDib(plot));
     ChooseInPlotMenu(p, middle, kSavePictureEntry);
-    SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.png");
+    SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.png", Offered(save_types::kPictureTypes[save_types::kPng]));
     ChooseInPlotMenu(p, middle, kSavePictureEntry);
     SaveInDialog(p, "Bild speichern", dir + name + L"-dashed.svg", svg);
     if (OpenClipboard(nullptr)) {

@@ -3,6 +3,7 @@
 // which order they are shown, and what an error that ends a click leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -209,6 +210,40 @@ TEST_F(MainWindowTest, CopyTextIsTheWholeListOrNothing) {
     model_.Clear();
     EXPECT_EQ(Click({"Inf", "0", "0", "0", "1", "1"}), "Invalid floating point operation");
     EXPECT_EQ(model_.CopyText(), "x\ty\tm" + std::string(table_text::kSystemLineEnd));
+}
+
+// A list longer than a clipboard takes is refused before its text is made,
+// with a message that points to saving it; one entry less is copied whole.
+TEST_F(MainWindowTest, ACopyBeyondTheLimitIsRefusedAndPointsToSaving) {
+    ASSERT_EQ(window::kCopyLimit, 1048576u);
+    const auto copied = [this]() -> std::string {
+        try {
+            const std::optional<std::string> text = model_.CopyText("\n");
+            return text ? "lines " + std::to_string(std::count(text->begin(), text->end(), '\n')) : "nothing";
+        } catch (const window::CopyTooLong&) {
+            return "too long: " + error_report::ErrorReport::MessageOf(std::current_exception());
+        }
+    };
+    const std::string refused = "too long: Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). "
+                                "Speichern Sie sie stattdessen mit \u201eTabelle speichern\u2026\u201c";
+    // A click makes at most 100000 rows: ten such tables and a last one of
+    // the rest, the headers counted as lines as the text has them.
+    const auto fill = [this](const char* lastX2) {
+        model_.Clear();
+        for (int i = 0; i < 10; ++i) ASSERT_EQ(Click({"1", "0", "0", "0", "100000", "1"}), "");
+        ASSERT_EQ(Click({"1", "0", "0", "0", lastX2, "1"}), "");
+    };
+    fill("48565");
+    ASSERT_EQ(model_.Rows().Count(), window::kCopyLimit);
+    EXPECT_EQ(copied(), "lines 1048576");
+    fill("48566");
+    ASSERT_EQ(model_.Rows().Count(), window::kCopyLimit + 1);
+    EXPECT_EQ(copied(), refused);
+    // Refused, the list is as it was; a shorter one copies again.
+    EXPECT_EQ(model_.Rows().Count(), window::kCopyLimit + 1);
+    model_.Clear();
+    ASSERT_EQ(Click({"1", "0", "0", "0", "3", "1"}), "");
+    EXPECT_EQ(copied(), "lines 4");
 }
 
 TEST_F(MainWindowTest, RegionalSettingsChangedReadsTheSeparatorsAgain) {

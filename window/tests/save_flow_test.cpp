@@ -3,6 +3,7 @@
 // played here step by step), then the desktop's blocking loop on real files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ Trace Take(save_flow::Flow& flow, const Script& script, std::int64_t& now) {
         switch (step.kind) {
         case StepKind::AskForFile:
             Note(trace, "ask");
-            EXPECT_EQ(step.suggestedName, std::string(step.types[0].extension == "csv" ? "Wertetabelle.csv" : "Kurve.png"));
+            // The name in the type offered first.
+            EXPECT_EQ(step.suggestedName, std::string(step.title == save_types::kSaveTableTitle ? "Wertetabelle." : "Kurve.") +
+                                              std::string(step.types[step.type].extension));
             if (script.download) flow.ChosenType(script.type);
             else if (script.name != nullptr) flow.Chosen(script.name, script.type);
             else flow.Cancel();
@@ -202,6 +205,77 @@ TEST_F(SaveSteps, TheNameGetsItsTypesExtensionAndAnExtensionDecidesTheType) {
     EXPECT_EQ(TableFlow().Current().folder, "/b");  // the next dialog opens there
 }
 
+TEST_F(SaveSteps, TheRunKeepsTheLastFolderAndEachContentsLastTypeForTheNextDialog) {
+    // Before any save: the system's choice, or the documents folder once a desktop told it.
+    model_.Click({"1", "0", "0", "0", "2", "1"});
+    EXPECT_EQ(TableFlow().Current().folder, "");
+    int looked = 0;
+    model_.SetDocumentsFolder([&looked] {
+        ++looked;
+        return std::string("/home/ute/Dokumente");
+    });
+    EXPECT_EQ(looked, 0);  // not before a dialog needs it
+
+    struct Offer {
+        std::string folder;
+        std::size_t type;
+        std::string name;
+    };
+    const auto offered = [this](save_flow::Flow flow) {
+        const save_flow::Step& step = flow.Current();
+        EXPECT_EQ(step.kind, StepKind::AskForFile);
+        return Offer{step.folder, step.type, step.suggestedName};
+    };
+    const auto same = [](const Offer& a, const Offer& b) {
+        return a.folder == b.folder && a.type == b.type && a.name == b.name;
+    };
+    const auto table = [&] { return offered(TableFlow()); };
+    const auto picture = [&] { return offered(model_.SavePictureFlow(Canvas(), [this] { return now_; })); };
+    const auto save = [&](save_flow::Flow flow, Script script) { Take(flow, script, now_); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Offer table, picture;
+    };
+    const Case cases[] = {
+        {"first dialogs", [] {}, {"/home/ute/Dokumente", save_types::kCsv, "Wertetabelle.csv"},
+         {"/home/ute/Dokumente", save_types::kPng, "Kurve.png"}},
+        // A dialog cancelled or a save that failed keeps nothing of what was chosen.
+        {"cancelled", [&] { save(TableFlow(), Script{.type = save_types::kText}); },
+         {"/home/ute/Dokumente", save_types::kCsv, "Wertetabelle.csv"}, {"/home/ute/Dokumente", save_types::kPng, "Kurve.png"}},
+        {"failed", [&] { save(TableFlow(), Script{.name = "/x/T", .type = save_types::kText, .failAt = StepKind::Write}); },
+         {"/home/ute/Dokumente", save_types::kCsv, "Wertetabelle.csv"}, {"/home/ute/Dokumente", save_types::kPng, "Kurve.png"}},
+        // The list saved as text: its next dialog offers text; the picture's keeps PNG.
+        {"table as text", [&] { save(TableFlow(), Script{.name = "/a/Werte", .type = save_types::kText}); },
+         {"/a", save_types::kText, "Wertetabelle.txt"}, {"/a", save_types::kPng, "Kurve.png"}},
+        // The extension decides the type kept, as it decides the file's.
+        {"picture as svg", [&] { save(model_.SavePictureFlow(Canvas(), [this] { return now_; }),
+                                      Script{.name = "/b/Bild.svg", .type = save_types::kPng}); },
+         {"/b", save_types::kText, "Wertetabelle.txt"}, {"/b", save_types::kSvg, "Kurve.svg"}},
+        // A page's download: a bare name, the type chosen kept.
+        {"download as csv", [&] { save(TableFlow(), Script{.type = save_types::kCsv, .download = true}); },
+         {"", save_types::kCsv, "Wertetabelle.csv"}, {"", save_types::kSvg, "Kurve.svg"}},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        const Offer t = table(), p = picture();
+        EXPECT_EQ(looked, 1) << c.what;  // looked up once for the run
+        EXPECT_TRUE(same(t, c.table)) << c.what << ": " << t.folder << " " << t.type << " " << t.name;
+        EXPECT_TRUE(same(p, c.picture)) << c.what << ": " << p.folder << " " << p.type << " " << p.name;
+    }
+
+    // The picker's name without an extension gets the one of the type offered.
+    save_flow::Flow flow = model_.SavePictureFlow(Canvas(), [this] { return now_; });
+    const Trace trace = Take(flow, Script{.name = "/c/Kurve", .type = flow.Current().type}, now_);
+    EXPECT_EQ(trace.path, "/c/Kurve.svg");
+    // A fresh run starts from the documents folder and the first types again.
+    window::MainWindow fresh;
+    fresh.SetDocumentsFolder([] { return std::string("C:\\Users\\ute\\Documents"); });
+    fresh.Click({"1", "0", "0", "0", "2", "1"});
+    EXPECT_TRUE(same(offered(fresh.SaveTableFlow("\n")), {"C:\\Users\\ute\\Documents", save_types::kCsv, "Wertetabelle.csv"}));
+}
+
 // The words of writing n pieces where the progress shows after the k-th
 // (none for k beyond n), up to the commit.
 Words Writing(int n, int k) {
@@ -295,9 +369,10 @@ TEST_F(SaveSteps, ACancelOrAFailureAbandonsTheFileAndOnlyAFailureIsReported) {
         {{.name = "/a/Tabelle", .failAt = StepKind::Write}, {"ask", "open", "fails", "abandon", "report", "finished"}, kFull},
         {{.name = "/a/Tabelle", .millisecondsPerStep = 600, .failAt = StepKind::Commit},
          Joined({{"ask"}, Writing(n, 1), {"fails", "abandon", "close progress", "report", "finished"}}), kFull},
-        // A picker that failed before it named a file: the suggested name.
+        // A picker that failed before it named a file: the suggested name,
+        // in the type of the run's last save (the quick one's text).
         {{.name = "/a/Tabelle", .failAt = StepKind::AskForFile}, {"fails", "report", "finished"},
-         "Cannot save \"Wertetabelle.csv\": No space left"},
+         "Cannot save \"Wertetabelle.txt\": No space left"},
     };
     for (const Case& c : cases) {
         save_flow::Flow flow = TableFlow();
