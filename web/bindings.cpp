@@ -27,7 +27,6 @@
 #include "window/save_types.h"
 #include "window/scaling.h"
 #include "window/table_export.h"
-#include "window/table_text.h"
 
 namespace {
 
@@ -172,7 +171,8 @@ public:
         val result = val::object();
         std::optional<error_report::DialogRequest> request;
         try {
-            result.set("text", model_.Rows().Empty() ? val::null() : val(table_text::TabSeparated(model_.Rows(), lineEnd)));
+            const std::optional<std::string> text = model_.CopyText(lineEnd);
+            result.set("text", text ? val(*text) : val::null());
         } catch (...) {
             result.set("text", val::null());
             request = Begin(std::current_exception());

@@ -116,8 +116,11 @@ public:
     // A table's name for the run: the first click's table "f", then "g",
     // "h", "p" … "w", then "f₁", "f₂", …
     std::string TableName(std::size_t table) const;
-    // Its equation in its own separators, "f(x) = 0,5x² − 2x − 6".
+    // Its equation in its own separators, "f(x) = 0,5x² − 2x − 6": the line
+    // that opens the table in the copy and in the saved files too.
     std::string TableEquation(std::size_t table) const;
+    // TableName for every table, for the copy and the files.
+    table_text::TableNames Names() const;
 
     // "Tabelle speichern…" and Ctrl+S: an empty list saves nothing, like the copy.
     bool CanSaveTable() const { return !rows_.Empty(); }
@@ -132,8 +135,9 @@ public:
     save_flow::Flow SavePictureFlow(const curve::Canvas& canvas, save_flow::Clock clock = save_flow::SteadyClock());
     // The folder the save dialogs open in: the last save's, for the rest of the run.
     const std::string& SaveFolder() const { return saveFolder_; }
-    // The whole list for the clipboard, tab-separated; nothing for an empty list.
-    std::optional<std::string> CopyText() const;
+    // The whole list for the clipboard, tab-separated, each table under its
+    // equation; nothing for an empty list.
+    std::optional<std::string> CopyText(std::string_view lineEnd = table_text::kSystemLineEnd) const;
     // The regional settings changed: the next click reads and writes in the
     // separators of now, the rows already listed keep theirs.
     void RegionalSettingsChanged();

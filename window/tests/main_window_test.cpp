@@ -198,17 +198,22 @@ TEST_F(MainWindowTest, CopyTextIsTheWholeListOrNothing) {
 #else
     EXPECT_EQ(table_text::kSystemLineEnd, "\n");
 #endif
-    std::string expected = "x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
-                           "x\ty\tm\n99.50\t9,900.25\t199.00\n100.50\t10,100.25\t201.00\n";
+    std::string expected = "f(x) = x\u00b2\nx\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
+                           "g(x) = x\u00b2\nx\ty\tm\n99.50\t9,900.25\t199.00\n100.50\t10,100.25\t201.00\n";
     for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += table_text::kSystemLineEnd.size())
         expected.replace(at, 1, table_text::kSystemLineEnd);
     EXPECT_EQ(model_.CopyText(), std::optional<std::string>(expected));
     EXPECT_EQ(model_.Rows().Text(5), "100.50 | 10,100.25 | 201.00");
     EXPECT_EQ(model_.Rows().Text(1), "0,00 | 0,00 | 0,00");
-    // A header that an error left alone is copied too.
+    EXPECT_EQ(model_.CopyText("\r\n"), "f(x) = x\u00b2\r\nx\ty\tm\r\n0,00\t0,00\t0,00\r\n1,00\t1,00\t2,00\r\n"
+                                       "g(x) = x\u00b2\r\nx\ty\tm\r\n99.50\t9,900.25\t199.00\r\n"
+                                       "100.50\t10,100.25\t201.00\r\n");
+    // A header that an error left alone is copied too, under its name; the
+    // first table after "Tabelle löschen" is f again.
     model_.Clear();
     EXPECT_EQ(Click({"Inf", "0", "0", "0", "1", "1"}), "Invalid floating point operation");
-    EXPECT_EQ(model_.CopyText(), "x\ty\tm" + std::string(table_text::kSystemLineEnd));
+    const std::string end(table_text::kSystemLineEnd);
+    EXPECT_EQ(model_.CopyText(), "f(x) = Inf\u00b7x\u00b2" + end + "x\ty\tm" + end);
 }
 
 TEST_F(MainWindowTest, RegionalSettingsChangedReadsTheSeparatorsAgain) {
