@@ -121,7 +121,7 @@ void LanguageTest::qtsFileDialogAndReplaceQuestionAreGerman() {
     // Yes replaced the old file with the list.
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("x;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"0,00\";\"0,00\"\r\n"));
+    QCOMPARE(saved.readAll(), QByteArray("f(x) = 0;;\r\nx;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"0,00\";\"0,00\"\r\n"));
 }
 
 void LanguageTest::theMenusKeyIsGerman() {

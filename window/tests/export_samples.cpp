@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     for (CsvSample& s : samples) {
         float k = 1;
         for (Table& t : s.tables) {
-            if (t.read.a == 0 && t.read.b == 0 && t.read.c == 0) t.read = {0.5f * k, -2.25f, k - 1.5f};
+            if (t.read.a == 0 && t.read.b == 0 && t.read.c == 0) t.read = rows_fixture::Abc(0.5f * k, -2.25f, k - 1.5f);
             ++k;
         }
     }

@@ -23,6 +23,9 @@ struct Table {
     table::SlopeValues read{};  // its title's a, b and c
 };
 
+// A table's read values with only a, b and c of interest.
+inline table::SlopeValues Abc(float a, float b, float c) { return {a, b, c, 0, 0, 0}; }
+
 inline window::RowsStore Store(const std::vector<Table>& tables) {
     window::RowsStore store;
     for (const Table& t : tables) {

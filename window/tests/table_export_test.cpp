@@ -103,10 +103,10 @@ TEST(TableExport, RowsAreUngroupedNumbersInTheirTablesDecimalSeparator) {
 }
 
 TEST(TableExport, EveryTableStartsWithItsNameAndHeaderAndEveryLineEndsInCrLf) {
-    const window::RowsStore rows = Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}, {0.5f, -2, -6}},
-                                          {kEnglish, {{1, 2, 3}}, {1, 0, -4}},
-                                          {kFrench, {{0.5f, 0.25f, 0.125f}}, {0, -1.5f, 0}},
-                                          {kEnglish, {}, {0, 0, 2.5f}}});
+    const window::RowsStore rows = Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}, rows_fixture::Abc(0.5f, -2, -6)},
+                                          {kEnglish, {{1, 2, 3}}, rows_fixture::Abc(1, 0, -4)},
+                                          {kFrench, {{0.5f, 0.25f, 0.125f}}, rows_fixture::Abc(0, -1.5f, 0)},
+                                          {kEnglish, {}, rows_fixture::Abc(0, 0, 2.5f)}});
     // The title a text cell in its table's separators, in quotes when it
     // holds a comma, and as many fields as the header.
     EXPECT_EQ(Csv(rows, ','),
@@ -134,7 +134,7 @@ TEST(TableExport, EveryNameBeginsWithALetter) {
 // a separator that a CSV quotes quoted in the title too.
 TEST(TableExport, TitlesCarryTheNamesGivenAndAreQuotedAsTexts) {
     const window::RowsStore rows =
-        Store({{kEnglish, {{1, 2, 3}}, {1, 0.5f, 0}}, {{'"', ' '}, {{1, 2, 3}}, {0.5f, 0, 1}}});
+        Store({{kEnglish, {{1, 2, 3}}, rows_fixture::Abc(1, 0.5f, 0)}, {{'"', ' '}, {{1, 2, 3}}, rows_fixture::Abc(0.5f, 0, 1)}});
     const table_text::TableNames names = [](std::size_t table) { return table == 0 ? "q" : "f\u2081\u2082"; };
     window::StringOutput csv, text;
     EXPECT_TRUE(table_export::WriteCsv(rows, '.', csv, {}, 1, names));
