@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string text = model.Rows().Text(entry);
             if (r == 0) {
                 if (text != table::kHeader) Fail("a table does not begin with the header");
-                expectedCopy += "x\ty\tm\n";
+                // Under its name line, the legend's equation of the table.
+                expectedCopy += model.TableEquation(model.Rows().TableOf(entry)) + "\nx\ty\tm\n";
                 continue;
             }
             CheckRow(text, separators[k]);

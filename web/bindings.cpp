@@ -27,7 +27,6 @@
 #include "window/save_types.h"
 #include "window/scaling.h"
 #include "window/table_export.h"
-#include "window/table_text.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "numtext/equation.h"
 #include "window/scaling.h"
 
 #include "window/calculation.h"
@@ -72,8 +71,9 @@ CopyTooLong::CopyTooLong()
 
 std::optional<std::string> MainWindow::CopyText(std::string_view lineEnd) const {
     if (rows_.Empty()) return std::nullopt;
-    if (rows_.Count() > kCopyLimit) throw CopyTooLong();
-    return table_text::TabSeparated(rows_, lineEnd);
+    // The text's lines: every entry and each table's name line.
+    if (rows_.Count() + rows_.TableCount() > kCopyLimit) throw CopyTooLong();
+    return table_text::TabSeparated(rows_, lineEnd, Names());
 }
 
 // The thread locale stays the one chosen at start-up: its separators are read again.
@@ -310,7 +310,7 @@ save_flow::Flow MainWindow::SaveTableFlow(std::string_view lineEnd, save_flow::C
         const std::string_view end = lineEnd == "\r\n" ? std::string_view("\r\n") : std::string_view("\n");
         pieces = [this, end](table_export::Format format) {
             return std::make_unique<table_export::Pieces>(format, rows_, SeparatorsInForce().DecimalSeparator,
-                                                          table_export::FormattingThreads(), end);
+                                                          table_export::FormattingThreads(), end, Names());
         };
     }
     return save_flow::Flow::Table(std::move(pieces), saves_.TableOpening(),
@@ -332,21 +332,15 @@ void MainWindow::SetShowAllTables(bool show) {
 }
 
 std::string MainWindow::TableName(std::size_t table) const {
-    // Letters a reader takes for functions: none of x, y, m, which the plot
-    // uses, nor of i, j, k, l, n, o, which read as indices or digits.
-    static constexpr std::string_view kLetters = "fghpqrstuvw";
-    const std::size_t serial = table < serials_.size() ? serials_[table] : table;
-    if (serial < kLetters.size()) return std::string(1, kLetters[serial]);
-    // f₁, f₂, …: the subscript digits U+2080 to U+2089.
-    const std::string digits = std::to_string(serial - kLetters.size() + 1);
-    std::string name = "f";
-    for (const char d : digits) name += std::string("\xE2\x82") + static_cast<char>(0x80 + (d - '0'));
-    return name;
+    return table_text::TableName(table < serials_.size() ? serials_[table] : table);
+}
+
+table_text::TableNames MainWindow::Names() const {
+    return [this](std::size_t table) { return TableName(table); };
 }
 
 std::string MainWindow::TableEquation(std::size_t table) const {
-    const RowsStore::TableInfo info = rows_.Table(table);
-    return numtext::WriteEquation(TableName(table), info.read.a, info.read.b, info.read.c, info.separators);
+    return table_text::TitleLine(rows_, table, TableName(table));
 }
 
 curve::look::Rgb MainWindow::ColourOf(std::size_t table) const {

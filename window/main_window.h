@@ -53,13 +53,13 @@ struct Changes {
 // without such a row.
 std::optional<std::size_t> NearestRow(const RowsStore& rows, const RowsStore::TableInfo& table, double x);
 
-// The most entries a copy takes: the rows of a spreadsheet's sheet (Excel's,
+// The most lines a copy takes: the rows of a spreadsheet's sheet (Excel's,
 // and LibreOffice Calc's as it comes), so that no paste into one loses a
 // line to the limit. Their text is some tens of megabytes, a tenth of the
 // ten million rows whose copy held the page for seconds.
 inline constexpr std::size_t kCopyLimit = std::size_t{1} << 20;  // 1 048 576
 
-// A copy of more entries than kCopyLimit; its message says so and points to
+// A copy of more lines than kCopyLimit; its message says so and points to
 // "Tabelle speichern…".
 class CopyTooLong : public std::runtime_error {
 public:
@@ -130,8 +130,11 @@ public:
     // A table's name for the run: the first click's table "f", then "g",
     // "h", "p" … "w", then "f₁", "f₂", …
     std::string TableName(std::size_t table) const;
-    // Its equation in its own separators, "f(x) = 0,5x² − 2x − 6".
+    // Its equation in its own separators, "f(x) = 0,5x² − 2x − 6": the line
+    // that opens the table in the copy and in the saved files too.
     std::string TableEquation(std::size_t table) const;
+    // TableName for every table, for the copy and the files.
+    table_text::TableNames Names() const;
 
     // "Tabelle speichern…" and Ctrl+S: an empty list saves nothing, like the copy.
     bool CanSaveTable() const { return !rows_.Empty(); }
@@ -152,10 +155,10 @@ public:
     // The folder the save dialogs open in: the last save's, for the rest of
     // the run, before it the documents folder.
     const std::string& SaveFolder() const { return saves_.Folder(); }
-    // The whole list for the clipboard, tab-separated, its lines ending in
-    // lineEnd; nothing for an empty list. A list of more than kCopyLimit
-    // entries is refused before its text is made: CopyTooLong, whose
-    // message points to saving it instead.
+    // The whole list for the clipboard, tab-separated, each table under its
+    // equation, its lines ending in lineEnd; nothing for an empty list. A
+    // text of more than kCopyLimit lines is refused before it is made:
+    // CopyTooLong, whose message points to saving the list instead.
     std::optional<std::string> CopyText(std::string_view lineEnd = table_text::kSystemLineEnd) const;
     // The regional settings changed: the next click reads and writes in the
     // separators of now, the rows already listed keep theirs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string_view>
+#include <utility>
 #include <vector>
 #ifndef KB_NO_THREADS
 #include <system_error>
@@ -68,13 +69,20 @@ std::string CsvHeaderLine(char separator) {
 
 class CsvFormat {
 public:
-    explicit CsvFormat(char decimalInForce)
-        : field_(CsvFieldSeparator(decimalInForce)), header_(CsvHeaderLine(field_)) {}
+    CsvFormat(char decimalInForce, table_text::TableNames names)
+        : field_(CsvFieldSeparator(decimalInForce)), header_(CsvHeaderLine(field_)), names_(std::move(names)) {}
 
     void operator()(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) const {
         for (std::size_t e = first; e < last; ++e) {
             const window::RowsStore::Entry entry = rows.At(e);
             if (entry.header) {
+                // The title a text cell in the first column, the other two
+                // left empty, so that every line has the header's three fields.
+                const std::size_t table = rows.TableOf(e);
+                AppendCsvCell(table_text::TitleLine(rows, table, table_text::NameOf(names_, table)), text);
+                text += field_;
+                text += field_;
+                text += "\r\n";
                 text += header_;
                 continue;
             }
@@ -98,13 +106,15 @@ public:
 private:
     char field_;
     std::string header_;
+    table_text::TableNames names_;
 };
 
 // The copy's text, piece by piece.
 struct TextFormat {
     std::string_view lineEnd;
+    table_text::TableNames names;
     void operator()(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string& text) const {
-        table_text::AppendTabSeparated(rows, first, last, lineEnd, text);
+        table_text::AppendTabSeparated(rows, first, last, lineEnd, text, names);
     }
 };
 
@@ -144,12 +154,12 @@ void AppendCsvCell(std::string_view cell, std::string& out) {
 }
 
 Pieces::Pieces(Format format, const window::RowsStore& rows, char decimalInForce, unsigned threads,
-               std::string_view lineEnd)
+               std::string_view lineEnd, table_text::TableNames names)
     : rows_(rows), entries_(rows.Count()), round_(std::clamp(threads, 1u, kMaxFormatters)), ends_(round_.size()) {
     if (format == Format::Csv) {
-        format_ = CsvFormat(decimalInForce);
+        format_ = CsvFormat(decimalInForce, std::move(names));
     } else {
-        format_ = TextFormat{lineEnd};
+        format_ = TextFormat{lineEnd, std::move(names)};
     }
 }
 
@@ -208,26 +218,28 @@ void Pieces::FormatRound() {
 }
 
 bool WriteCsv(const window::RowsStore& rows, char decimalInForce, window::Output& out, const Progress& progress,
-              unsigned threads) {
-    Pieces pieces(Format::Csv, rows, decimalInForce, threads);
+              unsigned threads, const table_text::TableNames& names) {
+    Pieces pieces(Format::Csv, rows, decimalInForce, threads, table_text::kSystemLineEnd, names);
     return WriteInPieces(pieces, out, progress);
 }
 
 bool WriteText(const window::RowsStore& rows, window::Output& out, const Progress& progress, unsigned threads,
-               std::string_view lineEnd) {
-    Pieces pieces(Format::Text, rows, '.', threads, lineEnd);
+               std::string_view lineEnd, const table_text::TableNames& names) {
+    Pieces pieces(Format::Text, rows, '.', threads, lineEnd, names);
     return WriteInPieces(pieces, out, progress);
 }
 
 bool Write(Format format, const window::RowsStore& rows, char decimalInForce, window::Output& out,
-           const Progress& progress, unsigned threads) {
-    return format == Format::Csv ? WriteCsv(rows, decimalInForce, out, progress, threads)
-                                 : WriteText(rows, out, progress, threads);
+           const Progress& progress, unsigned threads, const table_text::TableNames& names) {
+    return format == Format::Csv ? WriteCsv(rows, decimalInForce, out, progress, threads, names)
+                                 : WriteText(rows, out, progress, threads, table_text::kSystemLineEnd, names);
 }
 
 bool Save(const std::string& path, Format format, const window::RowsStore& rows, char decimalInForce,
-          const Progress& progress) {
-    return safe_file::Save(path, [&](window::Output& out) { return Write(format, rows, decimalInForce, out, progress); });
+          const Progress& progress, const table_text::TableNames& names) {
+    return safe_file::Save(path,
+                           [&](window::Output& out) { return Write(format, rows, decimalInForce, out, progress,
+                                                                   FormattingThreads(), names); });
 }
 
 }  // namespace table_export

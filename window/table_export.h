@@ -14,8 +14,9 @@
 namespace table_export {
 
 enum class Format {
-    // For a spreadsheet in the user's region: every cell a number that
-    // region reads as one, lines ending in CR LF (RFC 4180).
+    // For a spreadsheet in the user's region: each table under a line
+    // naming it (a text cell), every other cell a number that region reads
+    // as one, lines ending in CR LF (RFC 4180).
     Csv,
     // Exactly what the copy puts on the clipboard (table_text::TabSeparated),
     // in the system's line ends.
@@ -49,8 +50,9 @@ unsigned FormattingThreads();
 // while the next is asked for. rows must stay as they are until the last.
 class Pieces {
 public:
+    // The tables are named as names says (table_text::TableNames).
     Pieces(Format format, const window::RowsStore& rows, char decimalInForce, unsigned threads = FormattingThreads(),
-           std::string_view lineEnd = table_text::kSystemLineEnd);
+           std::string_view lineEnd = table_text::kSystemLineEnd, table_text::TableNames names = {});
     // The next piece into piece (what it held is replaced); false, and piece
     // as it was, once every entry went out.
     bool Next(std::string& piece);
@@ -69,24 +71,27 @@ private:
     std::size_t formatted_ = 0, handed_ = 0;  // entries
 };
 
-// Writes every entry of rows to out: a table's header as "x;y;m" (or
-// "x,y,m"), a row as its three numbers, each in its own table's decimal
-// separator with no grouping, every line ending in CR LF. Returns false when
-// progress asked to stop; what was written before stays in out. threads
-// (at least 1, at most FormattingThreads()) format the pieces side by side;
-// the bytes are the same for any number of them.
+// Writes every entry of rows to out: a table's header as its title line
+// (table_text::TitleLine) in one cell, quoted as AppendCsvCell quotes, and
+// two empty ones, then "x;y;m" (or "x,y,m"); a row as its three numbers, each
+// in its own table's decimal separator with no grouping; every line ending
+// in CR LF. Returns false when progress asked to stop; what was written
+// before stays in out. threads (at least 1, at most FormattingThreads())
+// format the pieces side by side; the bytes are the same for any number of them.
 bool WriteCsv(const window::RowsStore& rows, char decimalInForce, window::Output& out, const Progress& progress = {},
-              unsigned threads = FormattingThreads());
+              unsigned threads = FormattingThreads(), const table_text::TableNames& names = {});
 // The same entries as table_text::TabSeparated makes them, lines ending in lineEnd.
 bool WriteText(const window::RowsStore& rows, window::Output& out, const Progress& progress = {},
-               unsigned threads = FormattingThreads(), std::string_view lineEnd = table_text::kSystemLineEnd);
+               unsigned threads = FormattingThreads(), std::string_view lineEnd = table_text::kSystemLineEnd,
+               const table_text::TableNames& names = {});
 bool Write(Format format, const window::RowsStore& rows, char decimalInForce, window::Output& out,
-           const Progress& progress = {}, unsigned threads = FormattingThreads());
+           const Progress& progress = {}, unsigned threads = FormattingThreads(),
+           const table_text::TableNames& names = {});
 
 // Saves the rows as path (UTF-8) through safe_file::Save: returns false when
 // progress stopped it, the old file then left as it was; a failure raises
 // safe_file::SaveError.
 bool Save(const std::string& path, Format format, const window::RowsStore& rows, char decimalInForce,
-          const Progress& progress = {});
+          const Progress& progress = {}, const table_text::TableNames& names = {});
 
 }  // namespace table_export

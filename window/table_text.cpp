@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "numtext/equation.h"
 #include "table/slope_table.h"
 
 namespace table_text {
@@ -20,6 +21,25 @@ std::string HeaderLine(std::string_view lineEnd) {
 
 }  // namespace
 
+std::string TableName(std::size_t serial) {
+    // Letters a reader takes for functions: none of x, y, m, which the plot
+    // uses, nor of i, j, k, l, n, o, which read as indices or digits.
+    static constexpr std::string_view kLetters = "fghpqrstuvw";
+    if (serial < kLetters.size()) return std::string(1, kLetters[serial]);
+    // f₁, f₂, …: the subscript digits U+2080 to U+2089.
+    const std::string digits = std::to_string(serial - kLetters.size() + 1);
+    std::string name = "f";
+    for (const char d : digits) name += std::string("\xE2\x82") + static_cast<char>(0x80 + (d - '0'));
+    return name;
+}
+
+std::string NameOf(const TableNames& names, std::size_t table) { return names ? names(table) : TableName(table); }
+
+std::string TitleLine(const window::RowsStore& rows, std::size_t table, std::string_view name) {
+    const window::RowsStore::TableInfo info = rows.Table(table);
+    return numtext::WriteEquation(name, info.read.a, info.read.b, info.read.c, info.separators);
+}
+
 std::vector<std::string_view> HeaderCells() {
     std::vector<std::string_view> cells;
     std::string_view rest = table::kHeader;
@@ -34,20 +54,23 @@ std::vector<std::string_view> HeaderCells() {
     }
 }
 
-std::string TabSeparated(const window::RowsStore& rows, std::string_view lineEnd) {
+std::string TabSeparated(const window::RowsStore& rows, std::string_view lineEnd, const TableNames& names) {
     std::string text;
     // A row is at most three numbers and two tabs; most are far shorter.
     text.reserve(rows.Count() * 24);
-    AppendTabSeparated(rows, 0, rows.Count(), lineEnd, text);
+    AppendTabSeparated(rows, 0, rows.Count(), lineEnd, text, names);
     return text;
 }
 
 void AppendTabSeparated(const window::RowsStore& rows, std::size_t first, std::size_t last, std::string_view lineEnd,
-                        std::string& text) {
+                        std::string& text, const TableNames& names) {
     const std::string header = HeaderLine(lineEnd);
     for (std::size_t e = first; e < last; ++e) {
         const window::RowsStore::Entry entry = rows.At(e);
         if (entry.header) {
+            const std::size_t table = rows.TableOf(e);
+            text += TitleLine(rows, table, NameOf(names, table));
+            text += lineEnd;
             text += header;
             continue;
         }

@@ -153,7 +153,7 @@ void LanguageTest::qtsFileDialogAndReplaceQuestionAreGerman() {
     // Yes replaced the old file with the list.
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("x;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"0,00\";\"0,00\"\r\n"));
+    QCOMPARE(saved.readAll(), QByteArray("f(x) = 0;;\r\nx;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"0,00\";\"0,00\"\r\n"));
 }
 
 void LanguageTest::theMenusKeyIsGerman() {
@@ -242,7 +242,7 @@ void LanguageTest::theFirstSaveDialogOpensInTheDocumentsFolderAndTheNextOffersTh
     QCOMPARE(first.name, QStringLiteral("Wertetabelle.csv"));
     QFile saved(QDir(documents).filePath(QStringLiteral("Werte.txt")));
     QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
-    QCOMPARE(saved.readAll(), QByteArray("x\ty\tm\n0,00\t0,00\t0,00\n1,00\t0,00\t0,00\n"));
+    QCOMPARE(saved.readAll(), QByteArray("f(x) = 0\nx\ty\tm\n0,00\t0,00\t0,00\n1,00\t0,00\t0,00\n"));
 
     QVERIFY(ShowAndActivate());
     WhenModal<QFileDialog>("the second save dialog", [&](QFileDialog* dialog) {

@@ -359,7 +359,7 @@ void PlotTest::savingTheListAndThePlot() {
     QCOMPARE(answer.asked, 1);
     QCOMPARE(answer.title, QStringLiteral("Tabelle speichern"));
     QCOMPARE(answer.name, QStringLiteral("Wertetabelle.csv"));  // the name suggested
-    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.csv"))), QByteArray("x;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"1,00\";\"2,00\"\r\n"));
+    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.csv"))), QByteArray("f(x) = x\u00b2;;\r\nx;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"1,00\";\"2,00\"\r\n"));
 
     // The list's context menu as text; the dialog opens where the last save went.
     QAction* save = window_->lb_wertetab->actions().at(1);
@@ -367,7 +367,7 @@ void PlotTest::savingTheListAndThePlot() {
     answer.type = save_types::kText;
     save->trigger();
     QCOMPARE(answer.folder, QDir(folder.path()).absolutePath());
-    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.txt"))), QByteArray("x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"));
+    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Tabelle.txt"))), QByteArray("f(x) = x\u00b2\nx\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"));
 
     // The plot: a PNG at twice its size on screen, an SVG, and a copy.
     CurvePlot* plot = window_->pb_kurve;
@@ -529,12 +529,13 @@ void PlotTest::copyPutsTheWholeListOnTheClipboard_data() {
     QTest::addColumn<QString>("text");  // empty: the clipboard stays as it was
 
     const QList<QStringList> two = {{"1", "0", "0", "0", "2", "1"}, {"1", "0", "0", "99,5", "101", "1"}};
-    const QString twoText = QStringLiteral("x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
-                                           "x\ty\tm\n99,50\t9.900,25\t199,00\n100,50\t10.100,25\t201,00\n");
+    // Each table under its name line, as the legend names it.
+    const QString twoText = QStringLiteral("f(x) = x\u00b2\nx\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
+                                           "g(x) = x\u00b2\nx\ty\tm\n99,50\t9.900,25\t199,00\n100,50\t10.100,25\t201,00\n");
     QTest::newRow("Ctrl+C") << true << "lb_wertetab" << two << twoText;
     QTest::newRow("Tabelle kopieren") << false << "lb_wertetab" << two << twoText;
     QTest::newRow("header left by an error") << false << "lb_wertetab" << QList<QStringList>{{"Inf", "0", "0", "0", "1", "1"}}
-                                             << QStringLiteral("x\ty\tm\n");
+                                             << QStringLiteral("f(x) = Inf\u00b7x\u00b2\nx\ty\tm\n");
     QTest::newRow("Ctrl+C, empty list") << true << "lb_wertetab" << QList<QStringList>{} << QString();
     QTest::newRow("Tabelle kopieren, empty list") << false << "lb_wertetab" << QList<QStringList>{} << QString();
     // Elsewhere Ctrl+C is the field's own: its selected text.

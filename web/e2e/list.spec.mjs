@@ -96,9 +96,12 @@ for (const { platform, lineEnd } of kPlatforms) {
     await claimPlatform(page, platform);
     await open(page);
     await calculate(page, ['1', '0', '0', '0', '3', '1']);
+    await calculate(page, ['1', '0', '-4', '0', '1', '1']);
     await page.locator('#lb_wertetab').focus();
     await page.keyboard.press('Control+c');
-    const expected = ['x\ty\tm', '0,00\t0,00\t0,00', '1,00\t1,00\t2,00', '2,00\t4,00\t4,00', ''].join(lineEnd);
+    // Each table under its name line, the equation the plot's legend shows.
+    const expected = ['f(x) = x\u00b2', 'x\ty\tm', '0,00\t0,00\t0,00', '1,00\t1,00\t2,00', '2,00\t4,00\t4,00',
+      'g(x) = x\u00b2 \u2212 4', 'x\ty\tm', '0,00\t-4,00\t0,00', ''].join(lineEnd);
     await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
     await page.evaluate(() => navigator.clipboard.writeText(''));
     await page.locator('#lb_wertetab').click({ button: 'right' });

@@ -24,18 +24,22 @@ async function privateFile(page, name) {
 }
 
 const kExample = ['1', '2', '-3', '-2', '2', '0,5'];
-// The example's rows: x from -2 in steps of 0,5 while below 2.
+// The example's name line, its equation, and its rows: x from -2 in steps
+// of 0,5 while below 2.
+const kTitle = 'f(x) = x\u00b2 + 2x \u2212 3';
 const kRows = [-2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5].map((x) => [x, x * x + 2 * x - 3, 2 * x + 2]);
 
-// A German user's CSV, read back cell by cell: ';' between cells, CR LF line ends.
+// A German user's CSV, read back cell by cell: ';' between cells, CR LF line
+// ends, the table under its name line as a text cell.
 function checkCsv(bytes) {
   const text = bytes.toString('utf8');
   expect(text.endsWith('\r\n')).toBe(true);
   expect(text.replace(/\r\n/g, '')).not.toContain('\n');
   const lines = text.slice(0, -2).split('\r\n').map((l) => l.split(';'));
-  expect(lines[0]).toEqual(['x', 'y', 'm']);
-  expect(lines.length).toBe(1 + kRows.length);
-  lines.slice(1).forEach((cells, i) => {
+  expect(lines[0]).toEqual([kTitle, '', '']);
+  expect(lines[1]).toEqual(['x', 'y', 'm']);
+  expect(lines.length).toBe(2 + kRows.length);
+  lines.slice(2).forEach((cells, i) => {
     // A cell with the decimal comma stands in quotes, as a spreadsheet's stock import wants it.
     const numbers = cells.map((c) => Number(c.replace(/^"(.*)"$/, '$1').replace(',', '.')));
     expect(numbers[0]).toBeCloseTo(kRows[i][0], 5);
@@ -62,8 +66,8 @@ test.describe('through the picker', () => {
       await expect.poll(() => privateFile(page, 'Wertetabelle.txt').then((b) => b.toString(), () => '')).toContain('\t');
       // The text's lines end as the system's texts do; the CSV's in CR LF everywhere.
       const lines = (await privateFile(page, 'Wertetabelle.txt')).toString().split(lineEnd);
-      expect(lines.slice(0, 2)).toEqual(['x\ty\tm', '-2,00\t-3,00\t-2,00']);
-      expect(lines.length).toBe(2 + kRows.length);
+      expect(lines.slice(0, 3)).toEqual([kTitle, 'x\ty\tm', '-2,00\t-3,00\t-2,00']);
+      expect(lines.length).toBe(3 + kRows.length);
       expect(lines.at(-1)).toBe('');
       expect(lines.join('')).not.toMatch(/[\r\n]/);
     });
@@ -219,8 +223,9 @@ function checkDownload(name, bytes, canvas) {
     checkCsv(bytes);
   } else if (name.endsWith('.txt')) {
     const lines = bytes.toString().split('\n');
-    expect(lines[0]).toBe('x\ty\tm');
-    lines.slice(1, 1 + kRows.length).forEach((line, i) => {
+    expect(lines.slice(0, 2)).toEqual([kTitle, 'x\ty\tm']);
+    expect(lines.length).toBe(3 + kRows.length);
+    lines.slice(2, 2 + kRows.length).forEach((line, i) => {
       const cells = line.split('\t').map((c) => Number(c.replace(',', '.')));
       expect(cells[0]).toBeCloseTo(kRows[i][0], 5);
       expect(cells[1]).toBeCloseTo(kRows[i][1], 2);

@@ -101,7 +101,9 @@ test('the copy, and the list saved in steps a piece at a time', () => {
   assert.deepEqual(window.copyText('\n'), { text: null, report: null });
   assert.deepEqual(takeSave(window.saveTable('\n'), () => assert.fail('asked with an empty list')).kinds, []);
   window.click('1', '0', '0', '0', '2', '1');
-  assert.deepEqual(window.copyText('\r\n'), { text: 'x\ty\tm\r\n0.00\t0.00\t0.00\r\n1.00\t1.00\t2.00\r\n', report: null });
+  assert.deepEqual(window.copyText('\r\n'), {
+    text: 'f(x) = x\u00b2\r\nx\ty\tm\r\n0.00\t0.00\t0.00\r\n1.00\t1.00\t2.00\r\n', report: null,
+  });
   window.clear();
   window.click('0', '1', '0', '0', '100000', '1');
   window.click('0', '1', '0', '0', '100000', '1');
@@ -124,9 +126,12 @@ test('the copy, and the list saved in steps a piece at a time', () => {
     assert.equal(saved.kinds.at(-1), 'commit');
     const csv = c.opened.extension === 'csv';
     const lines = saved.bytes.split(csv ? '\r\n' : '\n');
-    assert.equal(lines.length, 2 * 100001 + 1);
-    assert.equal(lines[0], csv ? 'x,y,m' : 'x\ty\tm');
-    assert.equal(lines[100000], csv ? '99999.00,99999.00,1.00' : '99,999.00\t99,999.00\t1.00');
+    // Each table under its name line.
+    assert.equal(lines.length, 2 * 100002 + 1);
+    assert.equal(lines[0], csv ? 'f(x) = x,,' : 'f(x) = x');
+    assert.equal(lines[1], csv ? 'x,y,m' : 'x\ty\tm');
+    assert.equal(lines[100001], csv ? '99999.00,99999.00,1.00' : '99,999.00\t99,999.00\t1.00');
+    assert.equal(lines[100002], csv ? 'g(x) = x,,' : 'g(x) = x');
     assert.equal(lines.at(-1), '');
   }
   // A failure the browser met: the layer's report names the file, the file is abandoned.

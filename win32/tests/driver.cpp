@@ -710,10 +710,12 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     }
     Tabs(p, {"btabloeschen", "lb_wertetab"});
     Chord(VK_CONTROL, 'C');
-    // Lines end in CR LF, as Windows' programs expect of text.
+    // Lines end in CR LF, as Windows' programs expect of text; each table
+    // under its name line, its equation as the plot's legend has it.
+    const std::string fName = "f(x) = 0", gName = "g(x) = x\u00B2";
     const std::string header = "x\ty\tm\r\n", first = zero + "\t" + zero + "\t" + zero + "\r\n";
-    const std::string table = header + first + header + first + one + "\t" + one + "\t" + two + "\r\n" + two + "\t" +
-                              four + "\t" + four + "\r\n";
+    const std::string table = fName + "\r\n" + header + first + gName + "\r\n" + header + first + one + "\t" + one +
+                              "\t" + two + "\r\n" + two + "\t" + four + "\t" + four + "\r\n";
     WaitFor("the table on the clipboard", [&] { return !ClipboardText().empty(); });
     CheckText(ClipboardText(), table, "Ctrl+C in the list");
     CheckCrLfLines(ClipboardText(), "the clipboard's text");
@@ -739,7 +741,7 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     };
     Tap(VK_END);
     WaitFor("the last row selected", [&] { return selectedEntry() == 5; });
-    const std::string equation = "g(x) = x\u00B2";
+    const std::string equation = gName;
     const std::string lastRow = equation + "; x = " + two + "; y = " + four + "; m = " + four;
     WaitFor("the plot to name the selected row", [&] { return WindowText(plot) == lastRow; });
     CheckText(WindowText(plot), lastRow, "End in the list: the plot's window text");
@@ -781,8 +783,9 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
             return quoted(x) + cell + quoted(y) + cell + quoted(m) + "\r\n";
         };
         const std::string head = "x" + cell + "y" + cell + "m\r\n";
-        const std::string csv = head + line(zero, zero, zero) + head + line(zero, zero, zero) + line(one, one, two) +
-                                line(two, four, four);
+        // A table's name line a text cell, the header's other two empty.
+        const std::string csv = fName + cell + cell + "\r\n" + head + line(zero, zero, zero) + gName + cell + cell +
+                                "\r\n" + head + line(zero, zero, zero) + line(one, one, two) + line(two, four, four);
         CheckText(ReadFileBytes(target), csv, "Ctrl+S, a name in the save dialog and Enter: the CSV's bytes");
         p.WaitForFocus("lb_wertetab");
         DeleteFileW(target.c_str());

@@ -5,7 +5,8 @@ options a user gets without touching the import dialog: comma, semicolon and
 tab as separators at once, '"' around texts, UTF-8, German as the language
 that reads the numbers. Calc writes what it read as a flat OpenDocument
 spreadsheet, and every data cell there must be a number holding the list's
-value, every header cell the column's name.
+value, every header cell the column's name, and every table's name line
+(its equation, "f(x) = …") a single text cell holding it.
 
     check_csv_in_calc.py <window_export_samples> <soffice> <folder>
 """
@@ -16,7 +17,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_saved_files import as_float32, read_expectation, same_number  # noqa: E402
+from check_saved_files import as_float32, read_expectation, same_number, title_of  # noqa: E402
 
 TABLE = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
 OFFICE = "{urn:oasis:names:tc:opendocument:xmlns:office:1.0}"
@@ -70,9 +71,15 @@ def main():
     failures = []
     if len(rows) != len(entries):
         failures.append(f"{len(rows)} rows in Calc for {len(entries)} entries")
-    numbers = 0
+    numbers = titles = 0
     for index, (row, entry) in enumerate(zip(rows, entries)):
         at = f"row {index + 1}"
+        if entry[0] == "T":
+            if row != [("string", None, title_of(entry))]:
+                failures.append(f"{at}: name line {title_of(entry)!r} read as {row!r}")
+            else:
+                titles += 1
+            continue
         if entry[0] == "H":
             if [(kind, text) for kind, _, text in row] != [("string", "x"), ("string", "y"), ("string", "m")]:
                 failures.append(f"{at}: header read as {row!r}")
@@ -89,8 +96,10 @@ def main():
                 numbers += 1
     for f in failures[:40]:
         print("FAIL", f)
-    print(f"{name}.csv in Calc: {len(rows)} rows, {numbers} cells read as the list's numbers, {len(failures)} failures")
-    return 1 if failures or numbers == 0 else 0
+    tables = sum(1 for e in entries if e[0] == "T")
+    print(f"{name}.csv in Calc: {len(rows)} rows, {numbers} cells read as the list's numbers, "
+          f"{titles} of {tables} name lines as texts, {len(failures)} failures")
+    return 1 if failures or numbers == 0 or tables < 3 else 0
 
 
 if __name__ == "__main__":

@@ -32,6 +32,11 @@ def read_expectation(path):
         return [line.split() for line in f.read().splitlines()]
 
 
+# A "T" entry's title line, the table's equation.
+def title_of(entry):
+    return bytes.fromhex(entry[1]).decode("utf-8")
+
+
 # A number cell: an optional minus, digits with no grouping, the decimal
 # separator, two decimals; or the texts of NaN and the infinities.
 def cell_value(cell, decimal):
@@ -71,11 +76,17 @@ def check_csv(folder, name):
     if len(records) != len(entries):
         fail(where, f"{len(records)} records for {len(entries)} entries")
         return
-    line_breaks_in_cells = any(e[0] == "R" and chr(int(e[1])) in "\r\n" for e in entries)
+    line_breaks_in_cells = any(e[0] == "R" and chr(int(e[1])) in "\r\n" for e in entries) or any(
+        e[0] == "T" and ("\r" in title_of(e) or "\n" in title_of(e)) for e in entries)
     if not line_breaks_in_cells and raw.count(b"\n") != len(entries) or raw.count(b"\r\n") < len(entries):
         fail(where, "a line does not end in CR LF")
     for index, (record, entry) in enumerate(zip(records, entries)):
         at = f"{where} record {index + 1}"
+        if entry[0] == "T":
+            # The table's name line: one text cell, the rest of the header's three empty.
+            if record != [title_of(entry), "", ""]:
+                fail(at, f"title {record!r}, not {title_of(entry)!r}")
+            continue
         if entry[0] == "H":
             if record != ["x", "y", "m"]:
                 fail(at, f"header {record!r}")

@@ -14,6 +14,7 @@
 #include "window/safe_file.h"
 #include "window/svg_writer.h"
 #include "window/table_export.h"
+#include "window/table_text.h"
 #include "window/tests/rows_fixture.h"
 
 namespace {
@@ -35,11 +36,17 @@ std::string Number(float value) {
     return text;
 }
 
-// "in-force <decimal separator's code>", then per entry "H" for a header or
+std::string Hex(const std::string& bytes);
+
+// "in-force <decimal separator's code>", then per table "T <its title line,
+// UTF-8 in hex>", then per entry "H" for a header or
 // "R <decimal separator's code> <x> <y> <m>".
-std::string CsvExpectation(const CsvSample& sample) {
+std::string CsvExpectation(const CsvSample& sample, const window::RowsStore& rows) {
     std::string text = "in-force " + std::to_string(static_cast<unsigned char>(sample.decimalInForce)) + "\n";
+    std::size_t table = 0;
     for (const Table& t : sample.tables) {
+        text += "T " + Hex(table_text::TitleLine(rows, table, table_text::TableName(table))) + "\n";
+        ++table;
         text += "H\n";
         for (const table::SlopeRow& row : t.rows) {
             text += "R " + std::to_string(static_cast<unsigned char>(t.separators.DecimalSeparator)) + " " +
@@ -139,7 +146,7 @@ std::vector<Table> GermanClicks() {
     const window::RowsStore& rows = model.Rows();
     for (std::size_t t = 0; t < rows.TableCount(); ++t) {
         const window::RowsStore::TableInfo info = rows.Table(t);
-        Table table{info.separators, {}};
+        Table table{info.separators, {}, info.read};
         for (std::size_t r = 0; r < info.rows; ++r) table.rows.push_back(rows.Row(info, r));
         tables.push_back(std::move(table));
     }
@@ -157,7 +164,7 @@ int main(int argc, char** argv) {
     const std::vector<Table> mixed = {{kGerman, rows_fixture::MixedRows()},
                                       {kEnglish, rows_fixture::MixedRows()},
                                       {kFrench, rows_fixture::Parabola(40, -1.5f, 0.125f)}};
-    const CsvSample samples[] = {
+    CsvSample samples[] = {
         {"de_DE", ',', {{kGerman, rows_fixture::MixedRows()}, {kGerman, rows_fixture::Parabola(200, -2000, 20.5f)}}},
         {"en_US", '.', {{kEnglish, rows_fixture::MixedRows()}, {kEnglish, rows_fixture::Parabola(200, -2000, 20.5f)}}},
         {"fr_FR", ',', {{kFrench, rows_fixture::MixedRows()}, {kFrench, rows_fixture::Parabola(200, -2000, 20.5f)}}},
@@ -175,11 +182,20 @@ int main(int argc, char** argv) {
         // Read back by LibreOffice Calc too (check_csv_in_calc.py).
         {"calc_de_DE", ',', GermanClicks()},
     };
+    // Titles with the decimal separator and both signs in them, where the
+    // samples give none of their own.
+    for (CsvSample& s : samples) {
+        float k = 1;
+        for (Table& t : s.tables) {
+            if (t.read.a == 0 && t.read.b == 0 && t.read.c == 0) t.read = rows_fixture::Abc(0.5f * k, -2.25f, k - 1.5f);
+            ++k;
+        }
+    }
     try {
         for (const CsvSample& s : samples) {
             const window::RowsStore rows = rows_fixture::Store(s.tables);
             table_export::Save(folder + s.name + ".csv", table_export::Format::Csv, rows, s.decimalInForce);
-            SaveText(folder + s.name + ".expect", CsvExpectation(s));
+            SaveText(folder + s.name + ".expect", CsvExpectation(s, rows));
         }
         for (const SvgSample& s : {Scene(), Plot()}) {
             SaveText(folder + s.name + ".svg", curve::Svg(s.drawing, s.width, s.height));

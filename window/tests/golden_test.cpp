@@ -85,8 +85,9 @@ void Check(const std::string& name, const std::string& made) {
 TEST(GoldenFiles, TheSavedFilesAreTheSameOnEveryPlatform) {
     window::MainWindow model = Clicks();
     window::StringOutput csv, text;
-    ASSERT_TRUE(table_export::WriteCsv(model.Rows(), ',', csv));
-    ASSERT_TRUE(table_export::WriteText(model.Rows(), text, {}, table_export::FormattingThreads(), "\n"));
+    ASSERT_TRUE(table_export::WriteCsv(model.Rows(), ',', csv, {}, table_export::FormattingThreads(), model.Names()));
+    ASSERT_TRUE(
+        table_export::WriteText(model.Rows(), text, {}, table_export::FormattingThreads(), "\n", model.Names()));
     Check("tables.csv", csv.text);
     Check("tables.txt", text.text);
     Check("plot.svg", model.PlotSvg(Canvas()));

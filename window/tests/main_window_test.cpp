@@ -199,17 +199,22 @@ TEST_F(MainWindowTest, CopyTextIsTheWholeListOrNothing) {
 #else
     EXPECT_EQ(table_text::kSystemLineEnd, "\n");
 #endif
-    std::string expected = "x\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
-                           "x\ty\tm\n99.50\t9,900.25\t199.00\n100.50\t10,100.25\t201.00\n";
+    std::string expected = "f(x) = x\u00b2\nx\ty\tm\n0,00\t0,00\t0,00\n1,00\t1,00\t2,00\n"
+                           "g(x) = x\u00b2\nx\ty\tm\n99.50\t9,900.25\t199.00\n100.50\t10,100.25\t201.00\n";
     for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += table_text::kSystemLineEnd.size())
         expected.replace(at, 1, table_text::kSystemLineEnd);
     EXPECT_EQ(model_.CopyText(), std::optional<std::string>(expected));
     EXPECT_EQ(model_.Rows().Text(5), "100.50 | 10,100.25 | 201.00");
     EXPECT_EQ(model_.Rows().Text(1), "0,00 | 0,00 | 0,00");
-    // A header that an error left alone is copied too.
+    EXPECT_EQ(model_.CopyText("\r\n"), "f(x) = x\u00b2\r\nx\ty\tm\r\n0,00\t0,00\t0,00\r\n1,00\t1,00\t2,00\r\n"
+                                       "g(x) = x\u00b2\r\nx\ty\tm\r\n99.50\t9,900.25\t199.00\r\n"
+                                       "100.50\t10,100.25\t201.00\r\n");
+    // A header that an error left alone is copied too, under its name; the
+    // first table after "Tabelle löschen" is f again.
     model_.Clear();
     EXPECT_EQ(Click({"Inf", "0", "0", "0", "1", "1"}), "Invalid floating point operation");
-    EXPECT_EQ(model_.CopyText(), "x\ty\tm" + std::string(table_text::kSystemLineEnd));
+    const std::string end(table_text::kSystemLineEnd);
+    EXPECT_EQ(model_.CopyText(), "f(x) = Inf\u00b7x\u00b2" + end + "x\ty\tm" + end);
 }
 
 // A list longer than a clipboard takes is refused before its text is made,
@@ -227,23 +232,24 @@ TEST_F(MainWindowTest, ACopyBeyondTheLimitIsRefusedAndPointsToSaving) {
     const std::string refused = "too long: Die Liste ist zu lang zum Kopieren (mehr als 1.048.576 Zeilen). "
                                 "Speichern Sie sie stattdessen mit \u201eTabelle speichern\u2026\u201c";
     // A click makes at most 100000 rows: ten such tables and a last one of
-    // the rest, the headers counted as lines as the text has them.
+    // the rest, the headers and the eleven name lines counted as lines as
+    // the text has them.
     const auto fill = [this](const char* lastX2) {
         model_.Clear();
         for (int i = 0; i < 10; ++i) ASSERT_EQ(Click({"1", "0", "0", "0", "100000", "1"}), "");
         ASSERT_EQ(Click({"1", "0", "0", "0", lastX2, "1"}), "");
     };
-    fill("48565");
-    ASSERT_EQ(model_.Rows().Count(), window::kCopyLimit);
+    fill("48554");
+    ASSERT_EQ(model_.Rows().Count() + 11, window::kCopyLimit);
     EXPECT_EQ(copied(), "lines 1048576");
-    fill("48566");
-    ASSERT_EQ(model_.Rows().Count(), window::kCopyLimit + 1);
+    fill("48555");
+    ASSERT_EQ(model_.Rows().Count() + 11, window::kCopyLimit + 1);
     EXPECT_EQ(copied(), refused);
     // Refused, the list is as it was; a shorter one copies again.
-    EXPECT_EQ(model_.Rows().Count(), window::kCopyLimit + 1);
+    EXPECT_EQ(model_.Rows().Count() + 11, window::kCopyLimit + 1);
     model_.Clear();
     ASSERT_EQ(Click({"1", "0", "0", "0", "3", "1"}), "");
-    EXPECT_EQ(copied(), "lines 4");
+    EXPECT_EQ(copied(), "lines 5");
 }
 
 TEST_F(MainWindowTest, RegionalSettingsChangedReadsTheSeparatorsAgain) {

@@ -20,12 +20,16 @@ using separators_fixture::kGerman;
 struct Table {
     numtext::NumberSettingsRecord separators;
     std::vector<table::SlopeRow> rows;
+    table::SlopeValues read{};  // its title's a, b and c
 };
+
+// A table's read values with only a, b and c of interest.
+inline table::SlopeValues Abc(float a, float b, float c) { return {a, b, c, 0, 0, 0}; }
 
 inline window::RowsStore Store(const std::vector<Table>& tables) {
     window::RowsStore store;
     for (const Table& t : tables) {
-        store.AppendHeader(t.separators);
+        store.AppendHeader(t.separators, t.read);
         for (const table::SlopeRow& row : t.rows) store.AppendRow(row);
     }
     return store;

@@ -155,12 +155,13 @@ TEST_F(RowsStoreTest, CopyTextIsTabSeparatedPerEntry) {
     window::Calculate({"1", "0", "0", "1234", "1236", "1"}, store, result);
     numtext::NumberSettings = {'.', ' '};
     window::Calculate({"nan", "0", "0", "0", "1", "1"}, store, result);
+    // Each table under its equation, named by its place unless names are given.
     EXPECT_EQ(table_text::TabSeparated(store, "\n"),
-              "x\ty\tm\n1.234,00\t1.522.756,00\t2.468,00\n1.235,00\t1.525.225,00\t2.470,00\n"
-              "x\ty\tm\n0.00\tNan\tNan\n");
-    EXPECT_EQ(table_text::TabSeparated(store, "\r\n"),
-              "x\ty\tm\r\n1.234,00\t1.522.756,00\t2.468,00\r\n1.235,00\t1.525.225,00\t2.470,00\r\n"
-              "x\ty\tm\r\n0.00\tNan\tNan\r\n");
+              "f(x) = x\u00b2\nx\ty\tm\n1.234,00\t1.522.756,00\t2.468,00\n1.235,00\t1.525.225,00\t2.470,00\n"
+              "g(x) = NaN\u00b7x\u00b2\nx\ty\tm\n0.00\tNan\tNan\n");
+    EXPECT_EQ(table_text::TabSeparated(store, "\r\n", [](std::size_t table) { return table == 0 ? "s" : "t"; }),
+              "s(x) = x\u00b2\r\nx\ty\tm\r\n1.234,00\t1.522.756,00\t2.468,00\r\n1.235,00\t1.525.225,00\t2.470,00\r\n"
+              "t(x) = NaN\u00b7x\u00b2\r\nx\ty\tm\r\n0.00\tNan\tNan\r\n");
 }
 
 }  // namespace

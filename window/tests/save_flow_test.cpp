@@ -13,7 +13,6 @@
 #include "window/main_window.h"
 #include "window/safe_file.h"
 #include "window/save_flow.h"
-#include "window/table_text.h"
 #include "window/save_types.h"
 #include "window/tests/saved_folder.h"
 
@@ -153,7 +152,7 @@ TEST_F(SaveSteps, AnEmptyListAsksNothingAndACancelledDialogSavesNothing) {
 
 TEST_F(SaveSteps, TheNameGetsItsTypesExtensionAndAnExtensionDecidesTheType) {
     model_.Click({"1", "0", "0", "0", "2", "1"});
-    const std::string csv = "x;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"1,00\";\"2,00\"\r\n";
+    const std::string csv = "f(x) = x\u00b2;;\r\nx;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"1,00\";\"2,00\"\r\n";
     struct Case {
         Script script;
         const char* path;
@@ -175,7 +174,7 @@ TEST_F(SaveSteps, TheNameGetsItsTypesExtensionAndAnExtensionDecidesTheType) {
         EXPECT_EQ(trace.path, c.path);
         EXPECT_EQ(trace.type, c.type) << c.path;
         // The CSV's lines end in CR LF whatever the system's; the text's as asked.
-        EXPECT_EQ(trace.bytes, c.type == save_types::kCsv ? csv : table_text::TabSeparated(model_.Rows(), "\n")) << c.path;
+        EXPECT_EQ(trace.bytes, c.type == save_types::kCsv ? csv : *model_.CopyText("\n")) << c.path;
     }
     EXPECT_EQ(model_.SaveFolder(), "");  // the last one's: a bare name
 
@@ -301,7 +300,7 @@ TEST_F(SaveSteps, TheProgressShowsOnlyOnceTheWritingTookHalfASecond) {
     const Trace once = Take(quick, Script{.name = "/a/Tabelle.txt"}, now_);
     const int n = once.writes;
     ASSERT_GE(n, 4);
-    EXPECT_EQ(once.bytes, table_text::TabSeparated(model_.Rows(), "\n"));
+    EXPECT_EQ(once.bytes, *model_.CopyText("\n"));
     // The clock goes on by a step's time with each step: after the i-th
     // piece the writing has taken i steps' time.
     for (const int ms : {0, 1, 60, 100, 130, 250, 499, 500, 1000}) {
@@ -460,7 +459,7 @@ TEST_F(BlockingSave, ACancelMidwayAndAFailureLeaveTheOldFile) {
     desktop.cancelAtProgress = -1;
     save_flow::Flow saved = model_.SaveTableFlow("\n", slow);
     save_flow::RunBlocking(saved, desktop);
-    EXPECT_EQ(Read(path).substr(0, 7), "x;y;m\r\n");
+    EXPECT_EQ(Read(path).substr(0, 19), "f(x) = x;;\r\nx;y;m\r\n");
     EXPECT_EQ(reports_.size(), 1u);
     const std::u8string folder = folder_.u8string();
     EXPECT_EQ(model_.SaveFolder(), std::string(folder.begin(), folder.end()));

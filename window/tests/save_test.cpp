@@ -128,10 +128,10 @@ TEST_F(SaveFromTheWindow, TheListAsCsvOrTextAndTheFolderForTheNextDialog) {
 
     model_.Click({"1", "0", "0", "999", "1001", "1"});
     ASSERT_TRUE(SaveTable(Path(u8"Übung"), save_types::kCsv));
-    // ';' between the cells for a ',' region, every number in quotes for
-    // its comma, no grouping, CR LF.
-    EXPECT_EQ(Read(Path(u8"Übung.csv")),
-              "x;y;m\r\n\"999,00\";\"998001,00\";\"1998,00\"\r\n\"1000,00\";\"1000000,00\";\"2000,00\"\r\n");
+    // The table's name line, ';' between the cells for a ',' region, every
+    // number in quotes for its comma, no grouping, CR LF.
+    EXPECT_EQ(Read(Path(u8"Übung.csv")), "f(x) = x\u00b2;;\r\n"
+                                         "x;y;m\r\n\"999,00\";\"998001,00\";\"1998,00\"\r\n\"1000,00\";\"1000000,00\";\"2000,00\"\r\n");
     const std::u8string folder = folder_.u8string();
     EXPECT_EQ(model_.SaveFolder(), std::string(folder.begin(), folder.end()));
     ASSERT_TRUE(SaveTable(Path(u8"Übung"), save_types::kText));

@@ -96,19 +96,55 @@ TEST(TableExport, RowsAreUngroupedNumbersInTheirTablesDecimalSeparator) {
     };
     for (const auto& c : cases) {
         const std::string field(1, table_export::CsvFieldSeparator(c.decimalInForce));
-        EXPECT_EQ(Csv(Store({{c.table, {c.row}}}), c.decimalInForce), "x" + field + "y" + field + "m\r\n" + c.line + "\r\n")
+        EXPECT_EQ(Csv(Store({{c.table, {c.row}}}), c.decimalInForce),
+                  "f(x) = 0" + field + field + "\r\nx" + field + "y" + field + "m\r\n" + c.line + "\r\n")
             << c.line;
     }
 }
 
-TEST(TableExport, EveryTableStartsWithItsHeaderAndEveryLineEndsInCrLf) {
-    const window::RowsStore rows =
-        Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}}, {kEnglish, {{1, 2, 3}}}, {kFrench, {{0.5f, 0.25f, 0.125f}}}});
+TEST(TableExport, EveryTableStartsWithItsNameAndHeaderAndEveryLineEndsInCrLf) {
+    const window::RowsStore rows = Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}, rows_fixture::Abc(0.5f, -2, -6)},
+                                          {kEnglish, {{1, 2, 3}}, rows_fixture::Abc(1, 0, -4)},
+                                          {kFrench, {{0.5f, 0.25f, 0.125f}}, rows_fixture::Abc(0, -1.5f, 0)},
+                                          {kEnglish, {}, rows_fixture::Abc(0, 0, 2.5f)}});
+    // The title a text cell in its table's separators, in quotes when it
+    // holds a comma, and as many fields as the header.
     EXPECT_EQ(Csv(rows, ','),
+              "\"f(x) = 0,5x\u00b2 \u2212 2x \u2212 6\";;\r\n"
               "x;y;m\r\n\"1,00\";\"2,00\";\"3,00\"\r\n\"-1,50\";\"0,00\";\"10000,00\"\r\n"
+              "g(x) = x\u00b2 \u2212 4;;\r\n"
               "x;y;m\r\n1.00;2.00;3.00\r\n"
-              "x;y;m\r\n\"0,50\";\"0,25\";\"0,13\"\r\n");
+              "\"h(x) = \u22121,5x\";;\r\n"
+              "x;y;m\r\n\"0,50\";\"0,25\";\"0,13\"\r\n"
+              "p(x) = 2.5;;\r\nx;y;m\r\n");
     EXPECT_EQ(Csv(window::RowsStore(), ','), "");
+}
+
+// A spreadsheet takes a cell that begins with '=' for a formula and one that
+// begins with '+' or '-' for a number: a title begins with its name's letter.
+TEST(TableExport, EveryNameBeginsWithALetter) {
+    for (std::size_t serial = 0; serial < 1000; ++serial) {
+        const std::string name = table_text::TableName(serial);
+        ASSERT_FALSE(name.empty());
+        EXPECT_TRUE((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) << serial << ": " << name;
+    }
+}
+
+// The window's names, whatever they are, in the CSV and in the text alike;
+// a separator that a CSV quotes quoted in the title too.
+TEST(TableExport, TitlesCarryTheNamesGivenAndAreQuotedAsTexts) {
+    const window::RowsStore rows =
+        Store({{kEnglish, {{1, 2, 3}}, rows_fixture::Abc(1, 0.5f, 0)}, {{'"', ' '}, {{1, 2, 3}}, rows_fixture::Abc(0.5f, 0, 1)}});
+    const table_text::TableNames names = [](std::size_t table) { return table == 0 ? "q" : "f\u2081\u2082"; };
+    window::StringOutput csv, text;
+    EXPECT_TRUE(table_export::WriteCsv(rows, '.', csv, {}, 1, names));
+    EXPECT_EQ(csv.text, "q(x) = x\u00b2 + 0.5x,,\r\nx,y,m\r\n1.00,2.00,3.00\r\n"
+                        "\"f\u2081\u2082(x) = 0\"\"5x\u00b2 + 1\",,\r\nx,y,m\r\n"
+                        "\"1\"\"00\",\"2\"\"00\",\"3\"\"00\"\r\n");
+    EXPECT_TRUE(table_export::WriteText(rows, text, {}, 1, "\n", names));
+    EXPECT_EQ(text.text, "q(x) = x\u00b2 + 0.5x\nx\ty\tm\n1.00\t2.00\t3.00\n"
+                         "f\u2081\u2082(x) = 0\"5x\u00b2 + 1\nx\ty\tm\n1\"00\t2\"00\t3\"00\n");
+    EXPECT_EQ(text.text, table_text::TabSeparated(rows, "\n", names));
 }
 
 TEST(TableExport, TextIsTheCopysTextInPieces) {
@@ -137,7 +173,7 @@ TEST(TableExport, TheTextFileEndsItsLinesAsTheSystemDoes) {
     const window::RowsStore rows = Store({{kGerman, {{1, 2, 3}, {-1.5f, 0, 1e4f}}}});
     window::StringOutput text;
     EXPECT_TRUE(table_export::Write(table_export::Format::Text, rows, ',', text));
-    std::string expected = "x\ty\tm\n1,00\t2,00\t3,00\n-1,50\t0,00\t10.000,00\n";
+    std::string expected = "f(x) = 0\nx\ty\tm\n1,00\t2,00\t3,00\n-1,50\t0,00\t10.000,00\n";
 #ifdef _WIN32
     for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, 1, '\r');
 #endif
