@@ -342,8 +342,9 @@ std::vector<PlotTables::Entry> LegendLines(const Painter& p, const PlotTables& t
     if (lines.empty()) {
         for (std::size_t s = 0; s < kSeriesCount; ++s) lines.push_back({look::kSeriesName[s], look::kSeriesColour[s], 0});
     }
-    // At most half the area, so that the curves stay in sight beside it.
-    const double room = box.height * look::kLegendShare - 3 * p.Pad();
+    // The box, its lines and a pad below them, in at most its share of the
+    // area's height, so that the curves stay in sight beside it.
+    const double room = box.height * look::kLegendShare - p.Pad();
     const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor(room / std::max(1.0, p.LineHeight()))));
     if (lines.size() > fit) {
         const std::size_t kept = std::max<std::size_t>(1, fit - 1);
