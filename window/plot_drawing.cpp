@@ -523,6 +523,18 @@ std::optional<Box> ReadoutPlace(const Painter& p, const Overlay& overlay, const 
 
 std::string MoreEntriesText(std::size_t left) { return "\u2026 und " + std::to_string(left) + " weitere"; }
 
+void PlaceWords(Drawing& drawing, const FontMetrics& metrics) {
+    if (!metrics.smallWidth) return;
+    for (Primitive& p : drawing) {
+        auto* t = std::get_if<Text>(&p);
+        if (t == nullptr) continue;
+        t->words.clear();
+        for (std::size_t i = 1; i < t->text.size(); ++i)
+            if (t->text[i - 1] == ' ' && t->text[i] != ' ')
+                t->words.push_back({i, metrics.smallWidth(std::string_view(t->text).substr(0, i))});
+    }
+}
+
 Box LegendBox(const Frame& frame, const Canvas& canvas, const PlotTables& tables) {
     Drawing scratch;
     Painter p(scratch, canvas);

@@ -151,7 +151,10 @@ test.describe('through the picker', () => {
     }
     const svg = (await privateFile(page, 'Kurve.svg')).toString();
     expect(svg).toMatch(/^<\?xml[^>]*>\s*<svg/);
-    expect(svg).toContain('f(x) = x\u00b2 + 2x \u2212 3');
+    // The texts as the browser's XML parser reads them: a text's words may lie in pieces of their own.
+    const texts = await page.evaluate((svg) => [...new DOMParser().parseFromString(svg, 'image/svg+xml')
+      .querySelectorAll('text')].map((t) => t.textContent), svg);
+    expect(texts).toContain('f(x) = x\u00b2 + 2x \u2212 3');
     const picture = decodePng(await privateFile(page, 'Kurve.png'));
     const canvas = await plot.evaluate((c) => [c.width, c.height]);
     expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);

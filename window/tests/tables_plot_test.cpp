@@ -22,6 +22,28 @@ using curve::look::Rgb;
 
 bool Same(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
 
+// The characters of each text element of an SVG (a halo's too), the tags
+// of its words' pieces left out.
+std::vector<std::string> SvgTexts(const std::string& svg) {
+    std::vector<std::string> texts;
+    for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at)) {
+        const std::size_t from = svg.find('>', at) + 1, to = svg.find("</text>", from);
+        std::string characters;
+        bool inTag = false;
+        for (const char c : svg.substr(from, to - from)) {
+            if (c == '<') inTag = true;
+            if (!inTag) characters += c;
+            if (c == '>') inTag = false;
+        }
+        texts.push_back(characters);
+        at = to;
+    }
+    return texts;
+}
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 class TablesOnThePlot : public ::testing::Test {
 protected:
 
@@ -74,9 +96,9 @@ TEST_F(TablesOnThePlot, TwoFunctionsBothDrawnAndNamedByTheirEquations) {
     EXPECT_EQ(Polylines(drawing, curve::look::kSeriesColour[1], 0), 1u);
     EXPECT_EQ(model_.PlotDescription(), "g(x) = \u2212x\u00b2 + 4");
     // The saved picture carries both.
-    const std::string svg = model_.PlotSvg(Canvas());
-    EXPECT_NE(svg.find("g(x) = \u2212x\u00b2 + 4"), std::string::npos);
-    EXPECT_NE(svg.find("f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"), std::string::npos);
+    const std::vector<std::string> svg = SvgTexts(model_.PlotSvg(Canvas()));
+    EXPECT_TRUE(Holds(svg, "g(x) = \u2212x\u00b2 + 4"));
+    EXPECT_TRUE(Holds(svg, "f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"));
 }
 
 TEST_F(TablesOnThePlot, ColoursDashesAndTheLegendForOneToThirtyTables) {
@@ -212,8 +234,8 @@ TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveAtTwiceI
                 std::vector<std::string> pictured;
                 for (const curve::Text& t : LegendTexts(model.PictureDrawing(canvas))) pictured.push_back(t.text);
                 EXPECT_EQ(pictured, texts) << what << ", " << n << " tables";
-                const std::string svg = model.PlotSvg(canvas);
-                for (const std::string& text : texts) EXPECT_NE(svg.find(">" + text + "<"), std::string::npos) << what << ", " << text;
+                const std::vector<std::string> svg = SvgTexts(model.PlotSvg(canvas));
+                for (const std::string& text : texts) EXPECT_TRUE(Holds(svg, text)) << what << ", " << text;
             }
             // Eight tables more than all named never all fit.
             EXPECT_TRUE(cut) << what;
