@@ -22,7 +22,9 @@ constexpr double kBaselinePerHeight = 0.81;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // The faces the layout measures its texts in (Arial's widths, which
-// Liberation Sans shares), before the generic family.
+// Liberation Sans shares); where none of them is at hand, DejaVu's narrow
+// sans, nearer their widths than DejaVu Sans, which many systems take for
+// the generic family.
 constexpr std::string_view kFontFamily = "'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif";
 
 bool Finite(double v) { return std::isfinite(v); }
