@@ -386,7 +386,9 @@ curve::PlotTables MainWindow::MakeTables(const curve::Canvas& canvas) const {
 }
 
 std::string MainWindow::PlotSvg(const curve::Canvas& canvas) {
-    return curve::Svg(PictureDrawing(canvas), canvas.width, canvas.height);
+    curve::Drawing drawing = PictureDrawing(canvas);
+    curve::PlaceWords(drawing, Prepared(canvas).metrics);
+    return curve::Svg(drawing, canvas.width, canvas.height);
 }
 
 curve::Canvas MainWindow::Prepared(const curve::Canvas& canvas) const {

@@ -342,8 +342,9 @@ std::vector<PlotTables::Entry> LegendLines(const Painter& p, const PlotTables& t
     if (lines.empty()) {
         for (std::size_t s = 0; s < kSeriesCount; ++s) lines.push_back({look::kSeriesName[s], look::kSeriesColour[s], 0});
     }
-    // At most half the area, so that the curves stay in sight beside it.
-    const double room = box.height * look::kLegendShare - 3 * p.Pad();
+    // The box, its lines and a pad below them, in at most its share of the
+    // area's height, so that the curves stay in sight beside it.
+    const double room = box.height * look::kLegendShare - p.Pad();
     const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor(room / std::max(1.0, p.LineHeight()))));
     if (lines.size() > fit) {
         const std::size_t kept = std::max<std::size_t>(1, fit - 1);
@@ -521,6 +522,18 @@ std::optional<Box> ReadoutPlace(const Painter& p, const Overlay& overlay, const 
 }  // namespace
 
 std::string MoreEntriesText(std::size_t left) { return "\u2026 und " + std::to_string(left) + " weitere"; }
+
+void PlaceWords(Drawing& drawing, const FontMetrics& metrics) {
+    if (!metrics.smallWidth) return;
+    for (Primitive& p : drawing) {
+        auto* t = std::get_if<Text>(&p);
+        if (t == nullptr) continue;
+        t->words.clear();
+        for (std::size_t i = 1; i < t->text.size(); ++i)
+            if (t->text[i - 1] == ' ' && t->text[i] != ' ')
+                t->words.push_back({i, metrics.smallWidth(std::string_view(t->text).substr(0, i))});
+    }
+}
 
 Box LegendBox(const Frame& frame, const Canvas& canvas, const PlotTables& tables) {
     Drawing scratch;

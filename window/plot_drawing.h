@@ -112,6 +112,15 @@ struct Text {
     Point topLeft;
     double width, height;
     look::Rgb colour;
+    // Each word after the first (what follows a blank): its first byte in
+    // text and how far right of the box's left edge it begins, as measured.
+    // Only a picture for other programs has them (see PlaceWords).
+    struct Word {
+        std::size_t at;
+        double left;
+        bool operator==(const Word&) const = default;
+    };
+    std::vector<Word> words = {};
     bool operator==(const Text&) const = default;
 };
 // What follows is cut to box; nothing cuts it with no box.
@@ -187,6 +196,13 @@ std::string MoreEntriesText(std::size_t left);
 // painter may keep a picture of it while the pointer moves.
 Drawing Draw(const Frame& frame, const Canvas& canvas, const Overlay& overlay = {}, const PlotTables& tables = {},
              std::size_t* baseEnd = nullptr);
+
+// Each text's words with where they begin, measured in these metrics: for a
+// picture that another program renders, perhaps in a face wider than the
+// one measured, which places each word where it was measured to begin, so
+// that such a face runs past the text's box by no more than its last word
+// is too wide.
+void PlaceWords(Drawing& drawing, const FontMetrics& metrics);
 
 // The legend's box for the frame in the canvas, and the read-out's.
 Box LegendBox(const Frame& frame, const Canvas& canvas, const PlotTables& tables = {});

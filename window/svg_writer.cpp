@@ -22,8 +22,10 @@ constexpr double kBaselinePerHeight = 0.81;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // The faces the layout measures its texts in (Arial's widths, which
-// Liberation Sans shares), before the generic family.
-constexpr std::string_view kFontFamily = "'Liberation Sans', Arial, Helvetica, sans-serif";
+// Liberation Sans shares); where none of them is at hand, DejaVu's narrow
+// sans, nearer their widths than DejaVu Sans, which many systems take for
+// the generic family.
+constexpr std::string_view kFontFamily = "'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif";
 
 bool Finite(double v) { return std::isfinite(v); }
 bool Finite(Point p) { return Finite(p.x) && Finite(p.y); }
@@ -98,6 +100,35 @@ Box Normalised(Box b) {
     if (b.width < 0) b = {b.left + b.width, b.top, -b.width, b.height};
     if (b.height < 0) b = {b.left, b.top + b.height, b.width, -b.height};
     return b;
+}
+
+// A text's words as placed, each with its measured left and width: the
+// whole text alone where it has no words placed, or they do not follow one
+// another inside it.
+struct Piece {
+    std::string_view text;
+    double left, width;
+};
+std::vector<Piece> Pieces(const Text& t) {
+    const std::string_view text = t.text;
+    std::vector<Piece> pieces;
+    std::size_t from = 0;
+    double left = 0;
+    for (const Text::Word& w : t.words) {
+        if (w.at <= from || w.at >= text.size() || !Finite(w.left) || w.left < left || w.left > t.width)
+            return {Piece{text, 0, t.width}};
+        pieces.push_back({text.substr(from, w.at - from), left, w.left - left});
+        from = w.at;
+        left = w.left;
+    }
+    pieces.push_back({text.substr(from), left, t.width - left});
+    return pieces;
+}
+
+void AppendLength(const Piece& piece, std::string& out) {
+    if (!Finite(piece.width) || piece.width <= 0) return;
+    AppendAttribute("textLength", piece.width, out);
+    out += " lengthAdjust=\"spacingAndGlyphs\"";
 }
 
 void AppendBox(const Box& box, std::string& out) {
@@ -224,11 +255,10 @@ public:
             AppendAttribute("font-size", t.height / kLineHeightPerEm, out_);
             // Held to the width it was measured in: a wider face, where none
             // of those is at hand, is narrowed to it instead of running into
-            // what stands beside the text.
-            if (Finite(t.width) && t.width > 0) {
-                AppendAttribute("textLength", t.width, out_);
-                out_ += " lengthAdjust=\"spacingAndGlyphs\"";
-            }
+            // what stands beside the text, by a renderer that can; one that
+            // cannot still places each word where it was measured to begin.
+            const std::vector<Piece> pieces = Pieces(t);
+            if (pieces.size() == 1) AppendLength(pieces[0], out_);
             if (halo) {
                 AppendColour("fill", look::kHalo, out_);
                 AppendColour("stroke", look::kHalo, out_);
@@ -239,7 +269,18 @@ public:
             }
             // Every space as it is, as the painters draw it.
             out_ += " xml:space=\"preserve\">";
-            AppendXmlEscaped(t.text, out_);
+            if (pieces.size() == 1) {
+                AppendXmlEscaped(t.text, out_);
+            } else {
+                for (const Piece& piece : pieces) {
+                    out_ += "<tspan";
+                    AppendAttribute("x", t.topLeft.x + piece.left, out_);
+                    AppendLength(piece, out_);
+                    out_ += '>';
+                    AppendXmlEscaped(piece.text, out_);
+                    out_ += "</tspan>";
+                }
+            }
             out_ += "</text>\n";
         }
     }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -315,6 +316,17 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Each text element's characters in an SVG (a halo's too), read with Qt's
+// XML reader: a text's words may lie in pieces of their own.
+QStringList SvgTexts(const QByteArray& svg) {
+    QStringList texts;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    return texts;
+}
+
 }  // namespace
 
 // While the pointer moves over a still view the plot paints over a picture
@@ -383,7 +395,7 @@ void PlotTest::savingTheListAndThePlot() {
     answer.type = save_types::kSvg;
     savePicture->trigger();
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("Kurve.svg")));
-    QVERIFY(svg.contains("<svg") && svg.contains("font-family=\"'Liberation Sans', Arial, Helvetica, sans-serif\""));
+    QVERIFY(svg.contains("<svg") && svg.contains("font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\""));
     QGuiApplication::clipboard()->clear();
     plot->actions().at(3)->trigger();
     QCOMPARE(plot->actions().at(3)->text(), QStringLiteral("Bild kopieren"));
@@ -459,7 +471,9 @@ void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
 
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("mit.svg")));
     QVERIFY(svg.contains("<svg"));
-    QVERIFY(!svg.contains("x = "));
+    const QStringList texts = SvgTexts(svg);
+    QVERIFY(!texts.isEmpty());
+    for (const QString& text : texts) QVERIFY2(!text.startsWith(QStringLiteral("x = ")), qPrintable(text));
     QCOMPARE(svg, ReadAll(folder.filePath(QStringLiteral("ohne.svg"))));
     const QImage png(folder.filePath(QStringLiteral("mit.png")));
     QCOMPARE(png.size(), plot->size() * 2);
@@ -488,9 +502,10 @@ void PlotTest::twoFunctionsOnThePlotAndInItsSvg() {
         return QString::fromUtf8(ReadAll(folder.filePath(name)));
     };
     const QString both = saved(QStringLiteral("beide.svg"));
+    const QStringList bothTexts = SvgTexts(both.toUtf8());
     const QString f = QString::fromUtf8("f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"), g = QString::fromUtf8("g(x) = \u2212x\u00b2 + 4");
-    QVERIFY2(both.contains(">" + f + "<") && both.contains(">" + g + "<"), qPrintable(both.left(300)));
-    QVERIFY(both.indexOf(g) < both.indexOf(f));  // the shown one first
+    QVERIFY2(bothTexts.contains(f) && bothTexts.contains(g), qPrintable(bothTexts.join(QLatin1Char('|'))));
+    QVERIFY(bothTexts.indexOf(g) < bothTexts.indexOf(f));  // the shown one first
     // f's curve in the first table's colour, g's in the second's.
     QVERIFY(both.contains(QStringLiteral("<polyline")));
     QVERIFY(both.count(QStringLiteral("stroke=\"#1f5fbf\"")) >= 2);  // f's curve and its legend sample
@@ -499,7 +514,8 @@ void PlotTest::twoFunctionsOnThePlotAndInItsSvg() {
     QVERIFY(!showAll->isChecked());
     QVERIFY(!window_->Model().ShowsAllTables());
     const QString alone = saved(QStringLiteral("allein.svg"));
-    QVERIFY(alone.contains(g) && !alone.contains(f));
+    const QStringList aloneTexts = SvgTexts(alone.toUtf8());
+    QVERIFY(aloneTexts.contains(g) && !aloneTexts.contains(f));
     QVERIFY(!alone.contains(QStringLiteral("stroke=\"#1f5fbf\"")));
 }
 

@@ -183,7 +183,7 @@ test.describe('through the picker', () => {
     }
     const svg = (await privateFile(page, 'Kurve.svg')).toString();
     expect(svg).toMatch(/^<\?xml[^>]*>\s*<svg/);
-    expect(svg).toContain('f(x) = x\u00b2 + 2x \u2212 3');
+    expect(await svgTexts(page, svg)).toContain('f(x) = x\u00b2 + 2x \u2212 3');
     const picture = decodePng(await privateFile(page, 'Kurve.png'));
     const canvas = await plot.evaluate((c) => [c.width, c.height]);
     expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);
@@ -218,7 +218,14 @@ const kDownloads = [
 ];
 
 // A downloaded file read back by its type.
-function checkDownload(name, bytes, canvas) {
+// An SVG's texts as the browser's XML parser reads them: a text's words may
+// lie in pieces of their own.
+function svgTexts(page, svg) {
+  return page.evaluate((svg) => [...new DOMParser().parseFromString(svg, 'image/svg+xml')
+    .querySelectorAll('text')].map((t) => t.textContent), svg);
+}
+
+async function checkDownload(page, name, bytes, canvas) {
   if (name.endsWith('.csv')) {
     checkCsv(bytes);
   } else if (name.endsWith('.txt')) {
@@ -232,7 +239,7 @@ function checkDownload(name, bytes, canvas) {
     });
   } else if (name.endsWith('.svg')) {
     expect(bytes.toString()).toMatch(/^<\?xml[^>]*>\s*<svg/);
-    expect(bytes.toString()).toContain('f(x) = x\u00b2 + 2x \u2212 3');
+    expect(await svgTexts(page, bytes.toString())).toContain('f(x) = x\u00b2 + 2x \u2212 3');
   } else {
     const picture = decodePng(bytes);
     expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);
@@ -258,7 +265,7 @@ for (const d of kDownloads) {
       await types.filter({ hasText: choice }).click();
       const file = await download;
       expect(file.suggestedFilename()).toBe(name);
-      checkDownload(name, await readFile(await file.path()), canvas);
+      await checkDownload(page, name, await readFile(await file.path()), canvas);
       kept = choice;
     }
     let downloads = 0;

@@ -2,12 +2,18 @@
 // parsers: CSV tables in the separators of several regions, and SVG
 // pictures, each beside a .expect file that says what it must hold.
 //
-//   window_export_samples <folder>
+//   window_export_samples <folder> [<face's widths>]
+//
+// With a face's widths (see ReadFace) it saves a plot measured in that face
+// too, plot_measured.svg.
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "window/main_window.h"
@@ -15,6 +21,7 @@
 #include "window/svg_writer.h"
 #include "window/table_export.h"
 #include "window/table_text.h"
+#include "numtext/tests/separators_fixture.h"
 #include "window/tests/rows_fixture.h"
 
 namespace {
@@ -81,6 +88,7 @@ struct SvgSample {
     curve::Drawing drawing;
     int width, height;
     std::vector<std::string> pixels;
+    std::string saved = {};  // as the window saves it; empty: the drawing as the writer writes it
 };
 
 std::string SvgExpectation(const SvgSample& sample) {
@@ -134,6 +142,61 @@ SvgSample Plot() {
     return {"plot", model.PlotDrawing(canvas), canvas.width, canvas.height, {}};
 }
 
+// A face's advance widths as check_saved_files.py reads them from its
+// font file: "font <units per em> <ascent> <descent>", then
+// "<code point> <advance>" a line.
+struct Face {
+    double unitsPerEm = 0, ascent = 0, descent = 0;
+    std::unordered_map<char32_t, double> advances;
+};
+
+Face ReadFace(const std::string& path) {
+    std::ifstream in(path);
+    Face face;
+    std::string word;
+    if (!(in >> word >> face.unitsPerEm >> face.ascent >> face.descent) || word != "font" || face.unitsPerEm <= 0)
+        throw std::runtime_error("no face's widths in " + path);
+    unsigned long code = 0;
+    double advance = 0;
+    while (in >> code >> advance) face.advances[static_cast<char32_t>(code)] = advance;
+    return face;
+}
+
+// A text's advance in the face at this pixel size, code point by code point
+// (no kerning): a character the face lacks as wide as an em.
+double Advance(const Face& face, std::string_view text, double pixels) {
+    double units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char lead = byte(i);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (byte(i + k) & 0x3F);
+        const auto known = face.advances.find(code);
+        units += known != face.advances.end() ? known->second : face.unitsPerEm;
+        i += length;
+    }
+    return units * pixels / face.unitsPerEm;
+}
+
+// The saved picture of several tables at the window's size, its texts
+// measured in the face the window's font stands for, as a front end
+// measures them: the plot's font 19 pixels high, the small one 12.
+SvgSample MeasuredPlot(const Face& face) {
+    const separators_fixture::WithSeparators german(kGerman);
+    window::MainWindow model;
+    model.Click({"0,5", "-2", "-6", "-4", "8", "0,5"});
+    model.Click({"-1", "0", "4", "-3", "3", "0,25"});
+    model.Click({"1000", "-0,001", "12345,678", "-2000", "2000", "37,5"});
+    model.Click({"0,25", "1", "-2", "-6", "4", "0,5"});
+    model.SelectEntry(model.Rows().Table(3).header + 3);
+    const double line = (face.ascent + face.descent) / face.unitsPerEm;
+    const curve::Canvas canvas{327, 205, curve::FontMetrics{19 * line, 12 * line, [&face](std::string_view text) {
+                                                                return Advance(face, text, 12);
+                                                            }}};
+    return {"plot_measured", model.PictureDrawing(canvas), canvas.width, canvas.height, {}, model.PlotSvg(canvas)};
+}
+
 // The tables a German user's clicks make, as the model keeps them: what a
 // spreadsheet of that region must open with every cell a number.
 std::vector<Table> GermanClicks() {
@@ -156,8 +219,8 @@ std::vector<Table> GermanClicks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: window_export_samples <folder>\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: window_export_samples <folder> [<face's widths>]\n";
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
@@ -197,8 +260,10 @@ int main(int argc, char** argv) {
             table_export::Save(folder + s.name + ".csv", table_export::Format::Csv, rows, s.decimalInForce);
             SaveText(folder + s.name + ".expect", CsvExpectation(s, rows));
         }
-        for (const SvgSample& s : {Scene(), Plot()}) {
-            SaveText(folder + s.name + ".svg", curve::Svg(s.drawing, s.width, s.height));
+        std::vector<SvgSample> pictures{Scene(), Plot()};
+        if (argc == 3) pictures.push_back(MeasuredPlot(ReadFace(argv[2])));
+        for (const SvgSample& s : pictures) {
+            SaveText(folder + s.name + ".svg", s.saved.empty() ? curve::Svg(s.drawing, s.width, s.height) : s.saved);
             SaveText(folder + s.name + ".svg-expect", SvgExpectation(s));
         }
     } catch (const std::exception& e) {

@@ -144,11 +144,30 @@ TEST(SvgWriter, EachPrimitiveBecomesItsElement) {
          "<circle cx=\"50\" cy=\"60\" r=\"2\" fill=\"#1f5fbf\"/>\n"},
         // On a halo: a copy stroked in the background's colour beneath it.
         {curve::Text{"1.000,5 <m>", {12, 100}, 40, 23, {0, 0, 0}},
-         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, sans-serif\" font-size=\"20\" "
+         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\" font-size=\"20\" "
          "textLength=\"40\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" "
          "stroke-linejoin=\"round\" xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"
-         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, sans-serif\" font-size=\"20\" "
+         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\" font-size=\"20\" "
          "textLength=\"40\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#000000\" xml:space=\"preserve\">1.000,5 &lt;m&gt;</text>\n"},
+        // With its words placed: each where it was measured to begin, held to its own width.
+        {curve::Text{"f(x) = <1", {12, 100}, 40, 23, {0, 0, 0}, {{5, 22}, {7, 30.5}}},
+         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\" "
+         "font-size=\"20\" fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\" xml:space=\"preserve\">"
+         "<tspan x=\"12\" textLength=\"22\" lengthAdjust=\"spacingAndGlyphs\">f(x) </tspan>"
+         "<tspan x=\"34\" textLength=\"8.5\" lengthAdjust=\"spacingAndGlyphs\">= </tspan>"
+         "<tspan x=\"42.5\" textLength=\"9.5\" lengthAdjust=\"spacingAndGlyphs\">&lt;1</tspan></text>\n"
+         "<text x=\"12\" y=\"118.63\" font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\" "
+         "font-size=\"20\" fill=\"#000000\" xml:space=\"preserve\">"
+         "<tspan x=\"12\" textLength=\"22\" lengthAdjust=\"spacingAndGlyphs\">f(x) </tspan>"
+         "<tspan x=\"34\" textLength=\"8.5\" lengthAdjust=\"spacingAndGlyphs\">= </tspan>"
+         "<tspan x=\"42.5\" textLength=\"9.5\" lengthAdjust=\"spacingAndGlyphs\">&lt;1</tspan></text>\n"},
+        // Words out of order, past the text's end or beyond its width: the text whole.
+        {curve::Text{"a b", {0, 0}, 10, 23, {0, 0, 0}, {{2, 11}}},
+         "<text x=\"0\" y=\"18.63\" font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\" "
+         "font-size=\"20\" textLength=\"10\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#ffffff\" stroke=\"#ffffff\" "
+         "stroke-width=\"4\" stroke-linejoin=\"round\" xml:space=\"preserve\">a b</text>\n"
+         "<text x=\"0\" y=\"18.63\" font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\" "
+         "font-size=\"20\" textLength=\"10\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#000000\" xml:space=\"preserve\">a b</text>\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Body({c.primitive}), c.element);
 }

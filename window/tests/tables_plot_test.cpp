@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,6 +13,7 @@
 
 #include "numtext/numtext.h"
 #include "numtext/tests/separators_fixture.h"
+#include "window/layout.h"
 #include "window/main_window.h"
 
 namespace {
@@ -19,6 +21,28 @@ namespace {
 using curve::look::Rgb;
 
 bool Same(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+// The characters of each text element of an SVG (a halo's too), the tags
+// of its words' pieces left out.
+std::vector<std::string> SvgTexts(const std::string& svg) {
+    std::vector<std::string> texts;
+    for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at)) {
+        const std::size_t from = svg.find('>', at) + 1, to = svg.find("</text>", from);
+        std::string characters;
+        bool inTag = false;
+        for (const char c : svg.substr(from, to - from)) {
+            if (c == '<') inTag = true;
+            if (!inTag) characters += c;
+            if (c == '>') inTag = false;
+        }
+        texts.push_back(characters);
+        at = to;
+    }
+    return texts;
+}
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
 
 class TablesOnThePlot : public ::testing::Test {
 protected:
@@ -72,9 +96,9 @@ TEST_F(TablesOnThePlot, TwoFunctionsBothDrawnAndNamedByTheirEquations) {
     EXPECT_EQ(Polylines(drawing, curve::look::kSeriesColour[1], 0), 1u);
     EXPECT_EQ(model_.PlotDescription(), "g(x) = \u2212x\u00b2 + 4");
     // The saved picture carries both.
-    const std::string svg = model_.PlotSvg(Canvas());
-    EXPECT_NE(svg.find("g(x) = \u2212x\u00b2 + 4"), std::string::npos);
-    EXPECT_NE(svg.find("f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"), std::string::npos);
+    const std::vector<std::string> svg = SvgTexts(model_.PlotSvg(Canvas()));
+    EXPECT_TRUE(Holds(svg, "g(x) = \u2212x\u00b2 + 4"));
+    EXPECT_TRUE(Holds(svg, "f(x) = 0,5x\u00b2 \u2212 2x \u2212 6"));
 }
 
 TEST_F(TablesOnThePlot, ColoursDashesAndTheLegendForOneToThirtyTables) {
@@ -113,6 +137,109 @@ TEST_F(TablesOnThePlot, ColoursDashesAndTheLegendForOneToThirtyTables) {
     EXPECT_EQ(model.TableName(10), "w");
     EXPECT_EQ(model.TableName(11), "f\u2081");
     EXPECT_EQ(model.TableName(12), "f\u2082");
+}
+
+// The plot's font as the front ends measure it for the layout's controls'
+// font (Arial, 19 pixels high; the small font 12): Qt and the page take a
+// line as the face's ascent over its descent (Liberation Sans', the same as
+// Arial's), GDI each rounded to whole pixels. Widths at Arial's digits' advance.
+struct PlotFont {
+    const char* name;
+    double em, small;
+};
+constexpr PlotFont kPlotFonts[] = {{"Qt, the page", 19 * 1.117, 12 * 1.117}, {"GDI", 17 + 4, 11 + 3}};
+curve::Canvas MeasuredIn(const PlotFont& font, int width, int height) {
+    return curve::Canvas{width, height, curve::FontMetrics{font.em, font.small, [](std::string_view t) {
+                                                               double points = 0;  // code points
+                                                               for (const char c : t) points += (c & 0xC0) != 0x80;
+                                                               return 12 * 0.556 * points;
+                                                           }}};
+}
+
+// n tables of the rising half of a parabola over the same x, each above
+// the one before: the last one shown, the others beneath it, so that the
+// top left corner stays free.
+window::MainWindow Parabolas(int n) {
+    window::MainWindow model;
+    for (int k = 0; k < n; ++k) model.Click({"1", "0", std::to_string(k - (n - 1)), "0", "10", "0,5"});
+    return model;
+}
+
+// The legend's texts and where they went, in order.
+std::vector<curve::Text> LegendTexts(const curve::Drawing& drawing) {
+    std::vector<curve::Text> texts;
+    for (const curve::Primitive& p : drawing)
+        if (const auto* t = std::get_if<curve::Text>(&p))
+            if (t->text.find("(x) = ") != std::string::npos || t->text == "m" || t->text.find("weitere") != std::string::npos)
+                texts.push_back(*t);
+    return texts;
+}
+
+// The names a legend of every table gives, the shown (last) table first.
+std::vector<std::string> AllNames(const window::MainWindow& model) {
+    const std::size_t n = model.Rows().TableCount();
+    std::vector<std::string> names{model.TableEquation(n - 1), "m"};
+    for (std::size_t t = 0; t + 1 < n; ++t) names.push_back(model.TableEquation(t));
+    return names;
+}
+
+// In a plot of the window's design size, the legend names four tables in a
+// corner of the area, and in a plot twice as large twelve; as many as fit
+// and then the count of the rest where more tables are there. The saved SVG
+// and a saved picture's drawing name the same.
+TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveAtTwiceIt) {
+    const layout::Control& plot = layout::kControls[layout::IndexOf("pb_kurve")];
+    struct Case {
+        int scale;
+        std::size_t all;  // tables that are all named
+    };
+    for (const PlotFont& font : kPlotFonts)
+        for (const Case c : {Case{1, 4}, Case{2, 12}}) {
+            const std::string what = std::string(font.name) + ", " + std::to_string(c.scale) + " times the size";
+            const curve::Canvas canvas = MeasuredIn(font, plot.width * c.scale, plot.height * c.scale);
+            std::size_t most = 0;  // the most lines the legend has had
+            bool cut = false;
+            for (std::size_t n = c.all; n <= c.all + 8; ++n) {
+                window::MainWindow model = Parabolas(static_cast<int>(n));
+                const curve::Area area = model.PlotArea(canvas);
+                const std::vector<curve::Text> legend = LegendTexts(model.PlotDrawing(canvas));
+                const std::vector<std::string> all = AllNames(model);
+                ASSERT_GE(legend.size(), 2u) << what;
+                // In the top left corner, one line under the other, in the upper part of the area.
+                for (std::size_t i = 0; i < legend.size(); ++i) {
+                    EXPECT_GE(legend[i].topLeft.y, area.top) << what << ", " << legend[i].text;
+                    EXPECT_LT(legend[i].topLeft.x, area.left + area.width / 4) << what << ", " << legend[i].text;
+                    EXPECT_DOUBLE_EQ(legend[i].topLeft.y, legend[0].topLeft.y + static_cast<double>(i) * font.small)
+                        << what << ", " << legend[i].text;
+                }
+                EXPECT_LE(legend.back().topLeft.y + font.small, area.top + area.height * 2 / 3) << what;
+                std::vector<std::string> texts;
+                for (const curve::Text& t : legend) texts.push_back(t.text);
+                most = std::max(most, texts.size());
+                if (n == c.all) {
+                    EXPECT_EQ(texts, all) << what;
+                } else if (texts.size() < all.size()) {
+                    cut = true;
+                    // As many lines as the most that fitted, the last counting what did not fit.
+                    EXPECT_EQ(texts.size(), most) << what << ", " << n << " tables";
+                    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end() - 1),
+                              std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(texts.size() - 1)))
+                        << what << ", " << n << " tables";
+                    EXPECT_EQ(texts.back(), "\u2026 und " + std::to_string(all.size() - texts.size() + 1) + " weitere")
+                        << what << ", " << n << " tables";
+                } else {
+                    EXPECT_EQ(texts, all) << what << ", " << n << " tables";
+                }
+                // The saved SVG and the drawing a saved PNG is painted from carry the same lines.
+                std::vector<std::string> pictured;
+                for (const curve::Text& t : LegendTexts(model.PictureDrawing(canvas))) pictured.push_back(t.text);
+                EXPECT_EQ(pictured, texts) << what << ", " << n << " tables";
+                const std::vector<std::string> svg = SvgTexts(model.PlotSvg(canvas));
+                for (const std::string& text : texts) EXPECT_TRUE(Holds(svg, text)) << what << ", " << text;
+            }
+            // Eight tables more than all named never all fit.
+            EXPECT_TRUE(cut) << what;
+        }
 }
 
 TEST_F(TablesOnThePlot, EachTableKeepsItsNameAndColourUntilTheListIsCleared) {
