@@ -204,12 +204,14 @@ class App {
 }
 
 if (location.protocol !== 'file:') {
-  // Every file kept for starting without a network (a secure context only).
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   createKurvenblickCore().then((core) => {
     const app = new App(core);
     document.querySelector('#fkurvenblick > .loading')?.remove();
     document.documentElement.dataset.ready = 'true';
+    // Every file kept for starting without a network (a secure context
+    // only), fetched once the window is up: a first load does not share
+    // its fetches with the cache's.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     return app;
   });
 }
