@@ -31,7 +31,6 @@ void MainWindow::Click(const FieldTexts& texts) {
     // The list, the plot and the info label show what the click did, also
     // when an error ended it; the error then goes on to the report.
     const auto finish = [&] {
-        while (serials_.size() < rows_.TableCount()) serials_.push_back(nextSerial_++);
         ++tablesVersion_;
         if (result.read) result.curves.SetSource(*result.read, separators);
         shownTable_ = rows_.TableCount() > tables ? std::optional(tables) : std::nullopt;
@@ -51,8 +50,6 @@ void MainWindow::Click(const FieldTexts& texts) {
 
 void MainWindow::Clear() {
     rows_.Clear();
-    serials_.clear();
-    nextSerial_ = 0;  // the next table is f again, in f's colour
     ++tablesVersion_;
     keepViewFor_.reset();
     plot_.Clear();
@@ -332,7 +329,9 @@ void MainWindow::SetShowAllTables(bool show) {
 }
 
 std::string MainWindow::TableName(std::size_t table) const {
-    return table_text::TableName(table < serials_.size() ? serials_[table] : table);
+    // A table's place in the list is its number for the run: Clear empties
+    // the list, so the next table is f again, in f's colour.
+    return table_text::TableName(table);
 }
 
 table_text::TableNames MainWindow::Names() const {
@@ -344,13 +343,11 @@ std::string MainWindow::TableEquation(std::size_t table) const {
 }
 
 curve::look::Rgb MainWindow::ColourOf(std::size_t table) const {
-    const std::size_t serial = table < serials_.size() ? serials_[table] : table;
-    return curve::look::kTableColours[serial % curve::look::kTableColourCount];
+    return curve::look::kTableColours[table % curve::look::kTableColourCount];
 }
 
 int MainWindow::DashOf(std::size_t table) const {
-    const std::size_t serial = table < serials_.size() ? serials_[table] : table;
-    return static_cast<int>(serial / curve::look::kTableColourCount % curve::look::kDashCount);
+    return static_cast<int>(table / curve::look::kTableColourCount % curve::look::kDashCount);
 }
 
 const curve::PlotTables& MainWindow::Tables(const curve::Canvas& canvas) {

@@ -231,11 +231,6 @@ private:
     std::size_t baseEnd_ = 0, baseVersion_ = 0;
     std::optional<std::size_t> shownTable_, markedEntry_, hoveredEntry_, selectedEntry_;
     save_flow::RunMemory saves_;
-    // Each table's number in the list, in the order of the list's tables:
-    // its name, colour and dashes follow from it; after Clear the next
-    // table is number 0 again (f, in the first colour, solid).
-    std::vector<std::size_t> serials_;
-    std::size_t nextSerial_ = 0;
     bool showAll_ = true;
     // The entry a click on another table's curve chose: selected, its table
     // comes up in the view of the moment.

@@ -14,6 +14,7 @@
 #include "window/safe_file.h"
 #include "window/save_flow.h"
 #include "window/save_types.h"
+#include "window/tests/capturing_report.h"
 #include "window/tests/saved_folder.h"
 
 namespace {
@@ -400,24 +401,10 @@ protected:
         void CloseProgress() override { ++closed; }
     };
 
-    void SetUp() override {
-        SavedFolder::SetUp();
-        report_.MarkInitialised();
-        report_.SetDialogService([this](const error_report::DialogRequest& request) {
-            reports_.push_back(request.text.substr(0, request.text.find('\r')));
-            return error_report::kAnswerOk;
-        });
-        report_.SetProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
-        error_report::ErrorReport::SetCurrent(&report_);
-    }
-    void TearDown() override {
-        error_report::ErrorReport::SetCurrent(nullptr);
-        SavedFolder::TearDown();
-    }
-
     separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
-    error_report::ErrorReport report_;
-    std::vector<std::string> reports_;
+    capturing_report::CapturingReport captured_;
+    error_report::ErrorReport& report_ = captured_.report;
+    std::vector<std::string>& reports_ = captured_.lines;
     window::MainWindow model_;
     std::int64_t now_ = 0;
 };

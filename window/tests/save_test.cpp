@@ -22,6 +22,7 @@
 #include "window/save_flow.h"
 #include "window/safe_file.h"
 #include "window/save_types.h"
+#include "window/tests/capturing_report.h"
 #include "window/tests/saved_folder.h"
 
 namespace {
@@ -78,20 +79,6 @@ protected:
         void CloseProgress() override {}
     };
 
-    void SetUp() override {
-        SavedFolder::SetUp();
-        report_.MarkInitialised();
-        report_.SetDialogService([this](const error_report::DialogRequest& request) {
-            reports_.push_back(request.text.substr(0, request.text.find('\r')));
-            return error_report::kAnswerOk;
-        });
-        error_report::ErrorReport::SetCurrent(&report_);
-    }
-    void TearDown() override {
-        error_report::ErrorReport::SetCurrent(nullptr);
-        SavedFolder::TearDown();
-    }
-
     // Saves the list as the dialog's answer; false when no dialog was asked.
     bool SaveTable(const std::string& path, std::size_t type) {
         Answering desktop;
@@ -116,8 +103,9 @@ protected:
 
     window::MainWindow model_;
     separators_fixture::WithSeparators separators_{separators_fixture::kGerman};
-    error_report::ErrorReport report_;
-    std::vector<std::string> reports_;
+    capturing_report::CapturingReport captured_;
+    error_report::ErrorReport& report_ = captured_.report;
+    std::vector<std::string>& reports_ = captured_.lines;
 };
 
 TEST_F(SaveFromTheWindow, TheListAsCsvOrTextAndTheFolderForTheNextDialog) {
