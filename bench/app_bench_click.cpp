@@ -8,7 +8,9 @@
 //  - copying 1 million rows to the clipboard;
 //  - the list's memory per row, as the growth of resident memory over many clicks;
 //  - a selection step, a pointer move, a wheel notch and a drag step on the
-//    plot with 10 million rows in the list and a shown table of 100001.
+//    plot with 10 million rows in the list and a shown table of 100001;
+//  - the same pointer, wheel and drag steps with 1, 20 and 100 tables on
+//    the plot (the last: ten million rows in the list), by turns.
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
@@ -23,8 +25,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "qt/application.h"
 #include "qt/fkurvenblick.h"
@@ -229,32 +236,54 @@ void BM_ExploreStep(benchmark::State& state) {
     state.counters["shown rows"] = static_cast<double>(mainWindow->Model().PlotTable().RowCount());
 }
 
-// Exploring with 1 or 20 tables of 100000 rows in the list, every one on
-// the plot (each click a parabola shifted up by one more), the last shown:
-// a pointer move, a wheel notch and a drag step, each to the painted plot.
+// Exploring with 1, 20 and 100 tables of 100000 rows in the list (a table
+// holds at most 100000 rows, so the list's ten million are 100 tables),
+// every one on the plot (each click a parabola shifted up by one more), the
+// last shown: pointer moves, wheel notches and drag steps, each from the
+// event to the painted plot. The three lists are built by turns, six rounds
+// of steps each, so that the machine's load falls on all alike; the
+// counters are the medians over the rounds, in milliseconds, and the ratio
+// of the pointer's medians to one table's.
 void BM_ExploreTables(benchmark::State& state) {
-    const auto kind = static_cast<Explore>(state.range(0));
-    const int tables = static_cast<int>(state.range(1));
-    if (mainWindow->lb_wertetab->count() != tables * (kClickRows + 1) || mainWindow->lb_wertetab->count() == 0) {
-        Empty();
-        for (int t = 0; t < tables; ++t) {
-            mainWindow->e_c->setText(QString::number(t * 1e9));
-            Click();
-        }
-        mainWindow->e_c->setText("-3");
-    }
+    constexpr std::array kTables{1, 20, 100};
+    constexpr int kRounds = 6, kSteps = 40;
+    const std::array kKinds{Explore::Pointer, Explore::Wheel, Explore::Drag};
+    constexpr std::array kKindNames{"pointer", "wheel", "drag"};
+    std::array<std::array<std::vector<double>, kKinds.size()>, kTables.size()> spent;
     CurvePlot* plot = mainWindow->pb_kurve;
-    QApplication::processEvents();
-    const QPointF middle(plot->width() / 2.0, plot->height() / 2.0);
-    int step = 0;
     for (auto _ : state) {
-        ++step;
-        PointerStep(kind, step, plot, middle);
-        plot->repaint();
+        for (int round = 0; round < kRounds; ++round)
+            for (std::size_t n = 0; n < kTables.size(); ++n) {
+                Empty();
+                for (int t = 0; t < kTables[n]; ++t) {
+                    mainWindow->e_c->setText(QString::number(t * 1e9));
+                    Click();
+                }
+                mainWindow->e_c->setText("-3");
+                plot->repaint();
+                const QPointF middle(plot->width() / 2.0, plot->height() / 2.0);
+                for (std::size_t k = 0; k < kKinds.size(); ++k) {
+                    for (int step = 1; step <= kSteps; ++step) {
+                        const auto start = std::chrono::steady_clock::now();
+                        PointerStep(kKinds[k], step, plot, middle);
+                        plot->repaint();
+                        spent[n][k].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                    }
+                    if (kKinds[k] == Explore::Drag) EndDrag(plot, middle);
+                    mainWindow->Model().ResetView();
+                }
+            }
     }
-    if (kind == Explore::Drag) EndDrag(plot, middle);
-    mainWindow->Model().ResetView();
-    state.counters["tables"] = tables;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (std::size_t n = 0; n < kTables.size(); ++n)
+        for (std::size_t k = 0; k < kKinds.size(); ++k)
+            state.counters[std::to_string(kTables[n]) + " " + kKindNames[k] + " ms"] = median(spent[n][k]);
+    for (std::size_t n = 1; n < kTables.size(); ++n)
+        state.counters["pointer ratio " + std::to_string(kTables[n]) + "/1"] = median(spent[n][0]) / median(spent[0][0]);
+    state.counters["entries last"] = mainWindow->lb_wertetab->count();
 }
 
 void BM_MemoryPerRow(benchmark::State& state) {
@@ -283,11 +312,7 @@ BENCHMARK(BM_ExploreStep)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
-BENCHMARK(BM_ExploreTables)
-    ->ArgNames({"pointer1_wheel2_drag3", "tables"})
-    ->ArgsProduct({{1, 2, 3}, {1, 20}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_ExploreTables)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

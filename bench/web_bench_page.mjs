@@ -4,9 +4,10 @@
 //  - with ten million rows in the list: a selection step, a pointer move, a
 //    wheel notch and a drag step, each from the event to the end of painting,
 //    and of that the share spent fetching the plot's drawing from the layer;
-//  - exploring with one table and with twenty tables of 100000 rows on the
-//    plot (rounds alternating between the two): a pointer move, a wheel
-//    notch and a drag step, and the ratio of their medians;
+//  - exploring with one table, with twenty and with a hundred tables of
+//    100000 rows on the plot (the hundred: ten million rows in the list;
+//    six rounds, the three lists built by turns): a pointer move, a wheel
+//    notch and a drag step, and the ratios of their medians to one table's;
 //  - the core's memory per row, as the module's heap over ten million rows.
 //
 //   node bench/web_bench_page.mjs URL [N]     (bench/web_bench_page.sh serves the page and runs it)
@@ -47,10 +48,11 @@ const timings = await page.evaluate(async (runs) => {
   const capture = plot.setPointerCapture;
   plot.setPointerCapture = () => {};
 
-  // One table against twenty, each of 100000 rows (c apart), six rounds.
-  const tables = { 1: { pointer: [], wheel: [], drag: [] }, 20: { pointer: [], wheel: [], drag: [] } };
+  // One table against twenty and a hundred, each of 100000 rows (c apart), six rounds.
+  const counts = [1, 20, 100];
+  const tables = Object.fromEntries(counts.map((n) => [n, { pointer: [], wheel: [], drag: [] }]));
   for (let round = 0; round < 6; ++round) {
-    for (const count of [1, 20]) {
+    for (const count of counts) {
       $('btabloeschen').click();
       for (let t = 0; t < count; ++t) {
         $('e_c').value = `${t}000000000`;
@@ -127,10 +129,11 @@ for (const [what, t] of Object.entries(timings.steps)) {
               `fetching the drawing: median ${median(c).toFixed(3)} ms, ${(100 * sum(c) / sum(t)).toFixed(1)} % of the steps' time`);
 }
 console.log(`the core's memory: ${timings.perRow.toFixed(1)} bytes per row`);
-console.log(`exploring with 1 and with 20 tables of 100000 rows on the plot (6 alternating rounds of ${runs} steps each), event to painted:`);
+console.log(`exploring with 1, 20 and 100 tables of 100000 rows on the plot (6 rounds of ${runs} steps each, the lists by turns), event to painted:`);
 for (const what of ['pointer', 'wheel', 'drag']) {
-  const one = median(timings.tables[1][what]), twenty = median(timings.tables[20][what]);
-  console.log(`  ${what.padEnd(10)} 1 table: median ${one.toFixed(2)} ms; 20 tables: median ${twenty.toFixed(2)} ms, ` +
-              `max ${Math.max(...timings.tables[20][what]).toFixed(2)} ms; ratio ${(twenty / one).toFixed(2)}`);
+  const one = median(timings.tables[1][what]);
+  const many = [20, 100].map((n) => `${n} tables: median ${median(timings.tables[n][what]).toFixed(2)} ms, ` +
+    `max ${Math.max(...timings.tables[n][what]).toFixed(2)} ms, ratio ${(median(timings.tables[n][what]) / one).toFixed(2)}`);
+  console.log(`  ${what.padEnd(10)} 1 table: median ${one.toFixed(2)} ms; ${many.join('; ')}`);
 }
 await browser.close();

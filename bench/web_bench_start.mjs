@@ -1,6 +1,6 @@
 // Loading the page to its window ready (html[data-ready]) in headless
 // Chromium, against a static page of the same controls and no WebAssembly
-// (bench/web_start_anchor), side by side in one run: warm (the page's files
+// (bench/web_start_anchor), by turns in one run: warm (the page's files
 // from its service worker's cache, the anchor's from the browser's) and
 // cold (a fresh profile each time), with what a cold load fetches.
 //
@@ -20,15 +20,19 @@ async function load(page, url) {
 }
 
 const warm = { page: [], anchor: [] }, cold = { page: [], anchor: [] }, fetched = {};
+// Warm: each in a profile of its own, kept open, the loads by turns.
+const warmed = {};
 for (const [which, url] of [['page', pageUrl], ['anchor', anchorUrl]]) {
   const context = await browser.newContext({ viewport: { width: 688, height: 452 } });
   const page = await context.newPage();
   await load(page, url);
   if (which === 'page') await page.evaluate(() => navigator.serviceWorker.ready);
   await load(page, url);  // now under its worker
-  for (let i = 0; i < runs; ++i) warm[which].push(await load(page, url));
-  await context.close();
+  warmed[which] = { context, page, url };
 }
+for (let i = 0; i < runs; ++i)
+  for (const which of ['page', 'anchor']) warm[which].push(await load(warmed[which].page, warmed[which].url));
+for (const { context } of Object.values(warmed)) await context.close();
 for (let i = 0; i < runs; ++i)
   for (const [which, url] of [['page', pageUrl], ['anchor', anchorUrl]]) {
     const context = await browser.newContext({ viewport: { width: 688, height: 452 } });

@@ -8,7 +8,8 @@
 # the rows to the list, draw one line in the plot), beside the same click on Linux
 # when LINUX_BUILD/bench/app_bench_click is there; then the steps of exploring
 # the plot with 10 million rows in the list, each to the painted plot, and
-# with 1 and with 20 tables of 100000 rows on the plot, by turns.
+# with 1, 20 and 100 tables of 100000 rows on the plot (the last ten million
+# rows in the list), by turns.
 #
 #   bash bench/win32_bench_startup.sh [BUILD_DIR] [RUNS] [LINUX_BUILD]   (default build-win 20 build)
 #
@@ -61,6 +62,6 @@ fi
 if [[ ${KB_EXPLORE:-1} != 0 ]]; then
   echo "== exploring the plot under Wine"
   "$WINE" "$DRIVER" explore "$shipped/kurvenblick.exe" 15 </dev/null
-  echo "== exploring with 1 and with 20 tables on the plot under Wine, by turns"
-  "$WINE" "$DRIVER" explore-tables "$shipped/kurvenblick.exe" 10 3 </dev/null
+  echo "== exploring with 1, 20 and 100 tables on the plot under Wine, by turns"
+  "$WINE" "$DRIVER" explore-tables "$shipped/kurvenblick.exe" 10 6 </dev/null
 fi

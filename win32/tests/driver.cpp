@@ -26,7 +26,7 @@
 //   kb_win32_driver explore EXE N           with 10 million rows: N selection steps, pointer moves,
 //                                           wheel notches and drag steps, each to the painted plot
 //   kb_win32_driver explore-tables EXE N R  R rounds of N pointer moves, wheel notches and drag
-//                                           steps with 1 and with 20 tables on the plot, by turns
+//                                           steps with 1, 20 and 100 tables on the plot, by turns
 #include <windows.h>
 #include <commctrl.h>
 
@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -1967,20 +1968,21 @@ int ExploreScenario(const std::string& exe, int n) {
     return p.ExitCode() == 0 ? 0 : 1;
 }
 
-// Exploring with 1 and with 20 tables of 100000 rows on the plot (each
-// click's parabola shifted up by 1e9 more, the last shown), by turns: the
-// pointer moves, wheel notches and drag steps of ExploreSteps, and the ratio
-// of the medians.
+// Exploring with 1, 20 and 100 tables of 100000 rows on the plot (each
+// click's parabola shifted up by 1e9 more, the last shown; the 100 hold ten
+// million rows), by turns: the pointer moves, wheel notches and drag steps
+// of ExploreSteps, and the ratios of the medians to one table's.
 int ExploreTablesScenario(const std::string& exe, int n, int rounds) {
     Program p(exe);
     p.WaitForMain();
     p.WaitForFocus("bberechnungen");
     EnterTableOf100000Rows(p);
     HWND plot = p.Control("pb_kurve");
-    ExploreTimes all[2];
-    const int counts[2] = {1, 20};
+    constexpr int counts[] = {1, 20, 100};
+    constexpr std::size_t kCounts = std::size(counts);
+    ExploreTimes all[kCounts];
     for (int round = 0; round < rounds; ++round)
-        for (int k = 0; k < 2; ++k) {
+        for (std::size_t k = 0; k < kCounts; ++k) {
             SendMessageW(p.Control("btabloeschen"), BM_CLICK, 0, 0);
             for (int t = 0; t < counts[k]; ++t) {
                 SendMessageW(p.Control("e_c"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(std::to_string(t) + "000000000").c_str()));
@@ -1995,15 +1997,17 @@ int ExploreTablesScenario(const std::string& exe, int n, int rounds) {
             all[k].drag.insert(all[k].drag.end(), times.drag.begin(), times.drag.end());
             pollMilliseconds = 10;
         }
-    for (int k = 0; k < 2; ++k) {
-        std::printf("exploring with %d table(s) of 100000 rows on the plot, %d rounds of %d steps each:\n", counts[k], rounds, n);
+    for (std::size_t k = 0; k < kCounts; ++k) {
+        std::printf("exploring with %d table(s) of 100000 rows on the plot (%d entries), %d rounds of %d steps each:\n",
+                    counts[k], counts[k] * 100001, rounds, n);
         ReportTimes("a pointer move (10 pixels)", all[k].pointer);
         ReportTimes("a wheel notch (and a pointer move of 1 pixel)", all[k].wheel);
         ReportTimes("a drag step of 10 pixels (and 2 pixels unpressed)", all[k].drag);
     }
-    std::printf("ratio 20 tables / 1 table (medians): pointer %.2f, wheel %.2f, drag %.2f\n",
-                Median(all[1].pointer) / Median(all[0].pointer), Median(all[1].wheel) / Median(all[0].wheel),
-                Median(all[1].drag) / Median(all[0].drag));
+    for (std::size_t k = 1; k < kCounts; ++k)
+        std::printf("ratio %d tables / 1 table (medians): pointer %.2f, wheel %.2f, drag %.2f\n", counts[k],
+                    Median(all[k].pointer) / Median(all[0].pointer), Median(all[k].wheel) / Median(all[0].wheel),
+                    Median(all[k].drag) / Median(all[0].drag));
     PostMessageW(p.main, WM_CLOSE, 0, 0);
     return p.ExitCode() == 0 ? 0 : 1;
 }
