@@ -71,6 +71,9 @@ void MainWindow::Clear() {
     Tell(Changes{.list = true, .plot = true, .info = true});
 }
 
+// The limits as the message words them.
+static_assert(list_link::kMaxBytes == 64 * 1024 && list_link::kMaxClicks == 1000 && list_link::kMaxRows == 10'000'000);
+
 LinkTooLong::LinkTooLong()
     : std::runtime_error("Die Liste ist zu groß für einen Link (höchstens 64 KB Text, 1.000 Berechnungen und 10.000.000 Zeilen). "
                          "Speichern Sie sie stattdessen mit \u201e" + std::string(save_types::kSaveTableText) + "\u201c") {}

@@ -42,8 +42,11 @@ export class Link {
     // The address without it, before anything else: whatever the list
     // does, a reload starts empty.
     history.replaceState(history.state, '', location.pathname + location.search);
+    const start = performance.now();
     const outcome = this.app.model.restoreLink(hash.slice(1, 1 + kMostRead));
     this.app.show({ ...outcome, report: null });
+    // For the benchmark: the clicks again and the list shown.
+    performance.measure('kb-link-restore', { start, end: performance.now() });
     this.say(outcome.leftOut);
   }
 
