@@ -1,8 +1,8 @@
 // The list's link reader on any text: it ends, reads at most its limits,
-// a text it read whole is the one the writer makes of what it read (up to
-// the escapes' case), every fault has its line, and the clicks read, opened
-// in a window, make at most one table each and leave the separators in
-// force as they were.
+// what it read writes as a text that reads back the same, every fault has
+// its line, and the first clicks read, opened in a window, make at most one
+// table each in the separators in force, leave those as they were, and
+// hand on the link of the clicks restored.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
