@@ -10,10 +10,10 @@ BUILD=build-fuzz
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKB_FUZZ=ON -DKB_BUILD_APP=OFF -DKB_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j"${JOBS:-2}" --target fuzz_read_number fuzz_write_number fuzz_window
+cmake --build "$BUILD" -j"${JOBS:-2}" --target fuzz_read_number fuzz_write_number fuzz_window fuzz_list_link
 
 status=0
-for target in read_number write_number window; do
+for target in read_number write_number window list_link; do
   scratch="$BUILD/corpus-$target"
   mkdir -p "$scratch" "$BUILD/artifacts"
   echo "-- fuzz_$target for ${SECONDS_PER_TARGET}s"

@@ -23,6 +23,7 @@
 #include "web/bindings_save.h"
 #include "window/error_report.h"
 #include "window/layout.h"
+#include "window/list_link.h"
 #include "window/main_window.h"
 #include "window/save_types.h"
 #include "window/scaling.h"
@@ -125,7 +126,12 @@ public:
         // The title the desktop gives its dialog: the program's module name.
         report_.SetExecutablePath([] { return std::string("kurvenblick"); });
         report_.SetProgramEnd([this](int) { ended_ = true; });
-        model_.SetChangeHandler([this](const window::Changes& c) { changes_ = c; });
+        // All that an action changed: a link's restore is many clicks.
+        model_.SetChangeHandler([this](const window::Changes& c) {
+            changes_.list |= c.list;
+            changes_.plot |= c.plot;
+            changes_.info |= c.info;
+        });
     }
 
     // "Berechnungen" with the six fields' texts (UTF-8).
@@ -135,6 +141,34 @@ public:
     }
     val Clear() {
         return Act([&] { model_.Clear(); });
+    }
+    // "Link kopieren": {text: the list as a link's fragment, or null; report:
+    // the report of a list too large for a link, or null}.
+    val LinkText() {
+        val result = val::object();
+        std::optional<error_report::DialogRequest> request;
+        try {
+            result.set("text", val(model_.LinkText()));
+        } catch (...) {
+            result.set("text", val::null());
+            request = Begin(std::current_exception());
+        }
+        result.set("report", request ? web_save::RequestToJs(*request) : val::null());
+        return result;
+    }
+    // A link's fragment opened: its clicks again, no report of their
+    // errors; the changes, how many clicks it restored and the line that
+    // says what it left out ("" for nothing).
+    val RestoreLink(const std::string& text) {
+        list_link::Restored restored;
+        val outcome = Act([&] { restored = model_.RestoreLink(text); });
+        outcome.set("restored", static_cast<double>(restored.clicks));
+        try {
+            outcome.set("leftOut", list_link::LeftOutLine(restored));
+        } catch (...) {
+            outcome.set("leftOut", std::string());
+        }
+        return outcome;
     }
     // The page's dialog answered the report under way (its button's id).
     val Answer(int answer) {
@@ -313,6 +347,8 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .constructor<>()
         .function("click", &Window::Click)
         .function("clear", &Window::Clear)
+        .function("linkText", &Window::LinkText)
+        .function("restoreLink", &Window::RestoreLink)
         .function("answer", &Window::Answer)
         .function("ended", &Window::Ended)
         .function("entryCount", &Window::EntryCount)

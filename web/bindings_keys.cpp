@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 16> kKeys{{
     {"Insert", Key::Insert},     {"Copy", Key::Copy},         {"Character", Key::Character}, {"Other", Key::Other},
 }};
 
-constexpr std::array<std::pair<std::string_view, Command>, 9> kCommands{{
+constexpr std::array<std::pair<std::string_view, Command>, 10> kCommands{{
     {"calculate", Command::Calculate},
     {"clearTable", Command::ClearTable},
     {"close", Command::Close},
@@ -33,6 +33,7 @@ constexpr std::array<std::pair<std::string_view, Command>, 9> kCommands{{
     {"showAllTables", Command::ShowAllTables},
     {"savePicture", Command::SavePicture},
     {"copyPicture", Command::CopyPicture},
+    {"copyLink", Command::CopyLink},
 }};
 
 std::string_view NameOf(Command command) {
@@ -154,6 +155,8 @@ double WindowKeys::SelectedRow() const {
     return row ? static_cast<double>(*row) : -1;
 }
 
+void WindowKeys::SetOffersLink(bool offers) { keys_.SetOffersLink(offers); }
+
 void WindowKeys::SetListPageRows(double rows) { keys_.SetListPageRows(rows >= 1 ? static_cast<std::size_t>(rows) : 1); }
 
 val WindowKeys::ListMenu() const { return MenuToJs(keys_.ListMenu()); }
@@ -171,6 +174,7 @@ EMSCRIPTEN_BINDINGS(kurvenblick_keys) {
         .function("selectRow", &WindowKeys::SelectRow)
         .function("selectedRow", &WindowKeys::SelectedRow)
         .function("setListPageRows", &WindowKeys::SetListPageRows)
+        .function("setOffersLink", &WindowKeys::SetOffersLink)
         .function("listMenu", &WindowKeys::ListMenu)
         .function("plotMenu", &WindowKeys::PlotMenu);
 }

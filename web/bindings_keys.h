@@ -27,6 +27,8 @@ public:
     // The list's selection, -1 for none.
     double SelectedRow() const;
     void SetListPageRows(double rows);
+    // The list's menu offers "Link kopieren".
+    void SetOffersLink(bool offers);
     // [{command, text, enabled, checked: null or a boolean, keyText}], in order.
     emscripten::val ListMenu() const;
     emscripten::val PlotMenu() const;

@@ -449,6 +449,8 @@ void Tfkurvenblick::Perform(controller::Command command) {
     case Command::ShowAllTables: model_.SetShowAllTables(!model_.ShowsAllTables()); break;
     case Command::SavePicture: SavePictureClick(); break;
     case Command::CopyPicture: CopyPictureClick(); break;
+    // A link hands on a page's address; the desktop's menu never offers it.
+    case Command::CopyLink: break;
     }
 }
 

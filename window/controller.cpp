@@ -4,6 +4,7 @@
 
 #include "window/layout.h"
 #include "window/list_keys.h"
+#include "window/list_link.h"
 #include "window/main_window.h"
 #include "window/save_types.h"
 #include "window/window_keys.h"
@@ -224,10 +225,12 @@ Effects Controller::SelectRow(std::size_t row) {
 std::optional<std::size_t> Controller::SelectedRow() const { return model_.SelectedEntry(); }
 
 std::vector<MenuEntry> Controller::ListMenu() const {
-    return {
+    std::vector<MenuEntry> menu{
         MenuEntry{.command = Command::CopyTable, .text = layout::kCopyTableText, .keyText = kCopyKeyText},
         MenuEntry{.command = Command::SaveTable, .text = save_types::kSaveTableText, .keyText = kSaveKeyText},
     };
+    if (offersLink_) menu.push_back(MenuEntry{.command = Command::CopyLink, .text = list_link::kCopyLinkText});
+    return menu;
 }
 
 std::vector<MenuEntry> Controller::PlotMenu() const {

@@ -51,6 +51,7 @@ enum class Command {
     ShowAllTables,  // the plot's menu: toggles MainWindow::ShowsAllTables
     SavePicture,
     CopyPicture,
+    CopyLink,       // the list's menu, where the front end offers it: the list as a link
 };
 
 // How a control took the focus.
@@ -100,6 +101,9 @@ public:
     // Whether a control can take the focus now (shown and enabled): every
     // one unless the front end says otherwise.
     void SetCanFocus(std::function<bool(std::size_t control)> canFocus) { canFocus_ = std::move(canFocus); }
+    // Whether the list's menu offers "Link kopieren": a front end with an
+    // address of its own to hand on (a page) says so; off at first.
+    void SetOffersLink(bool offers) { offersLink_ = offers; }
     // The rows the list shows at once, for Page Up and Page Down.
     void SetListPageRows(std::size_t rows) { pageRows_ = rows; }
 
@@ -130,6 +134,7 @@ private:
     window::MainWindow& model_;
     std::function<bool(std::size_t)> canFocus_;
     std::size_t pageRows_ = 1;
+    bool offersLink_ = false;
     std::optional<std::size_t> armed_;         // the button Enter went down on
     std::optional<std::size_t> selectOnRelease_;  // the field clicked into
 };

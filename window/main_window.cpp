@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "window/scaling.h"
@@ -20,17 +21,24 @@ void LoadSeparators() {
 
 Separators SeparatorsInForce() { return numtext::NumberSettings; }
 
-void MainWindow::Click(const FieldTexts& texts) {
+void MainWindow::Click(const FieldTexts& texts) { ClickWith(texts, {}); }
+
+void MainWindow::ClickWith(const FieldTexts& texts, const ClickTerms& terms) {
     // The separators of the click's start: the table's rows are written in
     // them, and so are the vertex and roots.
     const Separators separators = SeparatorsInForce();
     const std::size_t listed = rows_.Count();
     const std::size_t tables = rows_.TableCount();
+    // The click as a link holds it, kept with its table: room for it first,
+    // so that keeping it cannot fail once the table is there.
+    clicks_.reserve(clicks_.size() + 1);
+    list_link::Click click{texts, terms.typedIn.value_or(separators)};
     Calculation result;
     result.curves = plot_.Recycled();
     // The list, the plot and the info label show what the click did, also
     // when an error ended it; the error then goes on to the report.
     const auto finish = [&] {
+        if (rows_.TableCount() > tables) clicks_.push_back(std::move(click));
         ++tablesVersion_;
         if (result.read) result.curves.SetSource(*result.read, separators);
         shownTable_ = rows_.TableCount() > tables ? std::optional(tables) : std::nullopt;
@@ -40,7 +48,7 @@ void MainWindow::Click(const FieldTexts& texts) {
         Tell(Changes{.list = rows_.Count() != listed, .plot = true, .info = true});
     };
     try {
-        Calculate(texts, rows_, result);
+        Calculate(texts, rows_, result, terms);
     } catch (...) {
         finish();
         throw;
@@ -50,6 +58,7 @@ void MainWindow::Click(const FieldTexts& texts) {
 
 void MainWindow::Clear() {
     rows_.Clear();
+    clicks_.clear();
     ++tablesVersion_;
     keepViewFor_.reset();
     plot_.Clear();
@@ -60,6 +69,51 @@ void MainWindow::Clear() {
     ++plotVersion_;
     keyPoints_ = analysis::KeyPoints();
     Tell(Changes{.list = true, .plot = true, .info = true});
+}
+
+// The limits as the message words them.
+static_assert(list_link::kMaxBytes == 64 * 1024 && list_link::kMaxClicks == 1000 && list_link::kMaxRows == 10'000'000);
+
+LinkTooLong::LinkTooLong()
+    : std::runtime_error("Die Liste ist zu groß für einen Link (höchstens 64 KB Text, 1.000 Berechnungen und 10.000.000 Zeilen). "
+                         "Speichern Sie sie stattdessen mit \u201e" + std::string(save_types::kSaveTableText) + "\u201c") {}
+
+std::string MainWindow::LinkText() const {
+    std::size_t rows = 0;
+    for (std::size_t t = 0; t < rows_.TableCount(); ++t) rows += rows_.Table(t).rows;
+    if (clicks_.size() > list_link::kMaxClicks || rows > list_link::kMaxRows) throw LinkTooLong();
+    std::string text = list_link::Write(clicks_);
+    if (text.size() > list_link::kMaxBytes) throw LinkTooLong();
+    return text;
+}
+
+list_link::Restored MainWindow::RestoreLink(std::string_view text) {
+    const list_link::Reading reading = list_link::Read(text);
+    list_link::Restored restored;
+    std::size_t rows = 0;  // restored so far
+    for (const list_link::Click& click : reading.clicks) {
+        const std::size_t tables = rows_.TableCount();
+        try {
+            ClickWith(click.texts, ClickTerms{click.separators, list_link::kMaxRows - rows});
+        } catch (const RowBudgetExceeded&) {
+            restored.fault = list_link::Fault::TooManyRows;
+            return restored;
+        } catch (const std::bad_alloc&) {
+            restored.fault = list_link::Fault::OutOfMemory;
+            return restored;
+        } catch (...) {
+            // The click's own error, reported when it was made: its rows
+            // stay as they did then.
+        }
+        if (rows_.TableCount() == tables) {
+            restored.fault = list_link::Fault::NoTable;
+            return restored;
+        }
+        rows += rows_.Table(tables).rows;
+        ++restored.clicks;
+    }
+    restored.fault = reading.fault;
+    return restored;
 }
 
 CopyTooLong::CopyTooLong()

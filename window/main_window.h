@@ -17,7 +17,9 @@
 #include "numtext/numtext.h"
 #include "table/slope_table.h"
 #include "window/analysis.h"
+#include "window/calculation.h"
 #include "window/curve_data.h"
+#include "window/list_link.h"
 #include "window/plot_drawing.h"
 #include "window/rows_store.h"
 #include "window/save_flow.h"
@@ -66,6 +68,13 @@ public:
     CopyTooLong();
 };
 
+// A list too large for a link: its message says so and points to
+// "Tabelle speichern…".
+class LinkTooLong : public std::runtime_error {
+public:
+    LinkTooLong();
+};
+
 class MainWindow {
 public:
     using ChangeHandler = std::function<void(const Changes&)>;
@@ -84,6 +93,18 @@ public:
     void Click(const FieldTexts& texts);
     // "Tabelle löschen": no rows, nothing on the plot, no info.
     void Clear();
+
+    // "Link kopieren": the list as a link's text (list_link), the clicks
+    // that made its tables with the texts and separators they were typed
+    // in. A list that a link could not restore whole is refused:
+    // LinkTooLong, whose message points to saving the list instead.
+    std::string LinkText() const;
+    // Opening a link: its clicks, up to its first fault, clicked again one
+    // after the other, each read in the separators it was typed in and
+    // written in those in force; an error that ends one of them leaves its
+    // rows as the first time, and is not reported again. What it restored,
+    // and why it stopped where it did.
+    list_link::Restored RestoreLink(std::string_view text);
 
     // The list's selection: the entry's table goes on the plot (at its full
     // extent, with its key points, also an older click's table), and a row
@@ -192,6 +213,7 @@ public:
     curve::Drawing PictureDrawing(const curve::Canvas& canvas);
 
 private:
+    void ClickWith(const FieldTexts& texts, const ClickTerms& terms);
     void Show(analysis::KeyPoints keyPoints, curve::TableCurves curves);
     // Puts the store's table on the plot in place of the one shown.
     void ShowTable(std::size_t table);
@@ -214,6 +236,8 @@ private:
     }
 
     RowsStore rows_;
+    // The click that made each table of rows_, in the same order.
+    std::vector<list_link::Click> clicks_;
     curve::Plot plot_;
     analysis::KeyPoints keyPoints_;
     ChangeHandler onChange_;

@@ -69,7 +69,9 @@ test('the scenario of the keys, clicks and menus', async ({ page, context }) => 
             ? (item.getAttribute('aria-checked') === 'true' ? '[x] ' : '[ ] ') : '';
           return check + text;
         }));
-        expect(shown, where).toEqual(a.slice(1));
+        // The page's list menu ends with its own entry: only a page has an address to hand on.
+        const expected = a[0] === 'lb_wertetab' ? [...a.slice(1), 'Link kopieren'] : a.slice(1);
+        expect(shown, where).toEqual(expected);
         await page.keyboard.press('Escape');
         await expect(page.locator('.menu'), where).toHaveCount(0);
         break;

@@ -8,6 +8,7 @@ import { Report } from './report.js';
 import { Keyboard } from './keys.js';
 import { Menu } from './menu.js';
 import { Saver } from './save.js';
+import { Link } from './link.js';
 
 // A caption with "&" before its access key: the key underlined.
 function captionInto(element, caption) {
@@ -42,7 +43,11 @@ class App {
     this.report = new Report(document.getElementById('report'), (answer) => this.answered(answer));
     this.keyboard = new Keyboard(this);
     this.saver = new Saver(this);
+    // A page has an address to hand on: the list's menu offers its link.
+    this.link = new Link(this);
+    this.keys.setOffersLink(true);
     this.layOut();
+    this.link.restore();
     window.addEventListener('resize', () => this.layOut());
     window.addEventListener('languagechange', () => this.show(this.model.regionalSettingsChanged()));
     this.controls.get('bberechnungen').focus();
@@ -146,6 +151,7 @@ class App {
       case 'showAllTables': this.show(this.model.setShowAllTables(!this.model.showsAllTables())); break;
       case 'savePicture': this.saver.savePicture(); break;
       case 'copyPicture': this.plot.copyPicture(); break;
+      case 'copyLink': this.link.copy(); break;
     }
   }
 

@@ -259,3 +259,27 @@ test("the pointer's rules are the layer's", () => {
   assert.equal(constants.zoomPerNotch, 1.25);
   assert.deepEqual(constants.haloDirections, [[-1, 0], [1, 0], [0, -1], [0, 1]]);
 });
+
+test('the list as a link: its fragment, and a link opened without reports', () => {
+  const window = new core.Window();
+  window.click('1', '0', '0', '0', '3', '1');
+  window.click('1', '0', '0', '1e19', '5e19', '1e19');  // ends by an overflow after its first row
+  const link = window.linkText();
+  assert.deepEqual(link, { text: 'kb1~.%2C!1!0!0!0!3!1~.%2C!1!0!0!1e19!5e19!1e19', report: null });
+  const opened = new core.Window();
+  const outcome = opened.restoreLink(link.text);
+  assert.deepEqual(outcome, { list: true, plot: true, info: true, report: null, restored: 2, leftOut: '' });
+  assert.deepEqual(entries(opened), entries(window));
+  const broken = new core.Window();
+  const cut = broken.restoreLink(link.text + '~.%2C!1');
+  assert.equal(cut.restored, 2);
+  assert.equal(cut.report, null);
+  assert.match(cut.leftOut, /^Der Link war nur bis zur 2\. Berechnung lesbar/);
+  // The menu offers it only when told.
+  const keys = opened.keys();
+  assert.deepEqual(keys.listMenu().map((e) => e.command), ['copyTable', 'saveTable']);
+  keys.setOffersLink(true);
+  assert.deepEqual(keys.listMenu().map((e) => e.command), ['copyTable', 'saveTable', 'copyLink']);
+  assert.equal(keys.listMenu()[2].text, 'Link kopieren');
+  for (const w of [window, opened, broken]) w.delete();
+});
