@@ -53,7 +53,13 @@ class App {
       let element;
       switch (c.kind) {
         case 'label':
-          element = document.createElement('span');
+          // The window's heading, a field's own label, or a line of text.
+          element = document.createElement(c.heading ? 'h1' : c.labelFor ? 'label' : 'span');
+          if (c.labelFor) {
+            element.htmlFor = c.labelFor;
+            // A click on it leaves the focus where it was, as on the desktop.
+            element.addEventListener('click', (e) => e.preventDefault());
+          }
           element.className = 'label';
           element.textContent = c.text;
           break;
@@ -81,7 +87,11 @@ class App {
           element.value = c.text;
           element.autocomplete = 'off';
           element.spellcheck = false;
-          element.setAttribute('aria-label', c.name);
+          // Named by its label, or by its letter and described by the label of its line.
+          if (c.describedBy) {
+            element.setAttribute('aria-label', c.accessibleName);
+            element.setAttribute('aria-describedby', c.describedBy);
+          }
           break;
         case 'list':
           element = document.createElement('div');
