@@ -42,6 +42,7 @@ class App {
     this.report = new Report(document.getElementById('report'), (answer) => this.answered(answer));
     this.keyboard = new Keyboard(this);
     this.saver = new Saver(this);
+    this.fitScreen();
     this.layOut();
     window.addEventListener('resize', () => this.layOut());
     window.addEventListener('languagechange', () => this.show(this.model.regionalSettingsChanged()));
@@ -159,12 +160,14 @@ class App {
     }
   }
 
-  // Every control at the layer's place for the browser window's size.
+  // Every control at the layer's place for the browser window's size. The
+  // window is never smaller than designed: in a smaller browser window (a
+  // phone, a high zoom) the page scrolls to what lies outside.
   layOut() {
     const width = Math.max(innerWidth, this.info.width), height = Math.max(innerHeight, this.info.height);
-    this.root.style.width = `${Math.min(innerWidth, width)}px`;
-    this.root.style.height = `${Math.min(innerHeight, height)}px`;
-    for (const c of this.core.controls(this.ratio, innerWidth, innerHeight)) {
+    this.root.style.width = `${width}px`;
+    this.root.style.height = `${height}px`;
+    for (const c of this.core.controls(this.ratio, width, height)) {
       const element = this.controls.get(c.name);
       element.style.left = `${c.left}px`;
       element.style.top = `${c.top}px`;
@@ -175,6 +178,14 @@ class App {
     }
     this.plot.resize();
     this.list.resize();
+  }
+
+  // A screen narrower than the window shows the window's whole width at
+  // first: the page laid out as wide as the window and shown zoomed out to
+  // fit, which pinch zoom enlarges.
+  fitScreen() {
+    const viewport = document.querySelector('meta[name="viewport"]');
+    if (viewport && screen.width < this.info.width) viewport.content = `width=${Math.ceil(this.info.width)}`;
   }
 
   fieldTexts() {
