@@ -61,3 +61,13 @@ for (const { what, viewport, isMobile, deviceScaleFactor } of [
     });
   });
 }
+
+// At 1.1 the window's 760 device pixels are 688.3 CSS pixels: a browser
+// window of 688 × 452 shows it without a scroll bar for the fraction.
+test.describe('at a device pixel ratio of 1.1', () => {
+  test.use({ deviceScaleFactor: 1.1 });
+  test('a browser window of the design\'s size does not scroll', async ({ page }) => {
+    await open(page);
+    expect(await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight])).toEqual([688, 452]);
+  });
+});

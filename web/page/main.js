@@ -162,9 +162,12 @@ class App {
 
   // Every control at the layer's place for the browser window's size. The
   // window is never smaller than designed: in a smaller browser window (a
-  // phone, a high zoom) the page scrolls to what lies outside.
+  // phone, a high zoom) the page scrolls to what lies outside. (The design's
+  // size in whole CSS pixels: at a ratio whose scaled size is a fraction
+  // more, no scroll bar for that fraction.)
   layOut() {
-    const width = Math.max(innerWidth, this.info.width), height = Math.max(innerHeight, this.info.height);
+    const width = Math.max(innerWidth, Math.floor(this.info.width));
+    const height = Math.max(innerHeight, Math.floor(this.info.height));
     this.root.style.width = `${width}px`;
     this.root.style.height = `${height}px`;
     for (const c of this.core.controls(this.ratio, width, height)) {
