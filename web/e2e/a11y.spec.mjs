@@ -58,7 +58,9 @@ test('no violations of WCAG 2.1 A and AA at start, with a table, a context menu 
   expect(await violations(page), 'with a table and a selected row').toEqual([]);
   await page.locator('#lb_wertetab').click({ button: 'right' });
   await expect(page.getByRole('menu')).toBeVisible();
-  await page.keyboard.press('ArrowDown');  // an entry shown active
+  await page.keyboard.press('ArrowDown');
+  // The entry the keys are on stands out.
+  expect(await page.evaluate(() => getComputedStyle(document.activeElement).backgroundColor)).toBe('rgb(0, 115, 207)');
   expect(await violations(page), 'with the list\'s context menu').toEqual([]);
   await page.keyboard.press('Escape');
   await expect(page.getByRole('menu')).toHaveCount(0);
