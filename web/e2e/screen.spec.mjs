@@ -1,7 +1,7 @@
 // The page on a screen smaller than the window: a phone, a browser window
-// at 400 % zoom (1280 × 1024 pixels are 320 × 256 CSS pixels then) and a
-// tablet. The window keeps its design size and places; every control can
-// be scrolled into sight and tapped.
+// at 200 % and at 400 % zoom (1280 × 1024 pixels are 640 × 512 and 320 × 256
+// CSS pixels then) and a tablet. The window keeps its design size and
+// places; every control can be scrolled into sight and tapped.
 import { test, expect, open, rows } from './helpers.mjs';
 
 // The design's places (and the sizes of those that do not size themselves
@@ -19,6 +19,7 @@ const kTapped = ['e_a', 'e_b', 'e_c', 'e_x1', 'e_x2', 'e_sw', 'lb_wertetab', 'bb
 
 for (const { what, viewport, isMobile, deviceScaleFactor } of [
   { what: 'a phone', viewport: { width: 390, height: 844 }, isMobile: true, deviceScaleFactor: 3 },
+  { what: 'a browser window at 200 % zoom', viewport: { width: 640, height: 512 }, isMobile: false, deviceScaleFactor: 2 },
   { what: 'a browser window at 400 % zoom', viewport: { width: 320, height: 256 }, isMobile: false, deviceScaleFactor: 1 },
   { what: 'a tablet', viewport: { width: 820, height: 1180 }, isMobile: true, deviceScaleFactor: 2 },
 ]) {
