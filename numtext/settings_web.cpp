@@ -1,13 +1,28 @@
 // The separators of the browser's language: the decimal and group symbols
 // that Intl.NumberFormat writes for navigator.language, or for its own
-// default locale where there is no navigator (Node), read at the moment of
-// the call. A language change shows in navigator.language at once, so a
-// load after the page's languagechange event takes the new symbols.
+// default locale where there is no navigator (Node) or its language is no
+// locale, read at the moment of the call. A language change shows in
+// navigator.language at once, so a load after the page's languagechange
+// event takes the new symbols.
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <string>
 
 #include "numtext/numtext.h"
+
+// Whether Intl takes the browser's language as a locale. An empty or
+// malformed tag (a browser's or an extension's) it refuses with a
+// RangeError; the browser's own default locale stands in for it then.
+EM_JS(int, kb_language_is_a_locale, (), {
+    if (typeof navigator === 'undefined') return 0;
+    try {
+        new Intl.NumberFormat(navigator.language);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
 
 namespace numtext {
 
@@ -22,8 +37,7 @@ struct Symbols {
 
 Symbols BrowserSymbols() {
     using emscripten::val;
-    const val navigator = val::global("navigator");
-    const val language = navigator.isUndefined() ? val::undefined() : navigator["language"];
+    const val language = kb_language_is_a_locale() != 0 ? val::global("navigator")["language"] : val::undefined();
     const val parts = val::global("Intl")["NumberFormat"].new_(language).call<val>("formatToParts", 1234567.5);
     Symbols symbols;
     const unsigned count = parts["length"].as<unsigned>();

@@ -108,8 +108,24 @@ Tfkurvenblick::Tfkurvenblick(QWidget* parent) : QWidget(parent) {
         [this] { return static_cast<std::size_t>(lb_wertetab->PageRows()); }, this);
     for (EntryField* field : {e_x1, e_x2, e_sw, e_a, e_b, e_c})
         field->SetOnLeftRelease([this, field] { input_->MouseReleased(field); });
+    NameForScreenReaders();
     AddCopyAction();
     WireSignals();
+}
+
+void Tfkurvenblick::NameForScreenReaders() {
+    // Each field by the label on its line: that label's text where it names
+    // the field alone, else the field's letter, described by the label.
+    for (const layout::FieldName& f : layout::kFieldNames) {
+        QWidget* field = controls_[layout::IndexOf(f.field)];
+        auto* label = static_cast<QLabel*>(controls_[layout::IndexOf(f.label)]);
+        field->setAccessibleName(FromUtf8(f.name));
+        if (label->text() == FromUtf8(f.name))
+            label->setBuddy(field);
+        else
+            field->setAccessibleDescription(label->text());
+    }
+    pb_kurve->setAccessibleName(FromUtf8(model_.PlotDescription()));
 }
 
 Tfkurvenblick::~Tfkurvenblick() {
@@ -287,7 +303,7 @@ void Tfkurvenblick::ShowChanges(const window::Changes& changes) {
     if (changes.list) lb_wertetab->RowsChanged();
     if (changes.plot) {
         pb_kurve->update();
-        pb_kurve->setAccessibleDescription(FromUtf8(model_.PlotDescription()));
+        pb_kurve->setAccessibleName(FromUtf8(model_.PlotDescription()));
     }
     if (changes.info) lb_analyse->setText(FromUtf8(model_.InfoText("\n")));
 }

@@ -111,6 +111,7 @@ private:
     // The check marks as the controller's entries have them.
     void UpdateMenus();
     void WireSignals();
+    void NameForScreenReaders();
     // Shows again what the layer says an action changed.
     void ShowChanges(const window::Changes& changes);
 

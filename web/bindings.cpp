@@ -65,6 +65,17 @@ val Controls(double ratio, double cssWidth, double cssHeight) {
         o.set("kind", std::string(kKinds[static_cast<int>(c.kind)]));
         o.set("text", std::string(c.text));
         o.set("tabOrder", c.tabOrder);
+        // A screen reader's name of a field, and the label that names it
+        // (labelFor on the label) or describes it (describedBy on the field).
+        for (const layout::FieldName& f : layout::kFieldNames) {
+            const layout::Control& label = layout::kControls[layout::IndexOf(f.label)];
+            if (f.field == c.name) {
+                o.set("accessibleName", std::string(f.name));
+                if (label.text != f.name) o.set("describedBy", std::string(f.label));
+            }
+            if (f.label == c.name && c.text == f.name) o.set("labelFor", std::string(f.field));
+        }
+        o.set("heading", c.name == layout::kHeadingLabel);
         const scaling::CssRect place = scaling::CssPlaceAt(c, ratio, cssWidth, cssHeight);
         o.set("left", place.left);
         o.set("top", place.top);

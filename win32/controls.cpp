@@ -385,7 +385,8 @@ PlotView::PlotView(const PlotArgs& args)
     // Double clicks reach the plot: they show the table's full extent again.
     RegisterWindowClass(
         WindowClassArgs{.name = kPlotClass, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .background = nullptr});
-    Create(kPlotClass, args.control, "", 0, 0);
+    // Its text is what a screen reader calls it: what it shows.
+    Create(kPlotClass, args.control, model_ != nullptr ? model_->PlotDescription() : std::string(), 0, 0);
 }
 
 void PlotView::Changed() {

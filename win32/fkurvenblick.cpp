@@ -247,6 +247,12 @@ void Tfkurvenblick::CreateControls() {
         e_a == nullptr || e_b == nullptr || e_c == nullptr || e_x1 == nullptr || e_x2 == nullptr || e_sw == nullptr)
         throw std::runtime_error("the stored layout lacks a control of the main window");
 
+    // A screen reader names an edit control by the static control before it
+    // in the z-order: each field comes right after the label on its line.
+    for (const layout::FieldName& f : layout::kFieldNames)
+        SetWindowPos(controls_[named(f.field)]->Handle(), controls_[named(f.label)]->Handle(), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+
     // The keys, the focus and the list's selection, as the controller decides them.
     win32::KeyboardArgs keys{.window = hwnd_, .keys = &keys_, .controls = {},
                              .run = [this](controller::Command command) { Run(command); },

@@ -116,6 +116,26 @@ inline constexpr std::array<std::size_t, kTabStopCount> kTabOrder = [] {
     return order;
 }();
 
+// What a screen reader calls each entry field, and the label on its line
+// that tells what it is for: the step width's label names it alone; the
+// three coefficients share one label, as do the interval's two ends, so
+// each of those is named by its own letter and described by the label.
+struct FieldName {
+    std::string_view field;
+    std::string_view label;
+    std::string_view name;
+};
+inline constexpr std::array kFieldNames{
+    FieldName{"e_a", "Label2", "a"},   FieldName{"e_b", "Label2", "b"},   FieldName{"e_c", "Label2", "c"},
+    FieldName{"e_x1", "Label3", "x1"}, FieldName{"e_x2", "Label3", "x2"}, FieldName{"e_sw", "Label4", "Schrittweite"},
+};
+
+// The label that heads the window: the page's top-level heading.
+inline constexpr std::string_view kHeadingLabel = "Label1";
+
+// What the plot is called while it shows no curve.
+inline constexpr std::string_view kNoCurveText = "Keine Kurve";
+
 // The one entry of lb_wertetab's context menu, also reached by the copy keys
 // while the list has the focus. No access key: Alt+C belongs to BitBtn1.
 inline constexpr std::string_view kCopyTableText = "Tabelle kopieren";

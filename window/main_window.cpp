@@ -321,6 +321,7 @@ std::string MainWindow::PlotDescription() const {
         const std::array<std::string, 3> n = RowNumbers(*markedEntry_);
         marked = "x = " + n[0] + "; y = " + n[1] + "; m = " + n[2];
     }
+    if (equation.empty() && marked.empty()) return std::string(layout::kNoCurveText);
     if (equation.empty() || marked.empty()) return equation + marked;
     return equation + "; " + marked;
 }

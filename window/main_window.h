@@ -138,7 +138,8 @@ public:
     std::optional<curve::View> PlotView() const { return plot_.CurrentView(); }
     // What the plot shows, for a screen reader: the shown table's equation,
     // then the row under the pointer as its read-out, else the selected row
-    // as "x = …; y = …; m = …", parted from it by "; ".
+    // as "x = …; y = …; m = …", parted from it by "; "; without a curve,
+    // layout::kNoCurveText.
     std::string PlotDescription() const;
     // The read-out of the row under the pointer, empty without one.
     std::string Readout() const;

@@ -209,17 +209,17 @@ void PlotTest::anArrowKeyMarksTheSelectedRowOnThePlot() {
     ListBox* list = window_->lb_wertetab;
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_Home);
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3"));  // the header marks nothing
+    QCOMPARE(window_->pb_kurve->accessibleName(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3"));  // the header marks nothing
     for (int i = 0; i < 5; ++i) QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 5);  // x = 0
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 0,00; y = -3,00; m = 2,00"));
+    QCOMPARE(window_->pb_kurve->accessibleName(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 0,00; y = -3,00; m = 2,00"));
     const QImage image = window_->pb_kurve->grab().toImage();
     // A dot of each series' colour where the row's point maps to, on f and on m.
     QVERIFY(Near(image.pixel(PixelOf(*window_, 0, -3)), qRgb(31, 95, 191)));
     QVERIFY(Near(image.pixel(PixelOf(*window_, 0, 2)), qRgb(214, 96, 0)));
     // One more row down, and the marks follow.
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 0,50; y = -1,75; m = 3,00"));
+    QCOMPARE(window_->pb_kurve->accessibleName(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 0,50; y = -1,75; m = 3,00"));
     QVERIFY(Near(window_->pb_kurve->grab().toImage().pixel(PixelOf(*window_, 0.5, -1.75)), qRgb(31, 95, 191)));
     QCOMPARE(FocusName(), QStringLiteral("lb_wertetab"));
 }
@@ -229,7 +229,7 @@ void PlotTest::thePointerReadsOutTheNearestRowAndAClickSelectsIt() {
     Calculate({"1", "2", "-3", "-2", "2", "0,5"});
     Calculate({"1", "0", "0", "0", "3", "1"});  // the list scrolled to neither
     QTest::mouseMove(window_->pb_kurve, PixelOf(*window_, 1.1, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("g(x) = x\u00b2; x = 1,00  y = 1,00  m = 2,00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->pb_kurve->accessibleName(), QString::fromUtf8("g(x) = x\u00b2; x = 1,00  y = 1,00  m = 2,00"), 5000);
     QCOMPARE(QString::fromStdString(window_->Model().Readout()), QStringLiteral("x = 1,00  y = 1,00  m = 2,00"));
 
     // A left click selects that row in the list, which shows it.
@@ -242,7 +242,7 @@ void PlotTest::thePointerReadsOutTheNearestRowAndAClickSelectsIt() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window_->pb_kurve, &leave);
     QCOMPARE(QString::fromStdString(window_->Model().Readout()), QString());
-    QCOMPARE(window_->pb_kurve->accessibleDescription(), QString::fromUtf8("g(x) = x\u00b2; x = 2,00; y = 4,00; m = 4,00"));
+    QCOMPARE(window_->pb_kurve->accessibleName(), QString::fromUtf8("g(x) = x\u00b2; x = 2,00; y = 4,00; m = 4,00"));
 }
 
 void PlotTest::wheelZoomsDragPansDoubleClickResets() {
@@ -463,11 +463,11 @@ void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
     const QImage screenBefore = plot->grab().toImage();
 
     QTest::mouseMove(plot, PixelOf(*window_, 1.1, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(plot->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 1,00  y = 0,00  m = 4,00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(plot->accessibleName(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 1,00  y = 0,00  m = 4,00"), 5000);
     QVERIFY(plot->grab().toImage() != screenBefore);  // the read-out is on the screen
     save(QStringLiteral("mit.png"), save_types::kPng);
     save(QStringLiteral("mit.svg"), save_types::kSvg);
-    QCOMPARE(plot->accessibleDescription(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 1,00  y = 0,00  m = 4,00"));  // still over the plot
+    QCOMPARE(plot->accessibleName(), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3; x = 1,00  y = 0,00  m = 4,00"));  // still over the plot
 
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("mit.svg")));
     QVERIFY(svg.contains("<svg"));
@@ -493,7 +493,7 @@ void PlotTest::twoFunctionsOnThePlotAndInItsSvg() {
     QAction* showAll = plot->actions().at(1);
     QCOMPARE(showAll->text(), QStringLiteral("Alle Tabellen zeigen"));
     QVERIFY(showAll->isCheckable() && showAll->isChecked());
-    QCOMPARE(plot->accessibleDescription(), QString::fromUtf8("g(x) = \u2212x\u00b2 + 4"));
+    QCOMPARE(plot->accessibleName(), QString::fromUtf8("g(x) = \u2212x\u00b2 + 4"));
     Answer answer;
     AnswerWith(*window_, answer);
     const auto saved = [&](const QString& name) {

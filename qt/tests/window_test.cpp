@@ -86,6 +86,7 @@ private slots:
     void appendingNeitherScrollsNorSelects();
     void longRowsAreCutNotScrolled();
     void screenReaderFindsAListOfTheRows();
+    void screenReaderNamesTheFieldsAndThePlot();
 
     void valueTables_data();
     void valueTables();
@@ -621,6 +622,38 @@ void WindowTest::screenReaderFindsAListOfTheRows() {
     Click(window_->btabloeschen);
     QCOMPARE(a->childCount(), 0);
     QVERIFY(a->child(0) == nullptr);
+}
+
+void WindowTest::screenReaderNamesTheFieldsAndThePlot() {
+    QVERIFY(ShowAndActivate());
+    const QString coefficients = QStringLiteral("Eingabe der Koeffizienten a,b,c");
+    const QString interval = QStringLiteral("Berechnung der Funktionswerte und Anstieg im Intervall");
+    const struct {
+        QWidget* field;
+        QString name, description;
+    } fields[] = {{window_->e_a, "a", coefficients},   {window_->e_b, "b", coefficients},
+                  {window_->e_c, "c", coefficients},   {window_->e_x1, "x1", interval},
+                  {window_->e_x2, "x2", interval},     {window_->e_sw, "Schrittweite", ""}};
+    for (const auto& f : fields) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.field);
+        QVERIFY(a != nullptr);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QCOMPARE(a->text(QAccessible::Name), f.name);
+        QCOMPARE(a->text(QAccessible::Description), f.description);
+    }
+    // The step width's label says it labels the field.
+    QAccessibleInterface* sw = QAccessible::queryAccessibleInterface(window_->e_sw);
+    const auto labelled = sw->relations(QAccessible::Label);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.front().first->object(), window_->Label4);
+
+    QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(window_->pb_kurve);
+    QCOMPARE(plot->text(QAccessible::Name), QStringLiteral("Keine Kurve"));
+    Fill({"1", "2", "-3", "-2", "2", "0,5"});
+    Click(window_->bberechnungen);
+    QCOMPARE(plot->text(QAccessible::Name), QString::fromUtf8("f(x) = x\u00b2 + 2x \u2212 3"));
+    Click(window_->btabloeschen);
+    QCOMPARE(plot->text(QAccessible::Name), QStringLiteral("Keine Kurve"));
 }
 
 // ---------------------------------------------------------------------------

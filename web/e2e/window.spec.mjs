@@ -150,14 +150,14 @@ test.describe('in a browser window wider than the design', () => {
 
 test.describe('in a browser window smaller than the design', () => {
   test.use({ viewport: { width: 500, height: 300 } });
-  test('every control keeps its place, what lies outside is hidden without scroll bars', async ({ page }) => {
+  test('every control keeps its place and the window its size; the page scrolls to what lies outside', async ({ page }) => {
     await open(page);
     const box = await page.locator('#BitBtn1').boundingBox();
     expect([box.x, box.y]).toEqual([528, 397]);
     const scrolls = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
-    expect(scrolls).toEqual([500, 300]);
+    expect(scrolls).toEqual([688, 452]);
     const root = await page.locator('#fkurvenblick').boundingBox();
-    expect([root.width, root.height]).toEqual([500, 300]);
+    expect([root.width, root.height]).toEqual([688, 452]);
   });
 });
 

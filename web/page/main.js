@@ -46,6 +46,7 @@ class App {
     // A page has an address to hand on: the list's menu offers its link.
     this.link = new Link(this);
     this.keys.setOffersLink(true);
+    this.fitScreen();
     this.layOut();
     this.link.restore();
     window.addEventListener('resize', () => this.layOut());
@@ -58,7 +59,13 @@ class App {
       let element;
       switch (c.kind) {
         case 'label':
-          element = document.createElement('span');
+          // The window's heading, a field's own label, or a line of text.
+          element = document.createElement(c.heading ? 'h1' : c.labelFor ? 'label' : 'span');
+          if (c.labelFor) {
+            element.htmlFor = c.labelFor;
+            // A click on it leaves the focus where it was, as on the desktop.
+            element.addEventListener('click', (e) => e.preventDefault());
+          }
           element.className = 'label';
           element.textContent = c.text;
           break;
@@ -86,7 +93,11 @@ class App {
           element.value = c.text;
           element.autocomplete = 'off';
           element.spellcheck = false;
-          element.setAttribute('aria-label', c.name);
+          // Named by its label, or by its letter and described by the label of its line.
+          if (c.describedBy) {
+            element.setAttribute('aria-label', c.accessibleName);
+            element.setAttribute('aria-describedby', c.describedBy);
+          }
           break;
         case 'list':
           element = document.createElement('div');
@@ -155,12 +166,17 @@ class App {
     }
   }
 
-  // Every control at the layer's place for the browser window's size.
+  // Every control at the layer's place for the browser window's size. The
+  // window is never smaller than designed: in a smaller browser window (a
+  // phone, a high zoom) the page scrolls to what lies outside. (The design's
+  // size in whole CSS pixels: at a ratio whose scaled size is a fraction
+  // more, no scroll bar for that fraction.)
   layOut() {
-    const width = Math.max(innerWidth, this.info.width), height = Math.max(innerHeight, this.info.height);
-    this.root.style.width = `${Math.min(innerWidth, width)}px`;
-    this.root.style.height = `${Math.min(innerHeight, height)}px`;
-    for (const c of this.core.controls(this.ratio, innerWidth, innerHeight)) {
+    const width = Math.max(innerWidth, Math.floor(this.info.width));
+    const height = Math.max(innerHeight, Math.floor(this.info.height));
+    this.root.style.width = `${width}px`;
+    this.root.style.height = `${height}px`;
+    for (const c of this.core.controls(this.ratio, width, height)) {
       const element = this.controls.get(c.name);
       element.style.left = `${c.left}px`;
       element.style.top = `${c.top}px`;
@@ -171,6 +187,14 @@ class App {
     }
     this.plot.resize();
     this.list.resize();
+  }
+
+  // A screen narrower than the window shows the window's whole width at
+  // first: the page laid out as wide as the window and shown zoomed out to
+  // fit, which pinch zoom enlarges.
+  fitScreen() {
+    const viewport = document.querySelector('meta[name="viewport"]');
+    if (viewport && screen.width < this.info.width) viewport.content = `width=${Math.ceil(this.info.width)}`;
   }
 
   fieldTexts() {

@@ -29,6 +29,7 @@
 //                                           steps with 1, 20 and 100 tables on the plot, by turns
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -239,6 +240,28 @@ struct Program {
         return {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
 };
+
+// What a screen reader calls a control: the name of its standard
+// accessible object (MSAA), read from this process as a reader would.
+std::string AccessibleName(HWND control) {
+    // IAccessible's own identifier; mingw-w64's uuid library has another.
+    static const GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    static const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (!com) return "(no COM)";
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), kIAccessible, reinterpret_cast<void**>(&object))))
+        return "(no accessible object)";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT got = object->get_accName(self, &name);
+    object->Release();
+    if (got != S_OK || name == nullptr) return "(no name)";
+    const std::string text = Utf8(std::wstring_view(name, SysStringLen(name)));
+    SysFreeString(name);
+    return text;
+}
 
 std::string Describe(const scaling::Rect& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
@@ -652,6 +675,13 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     Program p(exe);
     p.WaitForMain();
     CheckLayout(p, dpi);
+    // Each field named by the label on its line, the plot by what it shows.
+    const std::string coefficients = "Eingabe der Koeffizienten a,b,c";
+    const std::string interval = "Berechnung der Funktionswerte und Anstieg im Intervall";
+    for (const auto& [field, name] : {std::pair{"e_a", coefficients}, {"e_b", coefficients}, {"e_c", coefficients},
+                                      {"e_x1", interval}, {"e_x2", interval}, {"e_sw", std::string("Schrittweite")}})
+        CheckText(AccessibleName(p.Control(field)), name, std::string("the accessible name of ") + field);
+    CheckText(AccessibleName(p.Control("pb_kurve")), "Keine Kurve", "the plot's accessible name before a table");
 
     p.WaitForFocus("bberechnungen");
     Check(true, "start focus on bberechnungen");
@@ -676,6 +706,7 @@ int CheckScenario(const std::string& exe, int dpi, const std::string& dec) {
     CheckEq(p.RowCount(), 2, "Enter after start: the header and one row");
     CheckText(p.Row(0), " x   | y    | m ", "row 0");
     CheckText(p.Row(1), Row(zero, zero, zero), "row 1");
+    WaitFor("the plot named by the table's equation", [&] { return AccessibleName(p.Control("pb_kurve")).starts_with("f(x) = "); });
 
     // Enter and Escape in a field change nothing; the Tab after them shows they were handled.
     Tabs(p, {"btabloeschen", "lb_wertetab"});

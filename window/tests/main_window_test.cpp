@@ -172,7 +172,9 @@ TEST_F(MainWindowTest, InfoDescribesTheFieldsOfTheLastClick) {
 }
 
 TEST_F(MainWindowTest, ClearEmptiesListPlotAndInfo) {
+    EXPECT_EQ(model_.PlotDescription(), "Keine Kurve");
     ASSERT_EQ(Click({"1", "2", "-3", "-2", "2", "0,5"}), "");
+    EXPECT_EQ(model_.PlotDescription(), "f(x) = x\u00b2 + 2x \u2212 3");
     told_.clear();
     model_.Clear();
     ASSERT_EQ(told_.size(), 1u);
@@ -182,6 +184,7 @@ TEST_F(MainWindowTest, ClearEmptiesListPlotAndInfo) {
     EXPECT_FALSE(model_.PlotTable().HasPoints());
     EXPECT_EQ(model_.InfoText("\n"), "");
     EXPECT_TRUE(model_.KeyPoints().marks.empty());
+    EXPECT_EQ(model_.PlotDescription(), "Keine Kurve");
     // And the next click starts a list again.
     ASSERT_EQ(Click({"1", "0", "0", "0", "3", "1"}), "");
     EXPECT_EQ(model_.Rows().Count(), 4u);

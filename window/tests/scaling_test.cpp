@@ -143,6 +143,31 @@ TEST(LayoutTest, TabOrderAndNamesFromTheStoredLayout) {
     EXPECT_EQ(scaling::ScaledFontHeight(layout::Font::Controls, 144), -29);
 }
 
+// Each entry field is named once, by a label that stands on its line to
+// its left, as a reader of the window sees them belong together.
+TEST(LayoutTest, EveryFieldIsNamedByTheLabelOnItsLine) {
+    std::vector<std::string_view> fields, named;
+    for (const layout::Control& c : layout::kControls)
+        if (c.kind == layout::Kind::EntryField) fields.push_back(c.name);
+    for (const layout::FieldName& f : layout::kFieldNames) {
+        const layout::Control& field = Named(f.field);
+        const layout::Control& label = Named(f.label);
+        named.push_back(f.field);
+        EXPECT_EQ(field.kind, layout::Kind::EntryField) << f.field;
+        EXPECT_EQ(label.kind, layout::Kind::Label) << f.label;
+        EXPECT_LT(label.left + label.width, field.left) << f.field;
+        EXPECT_LT(label.top, field.top + field.height) << f.field;
+        EXPECT_GT(label.top + label.height, field.top) << f.field;
+        EXPECT_FALSE(f.name.empty());
+    }
+    std::sort(fields.begin(), fields.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, fields);
+    // The step width's label is its name.
+    EXPECT_EQ(Named("Label4").text, "Schrittweite");
+    EXPECT_EQ(Named(layout::kHeadingLabel).kind, layout::Kind::Label);
+}
+
 TEST(LayoutTest, TheWindowIsScaledOnceAndNotAtTheDesignDensity) {
     struct Case {
         int first, second;
