@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -14,9 +15,12 @@ namespace saved_folder {
 class SavedFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Named by the test and a random part, so that two runs of the
+        // same test at once (two build trees) never share it.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("kb-saved-") + test->test_suite_name() + "-" + test->name());
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() / (std::string("kb-saved-") + test->test_suite_name() + "-" +
+                                                            test->name() + "-" + std::to_string(random()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
