@@ -51,6 +51,7 @@ enum class Command {
     ShowAllTables,  // the plot's menu: toggles MainWindow::ShowsAllTables
     SavePicture,
     CopyPicture,
+    Print,          // both menus and Ctrl+P: the worksheet of the list and the plot
 };
 
 // How a control took the focus.
