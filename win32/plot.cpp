@@ -106,8 +106,9 @@ public:
         const int x = Round(t.topLeft.x), y = Round(curve::look::TextLineTop(t.topLeft.y, t.height, lineHeight_));
         const int halo = Round(curve::look::HaloWidth(t.height));
         SetTextColor(dc_, Colour(curve::look::kHalo));
-        for (const auto& d : curve::look::kHaloDirections)
-            TextOutW(dc_, x + d[0] * halo, y + d[1] * halo, text.c_str(), static_cast<int>(text.size()));
+        if (t.halo)
+            for (const auto& d : curve::look::kHaloDirections)
+                TextOutW(dc_, x + d[0] * halo, y + d[1] * halo, text.c_str(), static_cast<int>(text.size()));
         SetTextColor(dc_, Colour(t.colour));
         TextOutW(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
     }

@@ -61,7 +61,7 @@ public:
         if (Room() < lines * line_ && !AtTop()) NewPage();
     }
     void Put(std::string text, double x, double y, double width) {
-        pages_.back().push_back(curve::Text{std::move(text), {x, y}, width, line_, curve::look::kText});
+        pages_.back().push_back(curve::Text{std::move(text), {x, y}, width, line_, curve::look::kText, {}, false});
     }
     void Put(std::string text, double x) {
         const double width = Measure(text);
@@ -80,7 +80,7 @@ public:
             const double width = Measure(foot);
             const double x = std::round((setup_.width - width) / 2);
             pages_[i].push_back(curve::Text{std::move(foot), {x, setup_.height - margin_ - line_}, width, line_,
-                                            curve::look::kText});
+                                            curve::look::kText, {}, false});
         }
         return Pages{setup_.width, setup_.height, std::move(pages_)};
     }
@@ -203,10 +203,15 @@ void Translate(curve::Primitive& primitive, double dx, double dy) {
         primitive);
 }
 
-Pages Layout(window::MainWindow& model, const PageSetup& setup) {
+bool Printable(const window::MainWindow& model) {
     const window::RowsStore& rows = model.Rows();
-    if (rows.Empty()) return Pages{setup.width, setup.height, {}};
     if (rows.Count() - rows.TableCount() > kPrintLimit) throw WorksheetTooLong();
+    return !rows.Empty();
+}
+
+Pages Layout(window::MainWindow& model, const PageSetup& setup) {
+    if (!Printable(model)) return Pages{setup.width, setup.height, {}};
+    const window::RowsStore& rows = model.Rows();
     Sheet sheet(setup);
     Overview(model, setup, sheet);
     sheet.NewPage();

@@ -57,6 +57,11 @@ public:
     WorksheetTooLong();
 };
 
+// Whether the list makes a worksheet, asked before a print dialog opens:
+// false for an empty list (nothing to print, as nothing to copy); a list too
+// long throws WorksheetTooLong.
+bool Printable(const window::MainWindow& model);
+
 struct Pages {
     int width = 0, height = 0;
     std::vector<curve::Drawing> pages;

@@ -166,12 +166,14 @@ TEST_F(Worksheet, TheFirstPageHasTheEquationsTheirKeyPointsAndThePlotOfEveryTabl
 TEST(WorksheetLimit, TwoWholeTablesPrintAListLongerIsRefusedWithAMessage) {
     window::MainWindow model;
     WithSeparators german(kGerman);
+    EXPECT_FALSE(worksheet::Printable(model));
     EXPECT_TRUE(worksheet::Layout(model, worksheet::SetupFor(worksheet::kA4, 300, Metrics(300))).pages.empty());
     model.Click(window::FieldTexts{"1", "0", "0", "0", "100000", "1"});
     model.Click(window::FieldTexts{"1", "0", "0", "0", "100000", "1"});
     ASSERT_EQ(model.Rows().Count(), 200002u);
     const worksheet::PageSetup setup = worksheet::SetupFor(worksheet::kA4, 300, Metrics(300));
     const worksheet::Pages pages = worksheet::Layout(model, setup);
+    EXPECT_TRUE(worksheet::Printable(model));
     std::size_t texts = 0;
     for (const curve::Drawing& page : pages.pages) texts += Texts(page).size();
     EXPECT_GT(texts, 200000u);
@@ -180,7 +182,9 @@ TEST(WorksheetLimit, TwoWholeTablesPrintAListLongerIsRefusedWithAMessage) {
     model.Click(window::FieldTexts{"1", "0", "0", "0", "1", "1"});
     capturing_report::CapturingReport report;
     error_report::RunGuarded([&] { worksheet::Layout(model, setup); });
-    ASSERT_EQ(report.lines.size(), 1u);
+    error_report::RunGuarded([&] { worksheet::Printable(model); });
+    ASSERT_EQ(report.lines.size(), 2u);
+    EXPECT_EQ(report.lines[1], report.lines[0]);
     EXPECT_EQ(report.lines[0],
               "Die Liste ist zu lang zum Drucken (mehr als 200.000 Zeilen). Speichern Sie sie stattdessen mit "
               "\u201eTabelle speichern\u2026\u201c.");
