@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 16> kKeys{{
     {"Insert", Key::Insert},     {"Copy", Key::Copy},         {"Character", Key::Character}, {"Other", Key::Other},
 }};
 
-constexpr std::array<std::pair<std::string_view, Command>, 9> kCommands{{
+constexpr std::array<std::pair<std::string_view, Command>, 10> kCommands{{
     {"calculate", Command::Calculate},
     {"clearTable", Command::ClearTable},
     {"close", Command::Close},
@@ -33,6 +33,7 @@ constexpr std::array<std::pair<std::string_view, Command>, 9> kCommands{{
     {"showAllTables", Command::ShowAllTables},
     {"savePicture", Command::SavePicture},
     {"copyPicture", Command::CopyPicture},
+    {"print", Command::Print},
 }};
 
 std::string_view NameOf(Command command) {

@@ -8,6 +8,7 @@ import { Report } from './report.js';
 import { Keyboard } from './keys.js';
 import { Menu } from './menu.js';
 import { Saver } from './save.js';
+import { Printer } from './print.js';
 
 // A caption with "&" before its access key: the key underlined.
 function captionInto(element, caption) {
@@ -42,6 +43,7 @@ class App {
     this.report = new Report(document.getElementById('report'), (answer) => this.answered(answer));
     this.keyboard = new Keyboard(this);
     this.saver = new Saver(this);
+    this.printer = new Printer(this);
     this.layOut();
     window.addEventListener('resize', () => this.layOut());
     window.addEventListener('languagechange', () => this.show(this.model.regionalSettingsChanged()));
@@ -146,6 +148,7 @@ class App {
       case 'showAllTables': this.show(this.model.setShowAllTables(!this.model.showsAllTables())); break;
       case 'savePicture': this.saver.savePicture(); break;
       case 'copyPicture': this.plot.copyPicture(); break;
+      case 'print': this.printer.print(); break;
     }
   }
 
