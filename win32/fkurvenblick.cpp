@@ -1,4 +1,5 @@
 #include "win32/fkurvenblick.h"
+#include "win32/print.h"
 
 #include <windowsx.h>
 
@@ -449,6 +450,7 @@ void Tfkurvenblick::Perform(controller::Command command) {
     case Command::ShowAllTables: model_.SetShowAllTables(!model_.ShowsAllTables()); break;
     case Command::SavePicture: SavePictureClick(); break;
     case Command::CopyPicture: CopyPictureClick(); break;
+    case Command::Print: win32::PrintWorksheet(Handle(), model_, pb_kurve->Font()); break;
     }
 }
 

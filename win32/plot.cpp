@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win32/controls.h"
+#include "win32/print.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -246,6 +247,11 @@ private:
 };
 
 }  // namespace
+
+void PaintDrawing(HDC dc, const curve::Drawing& drawing) {
+    Walker walk(dc);
+    for (const curve::Primitive& p : drawing) std::visit(walk, p);
+}
 
 void PlotView::WithCanvas(const std::function<void(const curve::Canvas&)>& use) {
     if (model_ == nullptr) return;
