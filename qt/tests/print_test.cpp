@@ -30,6 +30,8 @@ QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 QByteArray Run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        qFatal("%s did not start (poppler-utils: bash scripts/setup.sh test)", qPrintable(program));
     if (!process.waitForFinished(60000)) qFatal("%s did not finish within 60 s", qPrintable(program));
     if (process.exitCode() != 0) qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
     return process.readAllStandardOutput();

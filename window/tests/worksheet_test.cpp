@@ -83,7 +83,10 @@ TEST_F(Worksheet, EveryEntryOnceWithinItsPageUnderItsHeader) {
                 EXPECT_GE(t->topLeft.y, 0) << t->text;
                 EXPECT_LE(t->topLeft.x + t->width, setup.width) << t->text;
                 EXPECT_LE(t->topLeft.y + t->height, setup.height) << t->text;
-                if (n > 0) ++seen[t->text];
+                if (n > 0) {
+                    ++seen[t->text];
+                    EXPECT_FALSE(t->halo) << "a table page's text stands on bare paper: " << t->text;
+                }
             }
             if (n == 0) continue;
             // No two texts of a table page overlap.
