@@ -214,10 +214,9 @@ public:
             const worksheet::PageSetup setup =
                 worksheet::SetupFor(paper == "Letter" ? worksheet::kLetter : worksheet::kA4, dpi, metrics);
             worksheet::Pages laid = worksheet::Layout(model_, setup);
-            for (curve::Drawing& page : laid.pages) {
-                curve::PlaceWords(page, metrics);
-                pages.call<void>("push", curve::Svg(page, laid.width, laid.height));
-            }
+            // Rendered by the browser that measured them, in the same face:
+            // no word needs placing on its own.
+            for (const curve::Drawing& page : laid.pages) pages.call<void>("push", curve::Svg(page, laid.width, laid.height));
             result.set("width", laid.width);
             result.set("height", laid.height);
         } catch (...) {

@@ -38,11 +38,9 @@ export class Printer {
       return m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
     };
     const em = heightOf(font.pixels), smallHeight = heightOf(font.smallPixels);
-    const small = `${font.smallPixels}px ${family}`;
-    const measure = (text) => {
-      context.font = small;
-      return context.measureText(text).width;
-    };
+    // The context is the worksheet's own: its font stays set between texts.
+    context.font = `${font.smallPixels}px ${family}`;
+    const measure = (text) => context.measureText(text).width;
     const paper = this.paper();
     const result = this.app.model.worksheet(paper, kDpi, em, smallHeight, measure);
     if (result.report) {
