@@ -17,11 +17,13 @@ try {
   await page.waitForSelector('html[data-ready="true"]', { timeout: 30000 });
   for (const [id, v] of [['e_a', '0,5'], ['e_b', '-2'], ['e_c', '-6'], ['e_x1', '-50000'], ['e_x2', '50000'], ['e_sw', '1']])
     await page.fill(`#${id}`, v);
+  // Each click's rows in once the plot is painted again.
+  const painted = () => page.evaluate(() => Number(document.querySelector('#pb_kurve').getAttribute('data-painted') ?? 0));
   for (let t = 0; t < 2; ++t) {
-    const before = await page.locator('#lb_wertetab').getAttribute('aria-rowcount');
+    const before = await painted();
     await page.click('#bberechnungen');
-    await page.waitForFunction((b) => document.querySelector('#lb_wertetab').getAttribute('aria-rowcount') !== b, before,
-                               { timeout: 60000 }).catch(() => {});
+    await page.waitForFunction((b) => Number(document.querySelector('#pb_kurve').getAttribute('data-painted') ?? 0) > b,
+                               before, { timeout: 60000 });
   }
   await page.focus('#e_a');
   let start = Date.now();
