@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QStaticText>
 #include <QWheelEvent>
@@ -30,6 +31,10 @@ public:
     // With texts, each text is laid out once and kept there for the next
     // repaint; without, laid out anew (a scaled picture).
     explicit Walker(QPainter& painter, CurvePlot::Texts* texts = nullptr) : painter_(painter), texts_(texts) {}
+    // The halo as the text's outline stroked wide, not as copies of the
+    // text: for a document whose texts are read back (a PDF), where each
+    // text must be there once.
+    void OutlineHalos() { outlineHalos_ = true; }
 
     void operator()(const curve::Rectangle& r) {
         Smooth(false);
@@ -75,7 +80,8 @@ public:
         const QPointF at(t.topLeft.x, curve::look::TextLineTop(t.topLeft.y, t.height, metrics.height()));
         const auto draw = [&](const auto& paint) {
             painter_.setPen(Colour(curve::look::kHalo));
-            for (const auto& d : curve::look::kHaloDirections) paint(at + QPointF(d[0] * halo, d[1] * halo));
+            if (t.halo)
+                for (const auto& d : curve::look::kHaloDirections) paint(at + QPointF(d[0] * halo, d[1] * halo));
             painter_.setPen(Colour(t.colour));
             paint(at);
         };
@@ -92,6 +98,17 @@ public:
         }
         const QString text = FromUtf8(t.text);
         const double ascent = metrics.ascent();
+        if (outlineHalos_ || !t.halo) {
+            if (t.halo) {
+                QPainterPath outline;
+                outline.addText(at + QPointF(0, ascent), painter_.font(), text);
+                Smooth(true);
+                painter_.strokePath(outline, QPen(Colour(curve::look::kHalo), 2 * halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            }
+            painter_.setPen(Colour(t.colour));
+            painter_.drawText(at + QPointF(0, ascent), text);
+            return;
+        }
         draw([&](const QPointF& topLeft) { painter_.drawText(topLeft + QPointF(0, ascent), text); });
     }
     void operator()(const curve::Clip& c) {
@@ -111,10 +128,17 @@ private:
 
     QPainter& painter_;
     CurvePlot::Texts* texts_;
+    bool outlineHalos_ = false;
     QPolygonF polyline_;
 };
 
 }  // namespace
+
+void PaintDrawing(QPainter& painter, const curve::Drawing& drawing) {
+    Walker walk(painter);
+    walk.OutlineHalos();
+    for (const curve::Primitive& p : drawing) std::visit(walk, p);
+}
 
 CurvePlot::CurvePlot(QWidget* parent) : QWidget(parent) {
     // Out of the tab order: keyboard users reach the plot through the list.

@@ -14,6 +14,13 @@
 
 #include "window/main_window.h"
 
+class QPainter;
+
+// Paints a drawing list of the layer as the plot paints its own, the texts
+// in the painter's font (the small font the list was measured in), each
+// text once, its halo an outline: for the printed worksheet's pages.
+void PaintDrawing(QPainter& painter, const curve::Drawing& drawing);
+
 class CurvePlot : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QProgressDialog>
 #include <QApplication>
@@ -23,6 +25,8 @@
 #endif
 
 #include "window/error_report.h"
+#include "window/worksheet.h"
+#include "qt/print.h"
 #include "window/save_flow.h"
 #include "window/window_keys.h"
 
@@ -240,6 +244,10 @@ void Tfkurvenblick::AddCopyAction() {
     AddMenu(lb_wertetab, keys_.ListMenu());
     AddMenu(pb_kurve, keys_.PlotMenu());
 
+    askForPrinter_ = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
     askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, std::size_t offered,
                          const std::string& folder, const std::string& name)
         -> std::optional<FileChoice> {
@@ -295,6 +303,7 @@ void Tfkurvenblick::Perform(controller::Command command) {
     case Command::CopyPicture: CopyPictureClick(); break;
     // A link hands on a page's address; the desktop's menu never offers it.
     case Command::CopyLink: break;
+    case Command::Print: PrintClick(); break;
     }
     UpdateMenus();
 }
@@ -378,6 +387,12 @@ void Tfkurvenblick::SavePictureClick() {
     save_flow::Flow flow = model_.SavePictureFlow(pb_kurve->Canvas());
     QtSave save(this, askForFile_, pb_kurve);
     save_flow::RunBlocking(flow, save);
+}
+
+void Tfkurvenblick::PrintClick() {
+    if (!worksheet::Printable(model_)) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (askForPrinter_(printer)) qt_print::PrintWorksheet(model_, printer, pb_kurve->font());
 }
 
 void Tfkurvenblick::CopyPictureClick() { QGuiApplication::clipboard()->setImage(pb_kurve->Render(1)); }

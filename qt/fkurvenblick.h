@@ -22,6 +22,8 @@
 #include "window/main_window.h"
 #include "window/scaling.h"
 
+class QPrinter;
+
 class Tfkurvenblick : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ public:
     void SaveTableClick();
     void SavePictureClick();
     void CopyPictureClick();
+    // "Drucken…" and Ctrl+P: the print dialog, then the worksheet printed.
+    void PrintClick();
 
     // The file a save dialog chose, and the type chosen with it.
     struct FileChoice {
@@ -58,6 +62,11 @@ public:
                                                               const std::string& name)>;
     // The save dialog: QFileDialog unless a test puts its own in place.
     void SetFileAsker(FileAsker asker) { askForFile_ = std::move(asker); }
+
+    // The print dialog on printer, true where the user chose to print:
+    // QPrintDialog unless a test puts its own in place.
+    using PrinterAsker = std::function<bool(QPrinter& printer)>;
+    void SetPrinterAsker(PrinterAsker asker) { askForPrinter_ = std::move(asker); }
 
     // The window's state and rules, apart from the widgets.
     window::MainWindow& Model() { return model_; }
@@ -118,6 +127,7 @@ private:
     // The widget built for each entry of layout::kControls, at the same index.
     std::array<QWidget*, layout::kControls.size()> controls_{};
     FileAsker askForFile_;
+    PrinterAsker askForPrinter_;
     scaling::ScaleOnce scaleOnce_;
     int dpi_ = layout::kDesignDpi;  // the density the window is laid out for
     window::MainWindow model_;

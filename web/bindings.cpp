@@ -28,6 +28,8 @@
 #include "window/save_types.h"
 #include "window/scaling.h"
 #include "window/table_export.h"
+#include "window/svg_writer.h"
+#include "window/worksheet.h"
 
 namespace {
 
@@ -128,6 +130,15 @@ val WindowInfo(double ratio) {
 // The module's memory in bytes, for the benchmarks.
 double HeapBytes() { return static_cast<double>(__builtin_wasm_memory_size(0)) * 65536; }
 
+
+// The worksheet's fonts at dpi: {pixels: the plot's font, smallPixels: the
+// small one its texts are drawn in}.
+val WorksheetFont(int dpi) {
+    val font = val::object();
+    font.set("pixels", worksheet::FontPixels(dpi));
+    font.set("smallPixels", curve::SmallFontPixels(worksheet::FontPixels(dpi)));
+    return font;
+}
 
 // One window: the layer's model and the report of its errors.
 class Window {
@@ -232,6 +243,35 @@ public:
                                      " rows (" + reason + ")");
         });
     }
+    // The worksheet for "Drucken…" on paper ("A4" or "Letter") at dpi, its
+    // texts measured in the small font of worksheet.fontPixels (measure: a
+    // function of a string): {pages: an SVG per page, width, height (in
+    // units of the dpi), report: the failure's report, or null}. An empty
+    // list has no pages.
+    val Worksheet(const std::string& paper, int dpi, double em, double smallHeight, val measure) {
+        val result = val::object();
+        val pages = val::array();
+        std::optional<error_report::DialogRequest> request;
+        try {
+            const curve::FontMetrics metrics{em, smallHeight, [&measure](std::string_view text) {
+                                                 return measure(std::string(text)).as<double>();
+                                             }};
+            const worksheet::PageSetup setup =
+                worksheet::SetupFor(paper == "Letter" ? worksheet::kLetter : worksheet::kA4, dpi, metrics);
+            worksheet::Pages laid = worksheet::Layout(model_, setup);
+            // Rendered by the browser that measured them, in the same face:
+            // no word needs placing on its own.
+            for (const curve::Drawing& page : laid.pages) pages.call<void>("push", curve::Svg(page, laid.width, laid.height));
+            result.set("width", laid.width);
+            result.set("height", laid.height);
+        } catch (...) {
+            request = Begin(std::current_exception());
+        }
+        result.set("pages", pages);
+        result.set("report", request ? web_save::RequestToJs(*request) : val::null());
+        return result;
+    }
+
     // "Tabelle speichern…" and "Bild speichern…" as steps; the text type's lines end in lineEnd.
     web_save::SaveFlow* SaveTable(const std::string& lineEnd) {
         return new web_save::SaveFlow(model_.SaveTableFlow(lineEnd), report_);
@@ -373,6 +413,7 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("plotDrawing", &Window::PlotDrawing)
         .function("pictureDrawing", &Window::PictureDrawing)
         .function("plotSvg", &Window::PlotSvg)
+        .function("worksheet", &Window::Worksheet)
         .function("plotDescription", &Window::PlotDescription)
         .function("pointerMoved", &Window::PointerMoved)
         .function("pointerLeft", &Window::PointerLeft)
@@ -392,4 +433,5 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
     emscripten::function("controls", &Controls);
     emscripten::function("windowInfo", &WindowInfo);
     emscripten::function("heapBytes", &HeapBytes);
+    emscripten::function("worksheetFont", &WorksheetFont);
 }

@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 16> kKeys{{
     {"Insert", Key::Insert},     {"Copy", Key::Copy},         {"Character", Key::Character}, {"Other", Key::Other},
 }};
 
-constexpr std::array<std::pair<std::string_view, Command>, 10> kCommands{{
+constexpr std::array<std::pair<std::string_view, Command>, 11> kCommands{{
     {"calculate", Command::Calculate},
     {"clearTable", Command::ClearTable},
     {"close", Command::Close},
@@ -34,6 +34,7 @@ constexpr std::array<std::pair<std::string_view, Command>, 10> kCommands{{
     {"savePicture", Command::SavePicture},
     {"copyPicture", Command::CopyPicture},
     {"copyLink", Command::CopyLink},
+    {"print", Command::Print},
 }};
 
 std::string_view NameOf(Command command) {

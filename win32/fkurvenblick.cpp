@@ -1,4 +1,5 @@
 #include "win32/fkurvenblick.h"
+#include "win32/print.h"
 
 #include <windowsx.h>
 
@@ -457,6 +458,7 @@ void Tfkurvenblick::Perform(controller::Command command) {
     case Command::CopyPicture: CopyPictureClick(); break;
     // A link hands on a page's address; the desktop's menu never offers it.
     case Command::CopyLink: break;
+    case Command::Print: win32::PrintWorksheet(Handle(), model_, pb_kurve->Font()); break;
     }
 }
 

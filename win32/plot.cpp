@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win32/controls.h"
+#include "win32/print.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -106,8 +107,9 @@ public:
         const int x = Round(t.topLeft.x), y = Round(curve::look::TextLineTop(t.topLeft.y, t.height, lineHeight_));
         const int halo = Round(curve::look::HaloWidth(t.height));
         SetTextColor(dc_, Colour(curve::look::kHalo));
-        for (const auto& d : curve::look::kHaloDirections)
-            TextOutW(dc_, x + d[0] * halo, y + d[1] * halo, text.c_str(), static_cast<int>(text.size()));
+        if (t.halo)
+            for (const auto& d : curve::look::kHaloDirections)
+                TextOutW(dc_, x + d[0] * halo, y + d[1] * halo, text.c_str(), static_cast<int>(text.size()));
         SetTextColor(dc_, Colour(t.colour));
         TextOutW(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
     }
@@ -245,6 +247,11 @@ private:
 };
 
 }  // namespace
+
+void PaintDrawing(HDC dc, const curve::Drawing& drawing) {
+    Walker walk(dc);
+    for (const curve::Primitive& p : drawing) std::visit(walk, p);
+}
 
 void PlotView::WithCanvas(const std::function<void(const curve::Canvas&)>& use) {
     if (model_ == nullptr) return;

@@ -20,6 +20,7 @@ namespace {
 // The key texts the menus show: the window's texts are German.
 constexpr std::string_view kCopyKeyText = "Strg+C";
 constexpr std::string_view kSaveKeyText = "Strg+S";
+constexpr std::string_view kPrintKeyText = "Strg+P";
 
 window_keys::Modifiers Basic(const Modifiers& m) { return {m.shift, m.control, m.alt}; }
 
@@ -99,6 +100,8 @@ Effects Controller::KeyDown(const KeyInput& key, std::optional<std::size_t> focu
     }
     // Ctrl+S saves the list; Ctrl+Shift+S is no key of the window's.
     if (IsLetter(key, U'S') && Only(m, true)) return Effects{.handled = true, .command = Command::SaveTable};
+    // Ctrl+P prints the worksheet, in place of a browser's print of the screen.
+    if (IsLetter(key, U'P') && Only(m, true)) return Effects{.handled = true, .command = Command::Print};
 
     const layout::Kind kind = KindOf(focused);
     if (kind == layout::Kind::ListBox) {
@@ -228,6 +231,7 @@ std::vector<MenuEntry> Controller::ListMenu() const {
     std::vector<MenuEntry> menu{
         MenuEntry{.command = Command::CopyTable, .text = layout::kCopyTableText, .keyText = kCopyKeyText},
         MenuEntry{.command = Command::SaveTable, .text = save_types::kSaveTableText, .keyText = kSaveKeyText},
+        MenuEntry{.command = Command::Print, .text = save_types::kPrintText, .keyText = kPrintKeyText},
     };
     if (offersLink_) menu.push_back(MenuEntry{.command = Command::CopyLink, .text = list_link::kCopyLinkText});
     return menu;
@@ -239,6 +243,7 @@ std::vector<MenuEntry> Controller::PlotMenu() const {
         MenuEntry{.command = Command::ShowAllTables, .text = layout::kShowAllTablesText, .checked = model_.ShowsAllTables()},
         MenuEntry{.command = Command::SavePicture, .text = save_types::kSavePictureText},
         MenuEntry{.command = Command::CopyPicture, .text = save_types::kCopyPictureText},
+        MenuEntry{.command = Command::Print, .text = save_types::kPrintText, .keyText = kPrintKeyText},
     };
 }
 

@@ -52,6 +52,7 @@ enum class Command {
     SavePicture,
     CopyPicture,
     CopyLink,       // the list's menu, where the front end offers it: the list as a link
+    Print,          // both menus and Ctrl+P: the worksheet of the list and the plot
 };
 
 // How a control took the focus.

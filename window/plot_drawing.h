@@ -121,6 +121,8 @@ struct Text {
         bool operator==(const Word&) const = default;
     };
     std::vector<Word> words = {};
+    // false: on the bare paper of a printed page, with nothing to stand out from.
+    bool halo = true;
     bool operator==(const Text&) const = default;
 };
 // What follows is cut to box; nothing cuts it with no box.

@@ -31,6 +31,8 @@ inline constexpr std::string_view kSaveTableTitle = "Tabelle speichern";
 inline constexpr std::string_view kSavePictureText = "Bild speichern\u2026";
 inline constexpr std::string_view kSavePictureTitle = "Bild speichern";
 inline constexpr std::string_view kCopyPictureText = "Bild kopieren";
+// The menus' entry that prints the worksheet of the list and the plot.
+inline constexpr std::string_view kPrintText = "Drucken\u2026";
 // The progress of a long save, and how to stop it.
 inline constexpr std::string_view kSavingText = "Tabelle wird gespeichert\u2026";
 inline constexpr std::string_view kCancelText = "Abbrechen";

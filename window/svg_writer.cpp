@@ -244,6 +244,7 @@ public:
     void operator()(const Text& t) {
         if (!Finite(t.topLeft) || !Finite(t.height) || t.height <= 0) return;
         for (const bool halo : {true, false}) {
+            if (halo && !t.halo) continue;
             out_ += "<text";
             AppendAttribute("x", t.topLeft.x, out_);
             // The line as high as the box (the face's own line height is

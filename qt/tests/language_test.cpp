@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -91,6 +92,7 @@ private slots:
     void theSessionIsGerman();
     void qtsFileDialogAndReplaceQuestionAreGerman();
     void theMenusKeyIsGerman();
+    void qtsPrintDialogIsGerman();
     void theProgramsOwnTextsStayAsTheyStand();
     void theFirstSaveDialogOpensInTheDocumentsFolderAndTheNextOffersTheTypeChosen();
 
@@ -154,6 +156,25 @@ void LanguageTest::qtsFileDialogAndReplaceQuestionAreGerman() {
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("f(x) = 0;;\r\nx;y;m\r\n\"0,00\";\"0,00\";\"0,00\"\r\n\"1,00\";\"0,00\";\"0,00\"\r\n"));
+}
+
+void LanguageTest::qtsPrintDialogIsGerman() {
+    QVERIFY(ShowAndActivate());
+    Calculate();
+    QString title;
+    QStringList buttons;
+    bool shown = false;
+    WhenModal<QPrintDialog>("the print dialog", [&](QPrintDialog* dialog) {
+        shown = true;
+        title = dialog->windowTitle();
+        for (const QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) buttons << TextsOf(box->buttons());
+        dialog->reject();
+    });
+    QTest::keyClick(window_->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(shown);
+    QCOMPARE(title, QStringLiteral("Drucken"));
+    QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(" | ")));
+    QVERIFY(recorder_->requests.empty());
 }
 
 void LanguageTest::theMenusKeyIsGerman() {

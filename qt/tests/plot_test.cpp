@@ -278,7 +278,8 @@ void PlotTest::wheelZoomsDragPansDoubleClickResets() {
     QStringList entries;
     for (const QAction* a : plot->actions()) entries << a->text();
     QCOMPARE(entries, (QStringList{QString::fromUtf8("Ansicht zur\u00fccksetzen"), QStringLiteral("Alle Tabellen zeigen"),
-                                   QString::fromUtf8("Bild speichern\u2026"), QStringLiteral("Bild kopieren")}));
+                                   QString::fromUtf8("Bild speichern\u2026"), QStringLiteral("Bild kopieren"),
+                                   QString::fromUtf8("Drucken\u2026\tStrg+P")}));
     QApplication::sendEvent(plot, &notch);
     QVERIFY(!(*window_->Model().PlotView() == full));
     plot->actions().front()->trigger();
@@ -576,7 +577,7 @@ void PlotTest::copyPutsTheWholeListOnTheClipboard() {
         QTest::keyClick(window_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     } else {
         QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(list->actions().size(), 2);  // and "Tabelle speichern…"
+        QCOMPARE(list->actions().size(), 3);  // and "Tabelle speichern…", "Drucken…"
         QAction* copy = list->actions().front();
         // The copy key beside the text, in the window's German.
         QCOMPARE(copy->text(), QStringLiteral("Tabelle kopieren\tStrg+C"));

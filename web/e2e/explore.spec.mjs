@@ -37,7 +37,7 @@ test('by mouse', async ({ page }) => {
   // The context menu: "Ansicht zurücksetzen" undoes the pan.
   await plot.click({ button: 'right', position: { x: 50, y: 50 } });
   await expect(page.locator('.menu [role^="menuitem"]')).toHaveText(
-    ['Ansicht zur\u00fccksetzen', 'Alle Tabellen zeigen', 'Bild speichern\u2026', 'Bild kopieren']);
+    ['Ansicht zur\u00fccksetzen', 'Alle Tabellen zeigen', 'Bild speichern\u2026', 'Bild kopieren', 'Drucken\u2026Strg+P']);
   await expect(page.locator('.menu [role="menuitemcheckbox"]')).toHaveAttribute('aria-checked', 'true');
   await page.locator('.menu [role="menuitem"]', { hasText: 'Ansicht' }).click();
   await page.mouse.move(box.x - 20, box.y - 20);

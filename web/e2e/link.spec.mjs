@@ -62,7 +62,7 @@ test('three clicks, one ended by an error, handed on as a link and opened in en-
   expect(await page.evaluate(() => [location.hash, localStorage.length, sessionStorage.length])).toEqual(['', 0, 0]);
 
   await page.locator('#lb_wertetab').click({ button: 'right' });
-  await expect(page.locator('.menu [role="menuitem"]')).toHaveText(['Tabelle kopierenStrg+C', 'Tabelle speichern…Strg+S', 'Link kopieren']);
+  await expect(page.locator('.menu [role="menuitem"]')).toHaveText(['Tabelle kopierenStrg+C', 'Tabelle speichern…Strg+S', 'Drucken…Strg+P', 'Link kopieren']);
   await page.locator('.menu [role="menuitem"]', { hasText: 'Link kopieren' }).click();
   await expect(page.locator('#link-status')).toHaveText(/Der Link zur Liste ist in der Zwischenablage\./);
   const link = await page.evaluate(() => navigator.clipboard.readText());

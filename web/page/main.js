@@ -9,6 +9,7 @@ import { Keyboard } from './keys.js';
 import { Menu } from './menu.js';
 import { Saver } from './save.js';
 import { Link } from './link.js';
+import { Printer } from './print.js';
 
 // A caption with "&" before its access key: the key underlined.
 function captionInto(element, caption) {
@@ -47,6 +48,7 @@ class App {
     this.link = new Link(this);
     this.keys.setOffersLink(true);
     this.fitScreen();
+    this.printer = new Printer(this);
     this.layOut();
     this.link.restore();
     window.addEventListener('resize', () => this.layOut());
@@ -163,6 +165,7 @@ class App {
       case 'savePicture': this.saver.savePicture(); break;
       case 'copyPicture': this.plot.copyPicture(); break;
       case 'copyLink': this.link.copy(); break;
+      case 'print': this.printer.print(); break;
     }
   }
 

@@ -1284,7 +1284,7 @@ std::string CheckMarks(const std::vector<bool>& checks) {
 }
 
 // The plot's context menu's entries by place, from the top.
-constexpr int kResetViewEntry = 1, kShowAllTablesEntry = 2, kSavePictureEntry = 3, kCopyPictureEntry = 4;
+constexpr int kResetViewEntry = 1, kShowAllTablesEntry = 2, kSavePictureEntry = 3, kCopyPictureEntry = 4;  // then "Drucken…"
 
 // The plot's context menu, opened by a right click at a point of the screen,
 // and its entry at place (kResetViewEntry …) chosen with Down and Enter;
@@ -1298,10 +1298,10 @@ void ChooseInPlotMenu(Program& p, POINT at, int place, std::vector<bool>* checks
     // reach the window before the menu takes the keyboard.
     const HWND menu = p.Windows("#32768").front();
     std::vector<bool> last;
-    WaitFor("the context menu painted with its four entries", [&] {
+    WaitFor("the context menu painted with its five entries", [&] {
         if (!IsWindowVisible(menu) || GetUpdateRect(menu, nullptr, FALSE)) return false;
         std::vector<bool> now = MenuChecks(menu);
-        const bool settled = now.size() == 4 && now == last;
+        const bool settled = now.size() == 5 && now == last;
         last = std::move(now);
         return settled;
     });
@@ -1536,8 +1536,8 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
     GetWindowRect(plot, &r);
     const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     const std::wstring dir = Wide(folder) + L"\\", name = L"tables-" + std::to_wstring(dpi);
-    // "Ansicht zurücksetzen", "Alle Tabellen zeigen", "Bild speichern…", "Bild kopieren".
-    const auto entries = [](bool all) { return CheckMarks({false, all, false, false}); };
+    // "Ansicht zurücksetzen", "Alle Tabellen zeigen", "Bild speichern…", "Bild kopieren", "Drucken…".
+    const auto entries = [](bool all) { return CheckMarks({false, all, false, false, false}); };
     const std::string svg = Offered(save_types::kPictureTypes[save_types::kSvg]);
     std::vector<bool> seen;
     ChooseInPlotMenu(p, middle, kSavePictureEntry, &seen);

@@ -122,6 +122,13 @@ TEST_F(ControllerTest, WhatAKeyGoingDownDoes) {
         {"e_a", Ch(U's', kCtrlAlt), kPass},
         {"e_a", Ch(U's', kMeta), kPass},
         {"e_a", Ch(U's'), kPass},
+        // Ctrl+P prints from anywhere, the same way.
+        {"e_a", Ch(U'p', kCtrl), Runs(Command::Print)},
+        {"lb_wertetab", Ch(U'P', kCtrl), Runs(Command::Print)},
+        {"btabloeschen", Ch(U'p', kCtrl), Runs(Command::Print)},
+        {"e_a", Ch(U'P', kCtrlShift), kPass},
+        {"e_a", Ch(U'p', kCtrlAlt), kPass},
+        {"e_a", Ch(U'p'), kPass},
         // The copy keys copy the whole list while it has the focus; a field copies its own text.
         {"lb_wertetab", Ch(U'c', kCtrl), Runs(Command::CopyTable)},
         {"lb_wertetab", Ch(U'C', kCtrl), Runs(Command::CopyTable)},
@@ -303,6 +310,7 @@ TEST_F(ControllerTest, TheContextMenusEntriesInOrder) {
     const std::vector<MenuEntry> list{
         {Command::CopyTable, "Tabelle kopieren", true, std::nullopt, "Strg+C"},
         {Command::SaveTable, "Tabelle speichern\u2026", true, std::nullopt, "Strg+S"},
+        {Command::Print, "Drucken\u2026", true, std::nullopt, "Strg+P"},
     };
     EXPECT_EQ(keys.ListMenu(), list);
     std::vector<MenuEntry> plot{
@@ -310,6 +318,7 @@ TEST_F(ControllerTest, TheContextMenusEntriesInOrder) {
         {Command::ShowAllTables, "Alle Tabellen zeigen", true, true, ""},
         {Command::SavePicture, "Bild speichern\u2026", true, std::nullopt, ""},
         {Command::CopyPicture, "Bild kopieren", true, std::nullopt, ""},
+        {Command::Print, "Drucken\u2026", true, std::nullopt, "Strg+P"},
     };
     EXPECT_EQ(keys.PlotMenu(), plot);
     model.SetShowAllTables(false);

@@ -234,7 +234,7 @@ TEST(ListLinkMenu, OnlyAFrontEndThatOffersItHasTheEntry) {
     window::MainWindow model;
     controller::Controller keys(model);
     const std::vector<controller::MenuEntry> desktop = keys.ListMenu();
-    ASSERT_EQ(desktop.size(), 2u);
+    ASSERT_EQ(desktop.size(), 3u);
     keys.SetOffersLink(true);
     std::vector<controller::MenuEntry> page = desktop;
     page.push_back({controller::Command::CopyLink, "Link kopieren", true, std::nullopt, ""});

@@ -1,0 +1,105 @@
+#include "win32/print.h"
+
+// COM's declarations first: commdlg.h declares PrintDlgEx only after them.
+#include "win32/com.h"
+
+#include <commdlg.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "win32/text.h"
+#include "window/main_window.h"
+
+namespace win32 {
+
+WorksheetFonts::WorksheetFonts(HDC dc, HFONT face, int dpi) : dc_(dc) {
+    LOGFONTW log{};
+    GetObjectW(face != nullptr ? face : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof log, &log);
+    log.lfQuality = ANTIALIASED_QUALITY;
+    log.lfWidth = 0;
+    // Negative: the characters' height, as the other front ends size the font.
+    log.lfHeight = -worksheet::FontPixels(dpi);
+    regular_ = CreateFontIndirectW(&log);
+    old_ = SelectObject(dc_, regular_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    em_ = metrics.tmHeight;
+    log.lfHeight = -curve::SmallFontPixels(worksheet::FontPixels(dpi));
+    small_ = CreateFontIndirectW(&log);
+    SelectObject(dc_, small_);
+    GetTextMetricsW(dc_, &metrics);
+    smallHeight_ = metrics.tmHeight;
+}
+
+WorksheetFonts::~WorksheetFonts() {
+    SelectObject(dc_, old_);
+    DeleteObject(small_);
+    DeleteObject(regular_);
+}
+
+curve::FontMetrics WorksheetFonts::Metrics() const {
+    HDC dc = dc_;
+    return curve::FontMetrics{em_, smallHeight_, [dc](std::string_view text) {
+                                  const std::wstring wide = Wide(text);
+                                  SIZE size{};
+                                  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+                                  return static_cast<double>(size.cx);
+                              }};
+}
+
+worksheet::Pages LayOutWorksheet(window::MainWindow& model, HDC dc, int width, int height, int dpi, HFONT face) {
+    const WorksheetFonts fonts(dc, face, dpi);
+    return worksheet::Layout(model, worksheet::PageSetup{width, height, dpi, fonts.Metrics()});
+}
+
+void DrawWorksheetPage(HDC dc, const curve::Drawing& page, int dpi, HFONT face) {
+    const WorksheetFonts fonts(dc, face, dpi);
+    PaintDrawing(dc, page);
+}
+
+void PrintWorksheet(HWND owner, window::MainWindow& model, HFONT face) {
+    if (!worksheet::Printable(model)) return;
+    // comdlg32 loaded on first use, as the save dialog's COM is.
+    static const auto printDialog = SystemFunction<HRESULT(WINAPI*)(LPPRINTDLGEXW)>(L"comdlg32.dll", "PrintDlgExW");
+    if (printDialog == nullptr) throw std::runtime_error("Der Druckdialog fehlt");
+    PRINTDLGEXW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_NOCURRENTPAGE;
+    dialog.nStartPage = START_PAGE_GENERAL;
+    const HRESULT shown = printDialog(&dialog);
+    if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
+    if (FAILED(shown)) throw std::runtime_error("Der Druckdialog l\u00e4sst sich nicht \u00f6ffnen");
+    HDC dc = dialog.hDC;
+    if (dialog.dwResultAction != PD_RESULT_PRINT || dc == nullptr) {
+        if (dc != nullptr) DeleteDC(dc);
+        return;
+    }
+    struct Owned {
+        HDC dc;
+        ~Owned() { DeleteDC(dc); }
+    } owned{dc};
+    // The paper's whole size, and where the printable part begins on it.
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    const int width = GetDeviceCaps(dc, PHYSICALWIDTH), height = GetDeviceCaps(dc, PHYSICALHEIGHT);
+    const int offsetX = GetDeviceCaps(dc, PHYSICALOFFSETX), offsetY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+    const worksheet::Pages pages = LayOutWorksheet(model, dc, width, height, dpi, face);
+    DOCINFOW doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = L"Kurvenblick";
+    if (StartDocW(dc, &doc) <= 0) throw std::runtime_error("Der Drucker l\u00e4sst sich nicht \u00f6ffnen");
+    for (const curve::Drawing& page : pages.pages) {
+        if (StartPage(dc) <= 0) {
+            AbortDoc(dc);
+            throw std::runtime_error("Der Drucker nimmt die Seite nicht an");
+        }
+        SetViewportOrgEx(dc, -offsetX, -offsetY, nullptr);
+        DrawWorksheetPage(dc, page, dpi, face);
+        EndPage(dc);
+    }
+    EndDoc(dc);
+}
+
+}  // namespace win32
