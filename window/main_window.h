@@ -172,7 +172,9 @@ public:
     // The table the plot shows (the last click's), and its frame laid out
     // in the canvas's plot area.
     const curve::TableCurves& PlotTable() const { return plot_.Table(); }
-    const curve::Frame& PlotFrame(const curve::Canvas& canvas) { return plot_.FrameFor(PlotArea(canvas)); }
+    const curve::Frame& PlotFrame(const curve::Canvas& canvas) {
+        return plot_.FrameFor(PlotArea(canvas), curve::DotSpacing(canvas.dpi));
+    }
     // Where the curves are drawn on this canvas: its plot area with the room
     // the shown table's y labels need.
     curve::Area PlotArea(const curve::Canvas& canvas) const;

@@ -255,6 +255,21 @@ TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveInASaved
         }
 }
 
+// A saved picture, twice the pixels at twice the density, shows the rows
+// as dots where the screen does, and only there.
+TEST_F(TablesOnThePlot, ASavedPictureShowsTheRowsAsDotsWhereTheScreenDoes) {
+    struct Case {
+        const char* step;
+        bool dots;  // on screen: rows more than 4 pixels apart
+    };
+    for (const Case c : {Case{"0,05", false}, Case{"0,075", false}, Case{"0,25", true}, Case{"1", true}}) {
+        window::MainWindow model;
+        model.Click({"0", "0", "2", "-3", "3", c.step});
+        EXPECT_EQ(!model.PlotFrame(Canvas()).dots[0].empty(), c.dots) << c.step;
+        EXPECT_EQ(!model.PlotFrame(Canvas(327 * 2, 205 * 2, 192)).dots[0].empty(), c.dots) << c.step << ", the picture";
+    }
+}
+
 TEST_F(TablesOnThePlot, EachTableKeepsItsNameAndColourUntilTheListIsCleared) {
     model_.Click({"1", "0", "0", "-2", "2", "0,5"});
     model_.Click({"2", "0", "0", "-2", "2", "0,5"});
