@@ -223,32 +223,46 @@ const std::vector<analysis::Mark>& CurvePlot::MarksInView() {
     return model_ != nullptr ? model_->PlotFrame(Canvas()).marks : kNone;
 }
 
-QFont CurvePlot::SmallFont() const {
-    QFont small = font();
+curve::CanvasSize CurvePlot::ScreenSize() const {
     const int pixels = font().pixelSize() > 0 ? font().pixelSize() : QFontMetrics(font()).height();
+    return curve::CanvasSize{width(), height(), dpi_, pixels};
+}
+
+QFont CurvePlot::FontAt(int pixels) const {
+    QFont sized = font();
+    if (pixels != ScreenSize().fontPixels) sized.setPixelSize(pixels);
+    return sized;
+}
+
+QFont CurvePlot::SmallFont(int pixels) const {
+    QFont small = font();
     small.setPixelSize(curve::SmallFontPixels(pixels));
     return small;
 }
 
-curve::Canvas CurvePlot::Canvas() const {
-    const QFontMetricsF small(SmallFont());
-    return curve::Canvas{width(), height(),
-                         curve::FontMetrics{QFontMetricsF(font()).height(), small.height(), [small](std::string_view text) {
+curve::Canvas CurvePlot::Canvas(const curve::CanvasSize& size) const {
+    const QFontMetricsF small(SmallFont(size.fontPixels));
+    return curve::Canvas{size.width, size.height,
+                         curve::FontMetrics{QFontMetricsF(FontAt(size.fontPixels)).height(), small.height(),
+                                            [small](std::string_view text) {
                                                 return small.horizontalAdvance(QString::fromUtf8(
                                                     text.data(), static_cast<qsizetype>(text.size())));
                                             }},
-                         dpi_};
+                         size.dpi};
 }
 
-QImage CurvePlot::Render(int scale) {
-    QImage image(width() * scale, height() * scale, QImage::Format_RGB32);
+void CurvePlot::Paint(QPainter& painter, const curve::Drawing& drawing, int fontPixels) const {
+    painter.setFont(SmallFont(fontPixels));
+    Walker walk(painter);
+    for (const curve::Primitive& p : drawing) std::visit(walk, p);
+}
+
+QImage CurvePlot::Render(const curve::CanvasSize& size) {
+    QImage image(std::max(1, size.width), std::max(1, size.height), QImage::Format_RGB32);
     image.fill(Colour(curve::look::kBackground));
     if (model_ == nullptr) return image;
     QPainter painter(&image);
-    painter.scale(scale, scale);
-    painter.setFont(SmallFont());
-    Walker walk(painter);
-    for (const curve::Primitive& p : model_->PictureDrawing(Canvas())) std::visit(walk, p);
+    Paint(painter, model_->PictureDrawing(Canvas(size)), size.fontPixels);
     return image;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QStaticText>
 #include <QWidget>
 
@@ -36,10 +37,18 @@ public:
     const std::vector<analysis::Mark>& MarksInView();
     // Where the curves are drawn at the present size.
     curve::Area PlotArea() const { return model_ != nullptr ? model_->PlotArea(Canvas()) : curve::PlotArea(Canvas()); }
+    // The widget's size, density and font, before they are measured.
+    curve::CanvasSize ScreenSize() const;
     // The widget's size and the metrics of its fonts, as the layer needs them.
-    curve::Canvas Canvas() const;
-    // The plot as shown, painted scale times as large.
-    QImage Render(int scale);
+    curve::Canvas Canvas() const { return Canvas(ScreenSize()); }
+    // A canvas of this size with the plot's fonts at its font's size, measured.
+    curve::Canvas Canvas(const curve::CanvasSize& size) const;
+    // The plot as a saved or copied picture shows it, laid out for a canvas
+    // of this size (curve::PictureSize) and painted there.
+    QImage Render(const curve::CanvasSize& size);
+    // Paints a drawing of the layer's, laid out for a canvas whose plot font
+    // is fontPixels high, on any device (an image, a printer's page).
+    void Paint(QPainter& painter, const curve::Drawing& drawing, int fontPixels) const;
 
     // The texts painted, laid out once for the small font.
     using Texts = std::unordered_map<std::string, QStaticText>;
@@ -60,8 +69,11 @@ protected:
 
 private:
     int dpi_ = 96;
-    // The labels and the legend: smaller than the control's own font, scaled with it.
-    QFont SmallFont() const;
+    // The plot's font at this size: the control's own on screen.
+    QFont FontAt(int pixels) const;
+    // The labels and the legend: smaller than the plot's font, scaled with it.
+    QFont SmallFont(int pixels) const;
+    QFont SmallFont() const { return SmallFont(ScreenSize().fontPixels); }
 
     window::MainWindow* model_ = nullptr;
     std::optional<QPointF> pressedAt_, draggedTo_;  // the left button's press, and the drag so far

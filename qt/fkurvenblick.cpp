@@ -349,7 +349,7 @@ public:
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!plot_->Render(scale).save(&buffer, "PNG")) throw std::runtime_error("Cannot make the picture");
+        if (!plot_->Render(curve::PictureSize(plot_->ScreenSize(), scale)).save(&buffer, "PNG")) throw std::runtime_error("Cannot make the picture");
         return bytes.toStdString();
     }
     bool ShowProgress(double done, bool first) override {
@@ -384,7 +384,7 @@ void Tfkurvenblick::SaveTableClick() {
 }
 
 void Tfkurvenblick::SavePictureClick() {
-    save_flow::Flow flow = model_.SavePictureFlow(pb_kurve->Canvas());
+    save_flow::Flow flow = model_.SavePictureFlow(pb_kurve->Canvas(curve::PictureSize(pb_kurve->ScreenSize())));
     QtSave save(this, askForFile_, pb_kurve);
     save_flow::RunBlocking(flow, save);
 }
@@ -395,7 +395,7 @@ void Tfkurvenblick::PrintClick() {
     if (askForPrinter_(printer)) qt_print::PrintWorksheet(model_, printer, pb_kurve->font());
 }
 
-void Tfkurvenblick::CopyPictureClick() { QGuiApplication::clipboard()->setImage(pb_kurve->Render(1)); }
+void Tfkurvenblick::CopyPictureClick() { QGuiApplication::clipboard()->setImage(pb_kurve->Render(pb_kurve->ScreenSize())); }
 
 void Tfkurvenblick::showEvent(QShowEvent* event) {
     if (!scaleOnce_.Done()) {

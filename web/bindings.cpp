@@ -276,7 +276,7 @@ public:
     web_save::SaveFlow* SaveTable(const std::string& lineEnd) {
         return new web_save::SaveFlow(model_.SaveTableFlow(lineEnd), report_);
     }
-    web_save::SaveFlow* SavePicture() { return new web_save::SaveFlow(model_.SavePictureFlow(canvas_), report_); }
+    web_save::SaveFlow* SavePicture() { return new web_save::SaveFlow(model_.SavePictureFlow(SavedCanvas()), report_); }
 
     // The plot's canvas: its size in device pixels at the page's density,
     // its fonts' line heights there, and the canvas's own measurement of a
@@ -287,6 +287,16 @@ public:
                                                                  }},
                                 dpi};
         measure_ = std::move(measure);
+    }
+    // A saved picture's canvas (curve::PictureSize of the plot's): its size
+    // in device pixels, its density, and its fonts' line heights and the
+    // measurement of a text in its small font, as for SetCanvas.
+    void SetPictureCanvas(int width, int height, int dpi, double em, double smallHeight, val measure) {
+        pictureCanvas_ = curve::Canvas{width, height, curve::FontMetrics{em, smallHeight, [this](std::string_view text) {
+                                                                            return pictureMeasure_(std::string(text)).as<double>();
+                                                                        }},
+                                       dpi};
+        pictureMeasure_ = std::move(measure);
     }
     // The plot's drawing as drawing_js::Layers, for a page holding a picture
     // of the base of version held (-1: none).
@@ -307,9 +317,19 @@ public:
             return val::null();
         }
     }
+    // What a saved picture shows, as drawing_js::Encoded.
+    val SavedPictureDrawing() {
+        try {
+            const curve::Canvas canvas = SavedCanvas();
+            const curve::Drawing drawing = model_.PictureDrawing(canvas);
+            return drawing_js::Encoded(drawing, 0, drawing.size(), canvas.metrics.smallHeight);
+        } catch (...) {
+            return val::null();
+        }
+    }
     std::string PlotSvg() {
         try {
-            return model_.PlotSvg(canvas_);
+            return model_.PlotSvg(SavedCanvas());
         } catch (...) {
             return {};
         }
@@ -387,9 +407,26 @@ private:
     WindowKeys keys_{model_};
     window::Changes changes_;
     bool ended_ = false;
-    curve::Canvas canvas_;
-    val measure_ = val::null();
+    // The saved picture's canvas; the plot's until the page told one.
+    const curve::Canvas& SavedCanvas() const { return pictureCanvas_.width > 0 ? pictureCanvas_ : canvas_; }
+
+    curve::Canvas canvas_, pictureCanvas_;
+    val measure_ = val::null(), pictureMeasure_ = val::null();
 };
+
+// The size, density and plot font's character height of a saved picture
+// of a plot of this size, density and font (curve::PictureSize), with its
+// small font's character height.
+val PictureSize(int width, int height, int dpi, int fontPixels) {
+    const curve::CanvasSize size = curve::PictureSize(curve::CanvasSize{width, height, dpi, fontPixels});
+    val o = val::object();
+    o.set("width", size.width);
+    o.set("height", size.height);
+    o.set("dpi", size.dpi);
+    o.set("fontPixels", size.fontPixels);
+    o.set("smallFontPixels", curve::SmallFontPixels(size.fontPixels));
+    return o;
+}
 
 }  // namespace
 
@@ -410,8 +447,10 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
         .function("saveTable", &Window::SaveTable, emscripten::allow_raw_pointers())
         .function("savePicture", &Window::SavePicture, emscripten::allow_raw_pointers())
         .function("setCanvas", &Window::SetCanvas)
+        .function("setPictureCanvas", &Window::SetPictureCanvas)
         .function("plotDrawing", &Window::PlotDrawing)
         .function("pictureDrawing", &Window::PictureDrawing)
+        .function("savedPictureDrawing", &Window::SavedPictureDrawing)
         .function("plotSvg", &Window::PlotSvg)
         .function("worksheet", &Window::Worksheet)
         .function("plotDescription", &Window::PlotDescription)
@@ -432,6 +471,7 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
     emscripten::function("groupInForce", &GroupInForce);
     emscripten::function("controls", &Controls);
     emscripten::function("windowInfo", &WindowInfo);
+    emscripten::function("pictureSize", &PictureSize);
     emscripten::function("heapBytes", &HeapBytes);
     emscripten::function("worksheetFont", &WorksheetFont);
 }

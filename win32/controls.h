@@ -244,20 +244,27 @@ public:
     void Changed();
     // The wheel over the plot, whichever window has the focus.
     void Wheel(WPARAM wParam, LPARAM lParam);
-    // The plot as a saved or copied picture shows it, painted scale times as
-    // large: what it shows for the list's selection, without what follows
-    // the pointer (the read-out, the guide and the ring).
-    Picture Render(int scale);
+    // The plot as a saved or copied picture shows it, laid out for a canvas
+    // of this size (curve::PictureSize) and painted there: what it shows for
+    // the list's selection, without what follows the pointer (the read-out,
+    // the guide and the ring).
+    Picture Render(const curve::CanvasSize& size);
+    // The control's size, density and font, before they are measured.
+    curve::CanvasSize ScreenSize();
     // The size, font metrics and density the layer lays the plot out for,
-    // valid while use runs.
+    // valid while use runs: the control's, or a canvas of this size with
+    // the plot's fonts at its font's size.
     void WithCanvas(const std::function<void(const curve::Canvas&)>& use);
+    void WithCanvas(const curve::CanvasSize& size, const std::function<void(const curve::Canvas&)>& use);
+    // Paints a drawing of the layer's, laid out for a canvas whose plot font
+    // is fontPixels high, on any device context (a bitmap, a printer's page).
+    void PaintDrawing(HDC dc, const curve::Drawing& drawing, int fontPixels);
     // The density the window is laid out for (at first the design one).
     void SetDensity(int dpi) { dpi_ = dpi; }
 
 private:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    enum class Drawn { OnScreen, AsPicture };
-    void Paint(HDC dc, const RECT& client, Drawn drawn);
+    void Paint(HDC dc, const RECT& client);
     void PaintMessage();
     // The plot as on screen into the back picture, its base from base_
     // where that is kept; screen: the window's device context.

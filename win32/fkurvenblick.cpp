@@ -371,7 +371,7 @@ public:
     }
     std::string RenderPng(int scale) override {
         // Encoded by the system into memory; the layer writes the bytes to the file.
-        const win32::Picture picture = plot_->Render(scale);
+        const win32::Picture picture = plot_->Render(curve::PictureSize(plot_->ScreenSize(), scale));
         return win32::EncodePng(picture.width, picture.height, picture.pixels);
     }
     bool ShowProgress(double done, bool) override {
@@ -395,7 +395,7 @@ void Tfkurvenblick::SaveTableClick() {
 }
 
 void Tfkurvenblick::SavePictureClick() {
-    pb_kurve->WithCanvas([&](const curve::Canvas& canvas) {
+    pb_kurve->WithCanvas(curve::PictureSize(pb_kurve->ScreenSize()), [&](const curve::Canvas& canvas) {
         save_flow::Flow flow = model_.SavePictureFlow(canvas);
         Win32Save save(hwnd_, pb_kurve);
         save_flow::RunBlocking(flow, save);
@@ -403,7 +403,7 @@ void Tfkurvenblick::SavePictureClick() {
 }
 
 void Tfkurvenblick::CopyPictureClick() {
-    const win32::Picture picture = pb_kurve->Render(1);
+    const win32::Picture picture = pb_kurve->Render(pb_kurve->ScreenSize());
     // A device-independent bitmap: its header, then the rows from the bottom up.
     BITMAPINFOHEADER header{};
     header.biSize = sizeof header;

@@ -113,7 +113,7 @@ public:
         SetTextColor(dc_, Colour(t.colour));
         TextOutW(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
     }
-    // The box in the drawing's own units, which a picture's world transform
+    // The box in the drawing's own units, which a world transform
     // scales (a clipping region would be in the device's pixels): the state
     // before it saved, and restored when the clip ends or another replaces it.
     void operator()(const curve::Clip& c) {
@@ -154,7 +154,7 @@ private:
         SelectObject(dc_, GetStockObject(NULL_PEN));
     }
 
-    // A dashed curve in a picture (points_): Wine widens a user-style pen
+    // A dashed curve under a scaling world transform (points_): Wine widens a user-style pen
     // by the world transform but keeps its dashes as long as on screen, so
     // the dashes are cut out here one by one, along the curve as the pen
     // counts them, each drawn with a solid pen with the path's ends that the
@@ -190,7 +190,7 @@ private:
     }
 
     HDC dc_;
-    bool scaled_ = false;  // a picture's world transform is in force
+    bool scaled_ = false;  // a world transform that scales is in force
     double lineHeight_ = 0;  // the small font's
     HGDIOBJ oldPen_, oldBrush_;
     int clipSaved_ = 0;  // SaveDC's level while a clip is in force
@@ -203,18 +203,20 @@ private:
 // quality for the plot's small figures ("0,00" read as "0,()()").
 class PlotFonts {
 public:
-    PlotFonts(HDC dc, HFONT controls) : dc_(dc) {
+    // fontPixels: the plot font's character height, 0 for the control's font's own.
+    PlotFonts(HDC dc, HFONT controls, int fontPixels = 0) : dc_(dc) {
         LOGFONTW log{};
         GetObjectW(controls != nullptr ? controls : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof log, &log);
         log.lfQuality = ANTIALIASED_QUALITY;
+        if (fontPixels > 0) log.lfHeight = -fontPixels;
         regular_ = CreateFontIndirectW(&log);
         old_ = SelectObject(dc_, regular_);
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc_, &metrics);
         em_ = metrics.tmHeight;
         // lfHeight is the character height when negative, the cell height otherwise.
-        const int characters = log.lfHeight < 0 ? -log.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
-        log.lfHeight = -curve::SmallFontPixels(characters);
+        characters_ = log.lfHeight < 0 ? -log.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+        log.lfHeight = -curve::SmallFontPixels(characters_);
         small_ = CreateFontIndirectW(&log);
         SelectObject(dc_, small_);
         GetTextMetricsW(dc_, &metrics);
@@ -228,6 +230,8 @@ public:
     PlotFonts(const PlotFonts&) = delete;
     PlotFonts& operator=(const PlotFonts&) = delete;
 
+    // The plot font's character height.
+    int Pixels() const { return characters_; }
     // Measures in the small font, which stays selected.
     curve::FontMetrics Metrics() const {
         HDC dc = dc_;
@@ -244,6 +248,7 @@ private:
     HGDIOBJ old_;
     HFONT regular_, small_;
     double em_ = 0, smallHeight_ = 0;
+    int characters_ = 0;
 };
 
 }  // namespace
@@ -253,24 +258,44 @@ void PaintDrawing(HDC dc, const curve::Drawing& drawing) {
     for (const curve::Primitive& p : drawing) std::visit(walk, p);
 }
 
-void PlotView::WithCanvas(const std::function<void(const curve::Canvas&)>& use) {
-    if (model_ == nullptr) return;
+curve::CanvasSize PlotView::ScreenSize() {
     RECT client{};
     GetClientRect(Handle(), &client);
     HDC dc = GetDC(Handle());
+    int pixels = 0;
     {
         const PlotFonts fonts(dc, Font());
-        use(curve::Canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_});
+        pixels = fonts.Pixels();
+    }
+    ReleaseDC(Handle(), dc);
+    return curve::CanvasSize{static_cast<int>(client.right), static_cast<int>(client.bottom), dpi_, pixels};
+}
+
+void PlotView::WithCanvas(const std::function<void(const curve::Canvas&)>& use) {
+    if (model_ == nullptr) return;
+    WithCanvas(ScreenSize(), use);
+}
+
+void PlotView::WithCanvas(const curve::CanvasSize& size, const std::function<void(const curve::Canvas&)>& use) {
+    if (model_ == nullptr) return;
+    HDC dc = GetDC(Handle());
+    {
+        const PlotFonts fonts(dc, Font(), size.fontPixels);
+        use(curve::Canvas{size.width, size.height, fonts.Metrics(), size.dpi});
     }
     ReleaseDC(Handle(), dc);
 }
 
-Picture PlotView::Render(int scale) {
-    RECT client{};
-    GetClientRect(Handle(), &client);
+void PlotView::PaintDrawing(HDC dc, const curve::Drawing& drawing, int fontPixels) {
+    const PlotFonts fonts(dc, Font(), fontPixels);
+    Walker walk(dc);
+    for (const curve::Primitive& p : drawing) std::visit(walk, p);
+}
+
+Picture PlotView::Render(const curve::CanvasSize& size) {
     Picture picture;
-    picture.width = std::max<int>(1, client.right) * scale;
-    picture.height = std::max<int>(1, client.bottom) * scale;
+    picture.width = std::max(1, size.width);
+    picture.height = std::max(1, size.height);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = picture.width;
@@ -288,11 +313,18 @@ Picture PlotView::Render(int scale) {
         throw std::runtime_error("Cannot make the picture");
     }
     HGDIOBJ old = SelectObject(dc, bitmap);
-    // Everything, texts included, drawn scale times as large.
-    SetGraphicsMode(dc, GM_ADVANCED);
-    const XFORM grow{static_cast<FLOAT>(scale), 0, 0, static_cast<FLOAT>(scale), 0, 0};
-    SetWorldTransform(dc, &grow);
-    Paint(dc, client, Drawn::AsPicture);
+    {
+        const RECT all{0, 0, picture.width, picture.height};
+        Gdi background(CreateSolidBrush(Colour(curve::look::kBackground)));
+        FillRect(dc, &all, static_cast<HBRUSH>(background.object));
+    }
+    if (model_ != nullptr) {
+        // Measured and painted in the picture's own fonts.
+        const PlotFonts fonts(dc, Font(), size.fontPixels);
+        const curve::Canvas canvas{size.width, size.height, fonts.Metrics(), size.dpi};
+        Walker walk(dc);
+        for (const curve::Primitive& p : model_->PictureDrawing(canvas)) std::visit(walk, p);
+    }
     GdiFlush();
     // A 32-bit DIB holds blue, green, red and a spare byte: 0x00RRGGBB as a number.
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
@@ -339,7 +371,7 @@ void PlotView::PaintMessage() {
         PaintOverBase(target, client, size);
         BitBlt(target, 0, 0, client.right, client.bottom, back_.Dc(), 0, 0, SRCCOPY);
     } else {
-        Paint(target, client, Drawn::OnScreen);  // no memory for the picture: drawn straight on the screen
+        Paint(target, client);  // no memory for the picture: drawn straight on the screen
     }
     EndPaint(Handle(), &ps);
 }
@@ -373,7 +405,7 @@ void PlotView::PaintOverBase(HDC screen, const RECT& client, SIZE size) {
     for (std::size_t i = from; i < drawing.size(); ++i) std::visit(walk, drawing[i]);
 }
 
-void PlotView::Paint(HDC dc, const RECT& client, Drawn drawn) {
+void PlotView::Paint(HDC dc, const RECT& client) {
     if (model_ == nullptr) {
         Gdi background(CreateSolidBrush(Colour(curve::look::kBackground)));
         FillRect(dc, &client, static_cast<HBRUSH>(background.object));
@@ -382,11 +414,7 @@ void PlotView::Paint(HDC dc, const RECT& client, Drawn drawn) {
     const PlotFonts fonts(dc, Font());
     const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_};
     Walker walk(dc);
-    if (drawn == Drawn::AsPicture) {
-        for (const curve::Primitive& p : model_->PictureDrawing(canvas)) std::visit(walk, p);
-    } else {
-        for (const curve::Primitive& p : model_->PlotDrawing(canvas)) std::visit(walk, p);
-    }
+    for (const curve::Primitive& p : model_->PlotDrawing(canvas)) std::visit(walk, p);
 }
 
 }  // namespace win32

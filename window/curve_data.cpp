@@ -287,13 +287,14 @@ std::vector<std::vector<Point>> Sampled(F value, double from, double to, const V
 }
 
 // The rows of a series in view as dots, when neighbours lie far enough apart.
-std::vector<Point> Dots(const std::vector<Point>& points, const View& view, const Area& area, std::size_t rows) {
+std::vector<Point> Dots(const std::vector<Point>& points, const View& view, const Area& area, std::size_t rows,
+                        double dotSpacing) {
     std::vector<Point> dots;
     if (points.empty()) return dots;
     if (rows > 1) {
         // x grows from row to row: the mean distance is the rows' spacing.
         const double spacing = (points.back().x - points.front().x) / static_cast<double>(points.size() - 1);
-        if (points.size() > 1 && !(spacing / view.x.Span() * area.width > kDotSpacing)) return dots;
+        if (points.size() > 1 && !(spacing / view.x.Span() * area.width > dotSpacing)) return dots;
     }
     const auto first = std::lower_bound(points.begin(), points.end(), view.x.low,
                                         [](const Point& p, double x) { return p.x < x; });
@@ -312,7 +313,7 @@ std::vector<std::vector<Point>> FunctionCurve(const table::SlopeValues& values, 
 }
 
 Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks,
-             const std::optional<View>& wanted) {
+             const std::optional<View>& wanted, double dotSpacing) {
     Frame frame;
     const std::optional<View> full = FullExtent(curves);
     if (!full || area.width <= 0 || area.height <= 0) return frame;
@@ -329,7 +330,7 @@ Frame Layout(const TableCurves& curves, const Area& area, const std::vector<anal
         if (!curves.Points(Series::Slope).empty()) frame.lines[1] = Sampled(m, rowsX.low, rowsX.high, view, area);
     }
     for (std::size_t s = 0; s < kSeriesCount; ++s)
-        frame.dots[s] = Dots(curves.Points(kSeries[s]), view, area, curves.RowCount());
+        frame.dots[s] = Dots(curves.Points(kSeries[s]), view, area, curves.RowCount(), dotSpacing);
 
     const auto column = [&](double x) { return ToPixel(view, area, Point{x, view.v.low}).x; };
     const auto row = [&](double v) { return ToPixel(view, area, Point{view.x.low, v}).y; };
@@ -387,10 +388,11 @@ TableCurves Plot::Recycled() noexcept {
     return recycled;
 }
 
-const Frame& Plot::FrameFor(const Area& area) {
-    if (laidOutFor_ != area) {
-        frame_ = Layout(table_, area, marks_, view_);
+const Frame& Plot::FrameFor(const Area& area, double dotSpacing) {
+    if (laidOutFor_ != area || laidOutSpacing_ != dotSpacing) {
+        frame_ = Layout(table_, area, marks_, view_, dotSpacing);
         laidOutFor_ = area;
+        laidOutSpacing_ = dotSpacing;
     }
     return frame_;
 }

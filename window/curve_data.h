@@ -155,16 +155,19 @@ struct Frame {
 std::vector<std::vector<Point>> FunctionCurve(const table::SlopeValues& values, Range rowsX, const View& view,
                                               const Area& area);
 
-// Rows closer than this many pixels are not drawn as dots.
+// Rows closer than this many pixels at 96 dpi are not drawn as dots; on a
+// denser canvas (a saved picture's too) as many more as its density says,
+// so that a picture shows dots where the screen does.
 inline constexpr double kDotSpacing = 4;
+inline constexpr double DotSpacing(int dpi) { return kDotSpacing * dpi / 96; }
 // How far, in pixel rows, a drawn curve may stray from the function's value
 // at any pixel column.
 inline constexpr double kCurveTolerance = 1.0 / 16;
 
 // Empty when the table kept no point. view: the table's full extent when
-// not given.
+// not given; rows as dots where they lie more than dotSpacing apart.
 Frame Layout(const TableCurves& curves, const Area& area, const std::vector<analysis::Mark>& marks = {},
-             const std::optional<View>& view = std::nullopt);
+             const std::optional<View>& view = std::nullopt, double dotSpacing = kDotSpacing);
 
 // The table a plot shows, with its frame worked out once per table and plot
 // area rather than at every repaint.
@@ -186,8 +189,10 @@ public:
     const std::vector<analysis::Mark>& Marks() const { return marks_; }
 
     const TableCurves& Table() const { return table_; }
-    // The frame for this area; laid out again only when the area or the table changed.
-    const Frame& FrameFor(const Area& area);
+    // The frame for this area (rows as dots where they lie more than
+    // dotSpacing apart); laid out again only when the area, the spacing or
+    // the table changed.
+    const Frame& FrameFor(const Area& area, double dotSpacing = kDotSpacing);
 
 private:
     TableCurves table_;
@@ -196,6 +201,7 @@ private:
     std::optional<View> view_;  // nothing: the full extent
     Frame frame_;
     std::optional<Area> laidOutFor_;
+    double laidOutSpacing_ = kDotSpacing;
 };
 
 }  // namespace curve

@@ -160,11 +160,15 @@ public:
 
     // "Tabelle speichern…" and Ctrl+S: an empty list saves nothing, like the copy.
     bool CanSaveTable() const { return !rows_.Empty(); }
-    // The plot as SVG 1.1, as a picture shows it (PictureDrawing).
+    // The plot as SVG 1.1, as a picture shows it (PictureDrawing), laid out
+    // on this canvas: for a saved one, the canvas of curve::PictureSize, on
+    // which the PNG is painted too.
     std::string PlotSvg(const curve::Canvas& canvas);
     // The steps of "Tabelle speichern…" (nothing for an empty list), the
     // text type's lines ending in lineEnd ("\r\n" or "\n"), and of "Bild
-    // speichern…" on this canvas; a file saved sets the folder the next
+    // speichern…" with its SVG laid out on this canvas (the saved picture's,
+    // curve::PictureSize of the plot's, whose scale the PNG step asks for);
+    // a file saved sets the folder the next
     // dialog opens in, and its type the one the next dialog for the same
     // content offers first. The list must stay as it is until the flow ends.
     save_flow::Flow SaveTableFlow(std::string_view lineEnd = table_text::kSystemLineEnd,
@@ -190,7 +194,9 @@ public:
     // The table the plot shows (the last click's), and its frame laid out
     // in the canvas's plot area.
     const curve::TableCurves& PlotTable() const { return plot_.Table(); }
-    const curve::Frame& PlotFrame(const curve::Canvas& canvas) { return plot_.FrameFor(PlotArea(canvas)); }
+    const curve::Frame& PlotFrame(const curve::Canvas& canvas) {
+        return plot_.FrameFor(PlotArea(canvas), curve::DotSpacing(canvas.dpi));
+    }
     // Where the curves are drawn on this canvas: its plot area with the room
     // the shown table's y labels need.
     curve::Area PlotArea(const curve::Canvas& canvas) const;

@@ -25,6 +25,13 @@ int SmallFontPixels(double fontPixels) {
     return std::max(1, static_cast<int>(std::lround(fontPixels * look::kSmallFont)));
 }
 
+CanvasSize PictureSize(const CanvasSize& screen, int scale) {
+    if (scale <= 1) return screen;
+    const double texts = 1 + (scale - 1) / 5.0;
+    return CanvasSize{screen.width * scale, screen.height * scale, screen.dpi * scale,
+                      static_cast<int>(std::lround(screen.fontPixels * texts))};
+}
+
 double YLabelRoom(const FontMetrics& metrics, const std::vector<Tick>& ticks) {
     if (!metrics.smallWidth || ticks.empty()) return 0;
     double widest = 0;
@@ -336,15 +343,16 @@ void MarkLabels(Painter& p, const Frame& frame, const Box& box, const PlotTables
 }
 
 // The legend's lines as drawn: the tables' own, or f(x) and m, and as many
-// as the area holds, the last of them "… und k weitere" where not all fit.
-std::vector<PlotTables::Entry> LegendLines(const Painter& p, const PlotTables& tables, const Box& box) {
+// as its share of the area's height holds, the last of them "… und k
+// weitere" where not all fit.
+std::vector<PlotTables::Entry> LegendLines(const Painter& p, const PlotTables& tables, const Box& box, double share) {
     std::vector<PlotTables::Entry> lines = tables.legend;
     if (lines.empty()) {
         for (std::size_t s = 0; s < kSeriesCount; ++s) lines.push_back({look::kSeriesName[s], look::kSeriesColour[s], 0});
     }
     // The box, its lines and a pad below them, in at most its share of the
     // area's height, so that the curves stay in sight beside it.
-    const double room = box.height * look::kLegendShare - p.Pad();
+    const double room = box.height * share - p.Pad();
     const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor(room / std::max(1.0, p.LineHeight()))));
     if (lines.size() > fit) {
         const std::size_t kept = std::max<std::size_t>(1, fit - 1);
@@ -396,26 +404,33 @@ void LegendSample(Painter& p, const PlotTables::Entry& line, double left, double
     }
 }
 
-// The legend in a free corner, its lines one under the other; where no
-// corner is free, in the rows of the band above the area, as many entries
-// as fit and then "… und k weitere". Returns its box.
+// The legend in a free corner, its lines one under the other, as many as
+// kLegendMostShare of the area holds where a corner is free for them, else
+// as many as kLegendShare holds; where no corner is free, in the rows of
+// the band above the area, as many entries as fit and then "… und k
+// weitere". Returns its box.
 std::optional<Box> PlaceLegend(Painter& p, const Box& area, double canvasWidth, const PlotTables& tables,
                                const Obstacles& obstacles, const std::vector<Box>& taken) {
-    const std::vector<PlotTables::Entry> lines = LegendLines(p, tables, area);
-    const double width = LegendWidth(p, lines), height = static_cast<double>(lines.size()) * p.LineHeight() + p.Pad();
     const double clearance = Clearance(p.Em());
-    for (const Box& corner : Corners(p, area, width, height, false)) {
-        if (!Inside(corner, area)) break;  // larger than the area
-        if (!obstacles.Clear(corner, clearance)) continue;
-        if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return Overlap(corner, t); })) continue;
-        p.FilledFrame(corner, look::kBackground, look::kBorder);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const double middle = corner.top + p.Pad() / 2 + (static_cast<double>(i) + 0.5) * p.LineHeight();
-            LegendSample(p, lines[i], corner.left + p.Pad(), middle);
-            p.Write(lines[i].text, {corner.left + 2 * p.Pad() + Sample(p), middle - p.LineHeight() / 2},
-                    p.Width(lines[i].text), look::kText);
+    std::size_t tried = 0;  // the lines of the legend tried before
+    for (const double share : {look::kLegendMostShare, look::kLegendShare}) {
+        const std::vector<PlotTables::Entry> lines = LegendLines(p, tables, area, share);
+        if (lines.size() == tried) continue;  // the same legend again
+        tried = lines.size();
+        const double width = LegendWidth(p, lines), height = static_cast<double>(lines.size()) * p.LineHeight() + p.Pad();
+        for (const Box& corner : Corners(p, area, width, height, false)) {
+            if (!Inside(corner, area)) break;  // larger than the area
+            if (!obstacles.Clear(corner, clearance)) continue;
+            if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return Overlap(corner, t); })) continue;
+            p.FilledFrame(corner, look::kBackground, look::kBorder);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const double middle = corner.top + p.Pad() / 2 + (static_cast<double>(i) + 0.5) * p.LineHeight();
+                LegendSample(p, lines[i], corner.left + p.Pad(), middle);
+                p.Write(lines[i].text, {corner.left + 2 * p.Pad() + Sample(p), middle - p.LineHeight() / 2},
+                        p.Width(lines[i].text), look::kText);
+            }
+            return corner;
         }
-        return corner;
     }
     // In the band: entries while they fit, in its upper row and then, where
     // they do not, its lower one too, with room kept in the last row for

@@ -42,6 +42,29 @@ struct Canvas {
     double yLabelRoom = 0;
 };
 
+// A canvas before the front end has measured its fonts: its size in
+// pixels, the density they are at, and the character height of the plot's
+// font (the controls'), from which the small one, in which every text is
+// drawn, follows (SmallFontPixels). A front end makes its fonts at
+// fontPixels and measures them into a Canvas of the same size and dpi.
+struct CanvasSize {
+    int width = 0, height = 0;
+    int dpi = 96;
+    int fontPixels = 0;
+    bool operator==(const CanvasSize&) const = default;
+};
+
+// A saved picture is laid out anew at this many times the plot's pixels.
+inline constexpr int kSavedPictureScale = 2;
+// A picture of the plot laid out at scale times the pixels of the plot on
+// screen (and at scale times its density): its texts grow a fifth as much
+// as its pixels (1.2 times the screen's at twice the size), so that they
+// read well in the larger picture and leave its legend room for three
+// times the names; the curves, rings and dashes follow the texts (they are
+// sized from the font), lines of one pixel stay one pixel. At scale 1 the
+// screen's own.
+CanvasSize PictureSize(const CanvasSize& screen, int scale = kSavedPictureScale);
+
 // The room the widest of these y labels needs left of the area.
 double YLabelRoom(const FontMetrics& metrics, const std::vector<Tick>& ticks);
 

@@ -81,7 +81,11 @@ inline constexpr double kLineWidth = 0.1;
 inline constexpr double kOtherLineWidth = 0.06;  // the f of a table not shown
 inline constexpr double kDotRadius = 0.18;     // a series of one point
 inline constexpr double kLegendSample = 1.2;   // the length of the line before a series' name
-inline constexpr double kLegendShare = 0.6;    // of the area's height, the legend's most
+// Of the area's height, the most a legend in a corner takes: kLegendMostShare
+// where a corner is free for so tall a one (a saved picture's twelve names),
+// else kLegendShare, so that the curves stay in sight beside it.
+inline constexpr double kLegendShare = 0.6;
+inline constexpr double kLegendMostShare = 0.75;
 inline constexpr double kMarkRadius = 0.22;
 inline constexpr double kRowDotRadius = 0.12;   // the table's rows, where they lie far apart
 inline constexpr double kPointerRadius = 0.2;   // the row under the pointer, and the selected row

@@ -68,6 +68,7 @@ private slots:
     void aFailedSaveIsReportedAndTheProgramGoesOn();
     void aPictureShowsTheSelectionNeverThePointer();
     void theSecantIsDashedAsTheLookSays();
+    void aSavedPictureNamesTwelveTables();
     void twoFunctionsOnThePlotAndInItsSvg();
 
     void copyPutsTheWholeListOnTheClipboard_data();
@@ -409,10 +410,8 @@ void PlotTest::savingTheListAndThePlot() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4);
 }
 
-// The screen shows the pointer's read-out, guide and ring; a saved picture
-// shows only what the list's selection marks, wherever the pointer is.
-// The selected row's secant in a picture four times as large: its dashes
-// repeat at the look's dash and gap, in the secant's colour.
+// The selected row's secant in a saved picture, laid out anew at twice the
+// size: its dashes repeat at the look's dash and gap, in the secant's colour.
 void PlotTest::theSecantIsDashedAsTheLookSays() {
     QVERIFY(ShowAndActivate());
     Calculate({"1", "0", "-3", "-2", "2", "0,5"});  // the vertex at x = 0, y = -3: a level secant there
@@ -421,20 +420,23 @@ void PlotTest::theSecantIsDashedAsTheLookSays() {
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < 5; ++i) QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(QString::fromStdString(window_->Model().Rows().Text(5)), QStringLiteral("0,00 | -3,00 | 0,00"));
-    constexpr int kScale = 4;
-    const QImage picture = window_->pb_kurve->Render(kScale);
-    const curve::Area area = window_->pb_kurve->PlotArea();
-    const QPoint vertex = PixelOf(*window_, 0, -3);
+    CurvePlot* plot = window_->pb_kurve;
+    const curve::CanvasSize size = curve::PictureSize(plot->ScreenSize());
+    const QImage picture = plot->Render(size);
+    QCOMPARE(picture.size(), plot->size() * curve::kSavedPictureScale);
+    const curve::Canvas canvas = plot->Canvas(size);
+    const curve::Area area = window_->Model().PlotArea(canvas);
+    const curve::Point at = curve::ToPixel(*window_->Model().PlotView(), area, {0, -3});
+    const QPoint vertex(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
     const auto dash = curve::look::DashFor(curve::look::kSecantDash, 1);
     QVERIFY(dash);
-    const int period = static_cast<int>(std::lround(kScale * (dash->on + dash->off)));
+    const int period = static_cast<int>(std::lround(dash->on + dash->off));
     const QRgb secant = qRgb(curve::look::kSecant.red, curve::look::kSecant.green, curve::look::kSecant.blue);
     // Along the secant's middle, left of the vertex's marks: where each dash begins.
-    const int row = vertex.y() * kScale;
     std::vector<int> starts;
     bool on = false;
-    for (int x = static_cast<int>(area.left) * kScale + kScale; x < (vertex.x() - 10) * kScale; ++x) {
-        const bool here = Near(picture.pixel(x, row), secant);
+    for (int x = static_cast<int>(area.left) + 2; x < vertex.x() - 20; ++x) {
+        const bool here = Near(picture.pixel(x, vertex.y()), secant);
         if (here && !on) starts.push_back(x);
         on = here;
     }
@@ -442,6 +444,50 @@ void PlotTest::theSecantIsDashedAsTheLookSays() {
     for (std::size_t i = 2; i < starts.size(); ++i)
         QVERIFY2(std::abs(starts[i] - starts[i - 1] - period) <= 1,
                  qPrintable(QStringLiteral("dashes at %1 and %2, not %3 apart").arg(starts[i - 1]).arg(starts[i]).arg(period)));
+}
+
+// Twelve tables: the PNG saved through the plot's menu, twice the plot's
+// size, names all twelve in its legend, each name's sample line painted in
+// its table's colour where the layer laid it out for the picture, and no
+// line counts the rest.
+void PlotTest::aSavedPictureNamesTwelveTables() {
+    QVERIFY(ShowAndActivate());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Rising halves of parabolas, each above the one before: the top left corner stays free.
+    for (int k = 0; k < 12; ++k) Calculate({"1", "0", QString::number(k - 11), "0", "10", "0,5"});
+    CurvePlot* plot = window_->pb_kurve;
+    Answer answer{folder.filePath(QStringLiteral("zwoelf.png")), save_types::kPng};
+    AnswerWith(*window_, answer);
+    plot->actions().at(2)->trigger();
+    QCOMPARE(answer.asked, 1);
+    const QImage png(folder.filePath(QStringLiteral("zwoelf.png")));
+    QCOMPARE(png.size(), plot->size() * curve::kSavedPictureScale);
+    const curve::Drawing drawing = window_->Model().PictureDrawing(plot->Canvas(curve::PictureSize(plot->ScreenSize())));
+    int names = 0;
+    for (std::size_t i = 1; i < drawing.size(); ++i) {
+        const auto* text = std::get_if<curve::Text>(&drawing[i]);
+        if (text == nullptr) continue;
+        QVERIFY2(text->text.find("weitere") == std::string::npos, text->text.c_str());
+        if (text->text.find("(x) = ") == std::string::npos) continue;
+        ++names;
+        // The sample before the name: a line, or a dashed polyline, across its middle.
+        curve::Point from{}, to{};
+        curve::look::Rgb colour{};
+        if (const auto* line = std::get_if<curve::Line>(&drawing[i - 1])) {
+            from = line->from, to = line->to, colour = line->colour;
+        } else if (const auto* dashed = std::get_if<curve::Polyline>(&drawing[i - 1])) {
+            from = dashed->points.front(), to = dashed->points.back(), colour = dashed->colour;
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no sample before ") + QString::fromStdString(text->text)));
+        }
+        const int y = static_cast<int>(std::floor(from.y));
+        int painted = 0;
+        for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x)
+            painted += Near(png.pixel(x, y), qRgb(colour.red, colour.green, colour.blue)) ? 1 : 0;
+        QVERIFY2(painted >= 3, qPrintable(QString::fromStdString(text->text) + QStringLiteral(": %1 pixels").arg(painted)));
+    }
+    QCOMPARE(names, 12);
 }
 
 void PlotTest::aPictureShowsTheSelectionNeverThePointer() {

@@ -187,12 +187,37 @@ test.describe('through the picker', () => {
     const picture = decodePng(await privateFile(page, 'Kurve.png'));
     const canvas = await plot.evaluate((c) => [c.width, c.height]);
     expect([picture.width, picture.height]).toEqual([2 * canvas[0], 2 * canvas[1]]);
+    // The SVG laid out at the PNG's size, as the PNG is.
+    expect(svg).toMatch(new RegExp(`<svg[^>]* width="${picture.width}" height="${picture.height}"`));
     // The background, and f's blue somewhere along the middle rows.
     expect(picture.pixel(1, 1)).toEqual([255, 255, 255]);
     let blue = 0;
     for (let y = 0; y < picture.height; ++y)
       for (let x = 0; x < picture.width; x += 2) if (picture.pixel(x, y).join() === '31,95,191') ++blue;
     expect(blue).toBeGreaterThan(100);
+  });
+
+  test('a saved picture of twelve tables names all twelve in its legend', async ({ page }) => {
+    await open(page);
+    // Rising halves of parabolas, each above the one before: the top left corner stays free.
+    for (let k = 0; k < 12; ++k) await calculate(page, ['1', '0', String(k - 11), '0', '10', '0,5']);
+    const plot = page.locator('#pb_kurve');
+    for (const name of ['Kurve.svg', 'Kurve.png']) {
+      await page.evaluate((name) => { window.kbPickName = name; }, name);
+      await plot.click({ button: 'right', position: { x: 40, y: 40 } });
+      await page.locator('.menu [role="menuitem"]', { hasText: 'Bild speichern' }).click();
+      await expect.poll(() => privateFile(page, name).then((b) => b.length, () => 0)).toBeGreaterThan(0);
+    }
+    const texts = await svgTexts(page, (await privateFile(page, 'Kurve.svg')).toString());
+    const names = new Set(texts.filter((t) => t.includes('(x) = ')));
+    expect(names.size).toBe(12);
+    expect(texts.some((t) => t.includes('weitere'))).toBe(false);
+    // Every colour of the tables' in the PNG: the curves and the legend's samples.
+    const picture = decodePng(await privateFile(page, 'Kurve.png'));
+    const seen = new Set();
+    for (let y = 0; y < picture.height; ++y)
+      for (let x = 0; x < picture.width; ++x) seen.add(picture.pixel(x, y).join());
+    for (const colour of ['31,95,191', '0,158,115', '204,121,167', '86,180,233', '64,64,64']) expect(seen).toContain(colour);
   });
 });
 

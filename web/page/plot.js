@@ -46,30 +46,47 @@ export class Plot {
     });
   }
 
-  // The canvas at its place's size in device pixels, and the layer told so.
+  // The canvas at its place's size in device pixels, and the layer told so,
+  // and of the saved picture's canvas (twice the size, its texts grown).
   resize() {
     const width = parseFloat(this.canvas.style.width), height = parseFloat(this.canvas.style.height);
     this.canvas.width = Math.round(width * this.scale);
     this.canvas.height = Math.round(height * this.scale);
-    const family = this.app.info.fontFamily;
     const controlPixels = parseFloat(this.canvas.style.fontSize) * this.scale;
-    this.smallFont = `${this.app.info.smallFontPixels}px ${family}, 'Liberation Sans', sans-serif`;
-    const c = this.context;
-    c.font = `${controlPixels}px ${family}, 'Liberation Sans', sans-serif`;
-    const control = c.measureText('Hg');
-    const em = control.fontBoundingBoxAscent + control.fontBoundingBoxDescent;
-    c.font = this.smallFont;
-    const small = c.measureText('Hg');
-    this.ascent = small.fontBoundingBoxAscent;
-    this.smallHeight = small.fontBoundingBoxAscent + small.fontBoundingBoxDescent;
-    const measure = (text) => {
-      c.font = this.smallFont;
-      return c.measureText(text).width;
-    };
-    this.app.model.setCanvas(this.canvas.width, this.canvas.height, this.app.info.dpi, em, this.smallHeight, measure);
+    const dpi = this.app.info.dpi;
+    Object.assign(this, this.fonts(controlPixels, this.app.info.smallFontPixels));
+    this.app.model.setCanvas(this.canvas.width, this.canvas.height, dpi, this.em, this.smallHeight, this.measure);
+    const size = this.app.core.pictureSize(this.canvas.width, this.canvas.height, dpi, Math.round(controlPixels));
+    this.pictureFonts = { size, ...this.fonts(size.fontPixels, size.smallFontPixels) };
+    const p = this.pictureFonts;
+    this.app.model.setPictureCanvas(size.width, size.height, size.dpi, p.em, p.smallHeight, p.measure);
     this.base = null;
     this.paintedVersion = -1;
     this.changed();
+  }
+
+  // The plot's fonts for a control font and a small font of these heights
+  // in pixels: the small one as CSS, its ascent, both line heights, and a
+  // text's width in the small one.
+  fonts(controlPixels, smallPixels) {
+    const family = this.app.info.fontFamily;
+    const smallFont = `${smallPixels}px ${family}, 'Liberation Sans', sans-serif`;
+    const c = this.context;
+    c.font = `${controlPixels}px ${family}, 'Liberation Sans', sans-serif`;
+    const control = c.measureText('Hg');
+    c.font = smallFont;
+    const small = c.measureText('Hg');
+    const measure = (text) => {
+      c.font = smallFont;
+      return c.measureText(text).width;
+    };
+    return {
+      smallFont,
+      ascent: small.fontBoundingBoxAscent,
+      em: control.fontBoundingBoxAscent + control.fontBoundingBoxDescent,
+      smallHeight: small.fontBoundingBoxAscent + small.fontBoundingBoxDescent,
+      measure,
+    };
   }
 
   // Repainted once the event that changed it is handled, however many
@@ -152,8 +169,9 @@ export class Plot {
 
   // Paints a list of the layer's primitives as the bindings encode them
   // (web/bindings_drawing.cpp): commands with their integers, numbers in
-  // turn, texts aside. A picture's scale is kept across its clips.
-  drawList(c, { commands, numbers, texts }, scale = 1) {
+  // turn, texts aside; texts in the small font of fonts (this.fonts), the
+  // plot's own unless told.
+  drawList(c, { commands, numbers, texts }, fonts = this) {
     const K = this.constants.commands;
     let i = 0, n = 0;
     const dashed = (on) => (on ? [numbers[n++], numbers[n++]] : []);
@@ -223,8 +241,8 @@ export class Plot {
         case K.text: {
           // The layer placed the line; on its halo, moved each way in the halo's colour first.
           const colour = this.css(commands[i++]), halo = this.css(commands[i++]), text = texts[commands[i++]];
-          const x = numbers[n++], y = numbers[n++] + this.ascent, reach = numbers[n++];
-          c.font = this.smallFont;
+          const x = numbers[n++], y = numbers[n++] + fonts.ascent, reach = numbers[n++];
+          c.font = fonts.smallFont;
           c.textBaseline = 'alphabetic';
           c.fillStyle = halo;
           for (const [dx, dy] of this.constants.haloDirections) c.fillText(text, x + dx * reach, y + dy * reach);
@@ -236,7 +254,6 @@ export class Plot {
           const boxed = commands[i++];
           c.restore();
           c.save();
-          if (scale !== 1) c.scale(scale, scale);
           if (boxed) {
             c.beginPath();
             c.rect(numbers[n++], numbers[n++], numbers[n++], numbers[n++]);
@@ -359,25 +376,27 @@ export class Plot {
     this.app.show(this.app.model.zoom(x, y, -notches));
   }
 
-  // The plot as a picture shows it (the selection, never the pointer),
-  // scale times as large, on a canvas of its own.
-  picture(scale) {
+  // The plot as a picture shows it (the selection, never the pointer), on a
+  // canvas of its own: a copy at the plot's size, a saved one (saved) laid
+  // out for the saved picture's canvas.
+  picture(saved) {
     const canvas = document.createElement('canvas');
-    canvas.width = this.canvas.width * scale;
-    canvas.height = this.canvas.height * scale;
+    const fonts = saved ? this.pictureFonts : this;
+    canvas.width = saved ? fonts.size.width : this.canvas.width;
+    canvas.height = saved ? fonts.size.height : this.canvas.height;
     const c = canvas.getContext('2d');
     c.save();
-    c.scale(scale, scale);
-    const drawing = this.app.model.pictureDrawing();
-    if (drawing) this.drawList(c, drawing, scale);
+    const drawing = saved ? this.app.model.savedPictureDrawing() : this.app.model.pictureDrawing();
+    if (drawing) this.drawList(c, drawing, fonts);
     c.restore();
     return canvas;
   }
 
-  // The picture as PNG, from the canvas's own encoder.
+  // The picture as PNG, from the canvas's own encoder: at scale 1 the
+  // copy's, else the saved one's.
   png(scale) {
     return new Promise((resolve, reject) =>
-      this.picture(scale).toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no picture'))), 'image/png'));
+      this.picture(scale !== 1).toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no picture'))), 'image/png'));
   }
 
   async copyPicture() {

@@ -253,6 +253,26 @@ test("the plot's drawing crosses as typed arrays, its base only when the page's 
   window.delete();
 });
 
+test("a saved picture is laid out on a canvas of its own, twice the plot's size, its texts grown", () => {
+  assert.deepEqual({ ...core.pictureSize(327, 205, 96, 19) },
+    { width: 654, height: 410, dpi: 192, fontPixels: 23, smallFontPixels: 15 });
+  const window = new core.Window();
+  for (let k = 0; k < 12; ++k) window.click('1', '0', String(k - 11), '0', '10', '0.5');
+  window.setCanvas(327, 205, 96, 21, 13.4, (text) => 6.7 * [...text].length);
+  window.setPictureCanvas(654, 410, 192, 25.7, 16.8, (text) => 8.3 * [...text].length);
+  // The copy's drawing is the plot's size, the saved one's the picture's; the SVG is laid out as the saved one.
+  const background = (drawing) => decode(drawing)[0].numbers.slice(2, 4);
+  assert.deepEqual(background(window.pictureDrawing()), [327, 205]);
+  assert.deepEqual(background(window.savedPictureDrawing()), [654, 410]);
+  const svg = window.plotSvg();
+  assert.match(svg, /<svg[^>]* width="654" height="410"/);
+  // Its legend names all twelve tables.
+  const saved = decode(window.savedPictureDrawing()).filter((p) => p.kind === 'text').map((p) => p.text);
+  assert.equal(new Set(saved.filter((t) => t.includes('(x) = '))).size, 12);
+  assert.ok(!saved.some((t) => t.includes('weitere')));
+  window.delete();
+});
+
 test("the pointer's rules are the layer's", () => {
   const constants = core.plotConstants();
   assert.equal(constants.dragDistance, 3);

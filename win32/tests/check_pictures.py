@@ -203,6 +203,9 @@ def main():
     except (OSError, ET.ParseError) as e:
         check(False, "%s parses as XML: %s" % (svg, e))
         return
+    # Laid out at the PNG's own size, not scaled from the plot's.
+    svg_size = (root.get("width"), root.get("height"))
+    check(svg_size == (str(width), str(height)), "the SVG is %sx%s, the PNG's %dx%d" % (svg_size + (width, height)))
     hexed = {k: "#%02x%02x%02x" % v for k, v in look.items()}
     elements = list(root.iter())
     tag = lambda e: e.tag.rsplit("}", 1)[-1]
@@ -230,14 +233,14 @@ def main():
     check(bool(secants) and straight, "the SVG has the selected row's secant (dashed lines in %s: %d, on one line: %s)"
           % (hexed["kSecant"], len(secants), straight))
 
-    # The secant in the PNG (twice the size) along the SVG's longest piece of
-    # it: its dashes begin a dash and a gap apart, as the SVG's
+    # The secant in the PNG along the SVG's longest piece of it (the same
+    # layout): its dashes begin a dash and a gap apart, as the SVG's
     # stroke-dasharray says (the look's pattern for the secant).
     if not secants:
         return
     longest = max(secants, key=lambda e: abs(float(e.get("x2")) - float(e.get("x1"))) + abs(float(e.get("y2")) - float(e.get("y1"))))
-    on, off = (2 * float(v) for v in longest.get("stroke-dasharray").split(","))
-    x1, y1, x2, y2 = (2 * float(longest.get(a)) for a in ("x1", "y1", "x2", "y2"))
+    on, off = (float(v) for v in longest.get("stroke-dasharray").split(","))
+    x1, y1, x2, y2 = (float(longest.get(a)) for a in ("x1", "y1", "x2", "y2"))
     length = math.hypot(x2 - x1, y2 - y1)
     across = (0, 1) if abs(x2 - x1) >= abs(y2 - y1) else (1, 0)  # the pen's width lies across the line
     def near_secant(x, y):

@@ -173,17 +173,34 @@ def main():
                   % (patterns[1][0], patterns[1][1], got, want))
     if pen is None:
         return
+    # The PNG is laid out as the SVG (twice the plot's size, its own pen).
     dash, gap = (round(v * pen) for v in patterns[1])
     try:
         width, height, _, _, rows = read_png(name + "-dashed.png")
         if rows is not None:
-            check_dashes("the PNG at twice the size", rows, width, first, 2 * dash, 2 * gap)
+            check_dashes("the PNG at twice the size", rows, width, first, dash, gap)
     except (OSError, ValueError) as e:
         check(False, "%s-dashed.png decodes: %s" % (name, e))
+    # The copy is the screen's plot: the same dashes as the screen, of the
+    # pattern's lengths for the screen's pen (the one whose dash and gap
+    # the screen's longest row shows, in the pattern's ratio).
+    try:
+        width, height, rows = read_bmp("%s-dashed-screen.bmp" % name)
+        _, dashes, gaps = runs_on_longest_row(rows, width, first)
+    except (OSError, ValueError) as e:
+        check(False, "%s-dashed-screen.bmp reads: %s" % (name, e))
+        return
+    inner = dashes[1:-1]
+    if not check(inner and gaps, "the screen's dashed curve has dashes (%d) and gaps (%d)" % (len(inner), len(gaps))):
+        return
+    screen_pen = max(1, round((statistics.median(inner) + statistics.median(gaps)) / (patterns[1][0] + patterns[1][1])))
+    check(screen_pen <= pen <= 2 * screen_pen,
+          "the picture's pen (%g) is the screen's (%d) grown, at most twice" % (pen, screen_pen))
+    dash, gap = (round(v * screen_pen) for v in patterns[1])
     for kind, what in (("copy", "the copied bitmap"), ("screen", "the screen")):
         try:
             width, height, rows = read_bmp("%s-dashed-%s.bmp" % (name, kind))
-            check_dashes(what, rows, width, first, dash, gap)
+            check_dashes("%s (a pen of %d)" % (what, screen_pen), rows, width, first, dash, gap)
         except (OSError, ValueError) as e:
             check(False, "%s-dashed-%s.bmp reads: %s" % (name, kind, e))
 

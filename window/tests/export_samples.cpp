@@ -179,9 +179,10 @@ double Advance(const Face& face, std::string_view text, double pixels) {
     return units * pixels / face.unitsPerEm;
 }
 
-// The saved picture of several tables at the window's size, its texts
-// measured in the face the window's font stands for, as a front end
-// measures them: the plot's font 19 pixels high, the small one 12.
+// The saved picture of several tables, of the plot at the window's size
+// (twice its pixels, its texts grown), its texts measured in the face the
+// window's font stands for, as a front end measures them: the plot's font
+// 19 pixels high on screen, in the picture as curve::PictureSize says.
 SvgSample MeasuredPlot(const Face& face) {
     const separators_fixture::WithSeparators german(kGerman);
     window::MainWindow model;
@@ -191,9 +192,12 @@ SvgSample MeasuredPlot(const Face& face) {
     model.Click({"0,25", "1", "-2", "-6", "4", "0,5"});
     model.SelectEntry(model.Rows().Table(3).header + 3);
     const double line = (face.ascent + face.descent) / face.unitsPerEm;
-    const curve::Canvas canvas{327, 205, curve::FontMetrics{19 * line, 12 * line, [&face](std::string_view text) {
-                                                                return Advance(face, text, 12);
-                                                            }}};
+    const curve::CanvasSize size = curve::PictureSize({327, 205, 96, 19});
+    const int small = curve::SmallFontPixels(size.fontPixels);
+    const curve::Canvas canvas{size.width, size.height,
+                               curve::FontMetrics{size.fontPixels * line, small * line,
+                                                  [&face, small](std::string_view text) { return Advance(face, text, small); }},
+                               size.dpi};
     return {"plot_measured", model.PictureDrawing(canvas), canvas.width, canvas.height, {}, model.PlotSvg(canvas)};
 }
 

@@ -69,6 +69,31 @@ TEST(PlotDrawingTest, TheAreaLeavesMarginsTheLabelsRoomAndTheBand) {
     EXPECT_EQ(curve::SmallFontPixels(0.4), 1);
 }
 
+// A saved picture: twice the pixels and the density, its plot font a fifth
+// larger (rounded to whole pixels, as the front ends make their fonts); at
+// scale 1 the screen's own.
+TEST(PlotDrawingTest, ASavedPictureIsTwiceTheSizeItsTextsAFifthLarger) {
+    struct Case {
+        curve::CanvasSize screen;
+        int scale;
+        curve::CanvasSize picture;
+    };
+    for (const Case& c : {
+             Case{{327, 205, 96, 19}, 2, {654, 410, 192, 23}},
+             Case{{490, 308, 144, 29}, 2, {980, 616, 288, 35}},
+             Case{{327, 205, 96, 19}, 1, {327, 205, 96, 19}},
+             Case{{100, 50, 96, 19}, 3, {300, 150, 288, 27}},
+         }) {
+        EXPECT_EQ(curve::PictureSize(c.screen, c.scale), c.picture) << c.screen.width << " at " << c.scale;
+    }
+    EXPECT_EQ(curve::kSavedPictureScale, 2);
+    const curve::CanvasSize saved = curve::PictureSize({327, 205, 96, 19});
+    EXPECT_EQ(saved.width, 654);
+    // Its texts grow, but less than its pixels.
+    EXPECT_GT(curve::SmallFontPixels(saved.fontPixels), curve::SmallFontPixels(19));
+    EXPECT_LT(curve::SmallFontPixels(saved.fontPixels), 2 * curve::SmallFontPixels(19));
+}
+
 TEST(PlotDrawingTest, AnEmptyFrameIsBackgroundAndBorderOnly) {
     const curve::Drawing d = curve::Draw(curve::Frame{}, Fake());
     ASSERT_EQ(d.size(), 2u);

@@ -139,21 +139,29 @@ TEST_F(TablesOnThePlot, ColoursDashesAndTheLegendForOneToThirtyTables) {
     EXPECT_EQ(model.TableName(12), "f\u2082");
 }
 
-// The plot's font as the front ends measure it for the layout's controls'
-// font (Arial, 19 pixels high; the small font 12): Qt and the page take a
-// line as the face's ascent over its descent (Liberation Sans', the same as
-// Arial's), GDI each rounded to whole pixels. Widths at Arial's digits' advance.
+// The plot's fonts as the front ends measure them, for a character height
+// in pixels (the layout's controls' font is 19 high, its small font 12):
+// Qt and the page take a line as the face's ascent over its descent
+// (Liberation Sans', the same as Arial's), GDI each rounded to whole
+// pixels. Widths at Arial's digits' advance.
 struct PlotFont {
     const char* name;
-    double em, small;
+    double (*line)(int pixels);
 };
-constexpr PlotFont kPlotFonts[] = {{"Qt, the page", 19 * 1.117, 12 * 1.117}, {"GDI", 17 + 4, 11 + 3}};
-curve::Canvas MeasuredIn(const PlotFont& font, int width, int height) {
-    return curve::Canvas{width, height, curve::FontMetrics{font.em, font.small, [](std::string_view t) {
-                                                               double points = 0;  // code points
-                                                               for (const char c : t) points += (c & 0xC0) != 0x80;
-                                                               return 12 * 0.556 * points;
-                                                           }}};
+constexpr PlotFont kPlotFonts[] = {
+    {"Qt, the page", [](int pixels) { return pixels * 1.117; }},
+    {"GDI", [](int pixels) { return std::round(pixels * 0.905) + std::round(pixels * 0.212); }},
+};
+curve::Canvas MeasuredIn(const PlotFont& font, const curve::CanvasSize& size) {
+    const int small = curve::SmallFontPixels(size.fontPixels);
+    return curve::Canvas{size.width, size.height,
+                         curve::FontMetrics{font.line(size.fontPixels), font.line(small),
+                                            [small](std::string_view t) {
+                                                double points = 0;  // code points
+                                                for (const char c : t) points += (c & 0xC0) != 0x80;
+                                                return small * 0.556 * points;
+                                            }},
+                         size.dpi};
 }
 
 // n tables of the rising half of a parabola over the same x, each above
@@ -184,19 +192,22 @@ std::vector<std::string> AllNames(const window::MainWindow& model) {
 }
 
 // In a plot of the window's design size, the legend names four tables in a
-// corner of the area, and in a plot twice as large twelve; as many as fit
-// and then the count of the rest where more tables are there. The saved SVG
-// and a saved picture's drawing name the same.
-TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveAtTwiceIt) {
+// corner of the area, and in a saved picture (twice as large, its texts
+// grown) twelve; as many as fit and then the count of the rest where more
+// tables are there. The saved SVG and a saved picture's drawing name the
+// same.
+TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveInASavedPicture) {
     const layout::Control& plot = layout::kControls[layout::IndexOf("pb_kurve")];
+    const curve::CanvasSize screen{plot.width, plot.height, 96, 19};
     struct Case {
         int scale;
         std::size_t all;  // tables that are all named
     };
     for (const PlotFont& font : kPlotFonts)
-        for (const Case c : {Case{1, 4}, Case{2, 12}}) {
+        for (const Case c : {Case{1, 4}, Case{curve::kSavedPictureScale, 12}}) {
             const std::string what = std::string(font.name) + ", " + std::to_string(c.scale) + " times the size";
-            const curve::Canvas canvas = MeasuredIn(font, plot.width * c.scale, plot.height * c.scale);
+            const curve::Canvas canvas = MeasuredIn(font, curve::PictureSize(screen, c.scale));
+            const double line = canvas.metrics.smallHeight;
             std::size_t most = 0;  // the most lines the legend has had
             bool cut = false;
             for (std::size_t n = c.all; n <= c.all + 8; ++n) {
@@ -209,10 +220,10 @@ TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveAtTwiceI
                 for (std::size_t i = 0; i < legend.size(); ++i) {
                     EXPECT_GE(legend[i].topLeft.y, area.top) << what << ", " << legend[i].text;
                     EXPECT_LT(legend[i].topLeft.x, area.left + area.width / 4) << what << ", " << legend[i].text;
-                    EXPECT_DOUBLE_EQ(legend[i].topLeft.y, legend[0].topLeft.y + static_cast<double>(i) * font.small)
+                    EXPECT_DOUBLE_EQ(legend[i].topLeft.y, legend[0].topLeft.y + static_cast<double>(i) * line)
                         << what << ", " << legend[i].text;
                 }
-                EXPECT_LE(legend.back().topLeft.y + font.small, area.top + area.height * 2 / 3) << what;
+                EXPECT_LE(legend.back().topLeft.y + line, area.top + line / 6 + area.height * curve::look::kLegendMostShare) << what;
                 std::vector<std::string> texts;
                 for (const curve::Text& t : legend) texts.push_back(t.text);
                 most = std::max(most, texts.size());
@@ -220,8 +231,10 @@ TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveAtTwiceI
                     EXPECT_EQ(texts, all) << what;
                 } else if (texts.size() < all.size()) {
                     cut = true;
-                    // As many lines as the most that fitted, the last counting what did not fit.
-                    EXPECT_EQ(texts.size(), most) << what << ", " << n << " tables";
+                    // Never fewer lines than all the names of c.all tables took, nor
+                    // more than the most that fitted, the last counting what did not fit.
+                    EXPECT_GE(texts.size(), c.all + 2) << what << ", " << n << " tables";
+                    EXPECT_LE(texts.size(), most) << what << ", " << n << " tables";
                     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end() - 1),
                               std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(texts.size() - 1)))
                         << what << ", " << n << " tables";
@@ -240,6 +253,21 @@ TEST_F(TablesOnThePlot, TheLegendNamesFourTablesAtTheDesignSizeAndTwelveAtTwiceI
             // Eight tables more than all named never all fit.
             EXPECT_TRUE(cut) << what;
         }
+}
+
+// A saved picture, twice the pixels at twice the density, shows the rows
+// as dots where the screen does, and only there.
+TEST_F(TablesOnThePlot, ASavedPictureShowsTheRowsAsDotsWhereTheScreenDoes) {
+    struct Case {
+        const char* step;
+        bool dots;  // on screen: rows more than 4 pixels apart
+    };
+    for (const Case c : {Case{"0,05", false}, Case{"0,075", false}, Case{"0,25", true}, Case{"1", true}}) {
+        window::MainWindow model;
+        model.Click({"0", "0", "2", "-3", "3", c.step});
+        EXPECT_EQ(!model.PlotFrame(Canvas()).dots[0].empty(), c.dots) << c.step;
+        EXPECT_EQ(!model.PlotFrame(Canvas(327 * 2, 205 * 2, 192)).dots[0].empty(), c.dots) << c.step << ", the picture";
+    }
 }
 
 TEST_F(TablesOnThePlot, EachTableKeepsItsNameAndColourUntilTheListIsCleared) {
