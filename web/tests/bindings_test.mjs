@@ -297,9 +297,9 @@ test('the list as a link: its fragment, and a link opened without reports', () =
   assert.match(cut.leftOut, /^Der Link war nur bis zur 2\. Berechnung lesbar/);
   // The menu offers it only when told.
   const keys = opened.keys();
-  assert.deepEqual(keys.listMenu().map((e) => e.command), ['copyTable', 'saveTable']);
+  assert.deepEqual(keys.listMenu().map((e) => e.command), ['copyTable', 'saveTable', 'print']);
   keys.setOffersLink(true);
-  assert.deepEqual(keys.listMenu().map((e) => e.command), ['copyTable', 'saveTable', 'copyLink']);
-  assert.equal(keys.listMenu()[2].text, 'Link kopieren');
+  assert.deepEqual(keys.listMenu().map((e) => e.command), ['copyTable', 'saveTable', 'print', 'copyLink']);
+  assert.equal(keys.listMenu()[3].text, 'Link kopieren');
   for (const w of [window, opened, broken]) w.delete();
 });
