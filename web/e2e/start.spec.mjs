@@ -28,11 +28,17 @@ for (const { language, locale, fields, row } of [
     test('the page starts and computes in the browser\'s default number format', async ({ page }) => {
       await page.addInitScript((language) => {
         Object.defineProperty(Navigator.prototype, 'language', { get: () => language, configurable: true });
+        window.kbPrints = 0;
+        window.print = () => { window.kbPrints += 1; };
       }, language);
       await open(page);
       expect(await page.evaluate(() => navigator.language)).toBe(language);
       await calculate(page, fields);
       expect((await rows(page))[1]).toBe(row);
+      // Ctrl+P lays out the worksheet on A4 and prints it.
+      await page.keyboard.press('Control+p');
+      await expect.poll(() => page.evaluate(() => window.kbPrints)).toBe(1);
+      await expect(page.locator('#worksheet .worksheet-page').first()).toHaveClass('worksheet-page a4');
     });
   });
 }

@@ -20,8 +20,14 @@ export class Printer {
   }
 
   // The paper the browser's language suggests: Letter in North America, else A4.
+  // A language tag Intl cannot read (empty, malformed) gives A4.
   paper() {
-    const region = new Intl.Locale(navigator.language || 'de-DE').maximize().region;
+    let region;
+    try {
+      region = new Intl.Locale(navigator.language).maximize().region;
+    } catch {
+      return 'A4';
+    }
     return region === 'US' || region === 'CA' ? 'Letter' : 'A4';
   }
 
