@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QProgressDialog>
@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <memory>
 #include <cstdlib>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,9 +246,22 @@ void Tfkurvenblick::AddCopyAction() {
     AddMenu(lb_wertetab, keys_.ListMenu());
     AddMenu(pb_kurve, keys_.PlotMenu());
 
-    askForPrinter_ = [this](QPrinter& printer) {
-        QPrintDialog dialog(&printer, this);
-        return dialog.exec() == QDialog::Accepted;
+    askForPrinter_ = [this](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+        QPrintPreviewDialog dialog(&printer, this);
+        // A failure to paint leaves Qt's signal first and is thrown on
+        // once the dialog has closed.
+        std::exception_ptr failed;
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+            if (failed) return;
+            try {
+                paint(*target);
+            } catch (...) {
+                failed = std::current_exception();
+                dialog.reject();
+            }
+        });
+        dialog.exec();
+        if (failed) std::rethrow_exception(failed);
     };
     askForFile_ = [this](std::string_view title, std::span<const save_types::FileType> types, std::size_t offered,
                          const std::string& folder, const std::string& name)
@@ -392,7 +407,7 @@ void Tfkurvenblick::SavePictureClick() {
 void Tfkurvenblick::PrintClick() {
     if (!worksheet::Printable(model_)) return;
     QPrinter printer(QPrinter::HighResolution);
-    if (askForPrinter_(printer)) qt_print::PrintWorksheet(model_, printer, pb_kurve->font());
+    askForPrinter_(printer, [this](QPrinter& target) { qt_print::PrintWorksheet(model_, target, pb_kurve->font()); });
 }
 
 void Tfkurvenblick::CopyPictureClick() { QGuiApplication::clipboard()->setImage(pb_kurve->Render(pb_kurve->ScreenSize())); }

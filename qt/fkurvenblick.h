@@ -63,9 +63,10 @@ public:
     // The save dialog: QFileDialog unless a test puts its own in place.
     void SetFileAsker(FileAsker asker) { askForFile_ = std::move(asker); }
 
-    // The print dialog on printer, true where the user chose to print:
-    // QPrintDialog unless a test puts its own in place.
-    using PrinterAsker = std::function<bool(QPrinter& printer)>;
+    // The print dialog with its preview on printer: it has paint draw the
+    // pages for the preview and again for the printer the user chose.
+    // QPrintPreviewDialog unless a test puts its own in place.
+    using PrinterAsker = std::function<void(QPrinter& printer, const std::function<void(QPrinter&)>& paint)>;
     void SetPrinterAsker(PrinterAsker asker) { askForPrinter_ = std::move(asker); }
 
     // The window's state and rules, apart from the widgets.

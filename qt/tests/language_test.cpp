@@ -8,7 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -162,18 +163,22 @@ void LanguageTest::qtsPrintDialogIsGerman() {
     QVERIFY(ShowAndActivate());
     Calculate();
     QString title;
-    QStringList buttons;
+    QStringList actions;
+    int pages = 0;
     bool shown = false;
-    WhenModal<QPrintDialog>("the print dialog", [&](QPrintDialog* dialog) {
+    WhenModal<QPrintPreviewDialog>("the print preview", [&](QPrintPreviewDialog* dialog) {
         shown = true;
         title = dialog->windowTitle();
-        for (const QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) buttons << TextsOf(box->buttons());
+        for (const QAction* action : dialog->findChildren<QAction*>()) actions << action->text();
+        if (const auto* preview = dialog->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
         dialog->reject();
     });
     QTest::keyClick(window_->windowHandle(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(shown);
-    QCOMPARE(title, QStringLiteral("Drucken"));
-    QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(" | ")));
+    QCOMPARE(title, QStringLiteral("Druckvorschau"));
+    QVERIFY2(actions.contains(QStringLiteral("Drucken")), qPrintable(actions.join(" | ")));
+    // The preview shows the worksheet: its first page and the table's.
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
     QVERIFY(recorder_->requests.empty());
 }
 

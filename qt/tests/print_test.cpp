@@ -86,13 +86,13 @@ void PrintTest::theWorksheetPrintsEveryRowAndThePlotToPdf() {
         QPageSize size;
     };
     std::vector<Printed> printed;
-    window_->SetPrinterAsker([&](QPrinter& printer) {
+    window_->SetPrinterAsker([&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QPageSize size = printed.empty() ? QPageSize(QPageSize::A4) : QPageSize(QPageSize::Letter);
         printer.setPageSize(size);
         printed.push_back({dir.filePath(QStringLiteral("worksheet-%1.pdf").arg(printed.size())), size});
         printer.setOutputFileName(printed.back().path);
-        return true;
+        paint(printer);
     });
     // Ctrl+P from a field, then the plot's menu entry.
     window_->e_a->setFocus(Qt::TabFocusReason);
