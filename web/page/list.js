@@ -4,6 +4,8 @@
 // no higher than kMostPixels stands for all of them. The selection is the
 // controller's; the list shows it and keeps none of its own.
 const kMostPixels = 4_000_000;
+// How far a finger may move and still tap, in CSS pixels.
+const kTapSlop = 10;
 
 export class ValueList {
   constructor(element, app) {
@@ -15,10 +17,34 @@ export class ValueList {
     this.space.className = 'space';
     element.append(this.space);
     this.rowHeight = 20;
-    element.addEventListener('scroll', () => this.paint());
+    element.addEventListener('scroll', () => {
+      this.touch = null;
+      this.paint();
+    });
+    // A mouse or pen press selects its row at once. A finger may be starting
+    // a swipe, which the browser pans (pointercancel) and which selects
+    // nothing: its row is selected on the release of a tap, a touch that
+    // moved less than kTapSlop pixels and was not taken for a scroll.
+    this.touch = null;
     element.addEventListener('pointerdown', (e) => {
       const row = e.target.closest('[role="option"]');
-      if (row) this.select(Number(row.dataset.entry));
+      if (!row) return;
+      const entry = Number(row.dataset.entry);
+      if (e.pointerType !== 'touch') this.select(entry);
+      else if (e.isPrimary) this.touch = { id: e.pointerId, x: e.clientX, y: e.clientY, entry };
+    });
+    element.addEventListener('pointermove', (e) => {
+      if (this.touch?.id === e.pointerId && Math.hypot(e.clientX - this.touch.x, e.clientY - this.touch.y) >= kTapSlop)
+        this.touch = null;
+    });
+    element.addEventListener('pointerup', (e) => {
+      if (this.touch?.id !== e.pointerId) return;
+      const { entry } = this.touch;
+      this.touch = null;
+      if (entry < this.count()) this.select(entry);
+    });
+    element.addEventListener('pointercancel', (e) => {
+      if (this.touch?.id === e.pointerId) this.touch = null;
     });
     // The browser's own copy command, as the list's copy keys.
     element.addEventListener('copy', (e) => {

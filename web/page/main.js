@@ -95,6 +95,10 @@ class App {
           element.value = c.text;
           element.autocomplete = 'off';
           element.spellcheck = false;
+          // The full keyboard: a number is written with a minus sign, the
+          // language's decimal separator and perhaps an exponent's e; "decimal" (iOS's keypad lacks
+          // the minus) or "numeric" (no separator) does not offer both.
+          element.inputMode = 'text';
           // Named by its label, or by its letter and described by the label of its line.
           if (c.describedBy) {
             element.setAttribute('aria-label', c.accessibleName);

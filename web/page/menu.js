@@ -47,9 +47,8 @@ export class Menu {
       e.preventDefault();
       e.stopPropagation();
     });
-    menu.style.left = `${x}px`;
-    menu.style.top = `${y}px`;
     document.body.append(menu);
+    placeInSight(menu, x, y);
     this.returnFocus = document.activeElement;
     this.element = menu;
     menu.firstElementChild?.focus();
@@ -66,4 +65,17 @@ export class Menu {
     this.element = null;
     if (this.returnFocus?.isConnected) this.returnFocus.focus();
   }
+}
+
+// The menu at (x, y) in the page's fixed coordinates, moved left and up as
+// far as needed to lie wholly in what the screen shows (a zoomed or
+// scrolled visual viewport on a phone), never past its left or top edge.
+function placeInSight(menu, x, y) {
+  const view = window.visualViewport;
+  const left = view ? view.offsetLeft : 0, top = view ? view.offsetTop : 0;
+  const width = view ? view.width : document.documentElement.clientWidth;
+  const height = view ? view.height : document.documentElement.clientHeight;
+  const box = menu.getBoundingClientRect();
+  menu.style.left = `${Math.max(left, Math.min(x, left + width - box.width))}px`;
+  menu.style.top = `${Math.max(top, Math.min(y, top + height - box.height))}px`;
 }

@@ -48,12 +48,34 @@ export class Report {
     });
     this.returnFocus = document.activeElement;
     this.dialog.showModal();
+    this.placeInSight();
+    window.visualViewport?.addEventListener('resize', this.replace ??= () => this.placeInSight());
+    window.visualViewport?.addEventListener('scroll', this.replace);
     row.children[request.defaultIndex]?.focus();
+  }
+
+  // A modal dialog is centred in the layout viewport; on a zoomed or
+  // scrolled phone that may lie outside what the screen shows. The report
+  // is centred in the visual viewport instead, no wider or higher than it.
+  placeInSight() {
+    const view = window.visualViewport;
+    if (!view || !this.dialog.open) return;
+    const style = this.dialog.style;
+    style.margin = '0';
+    style.boxSizing = 'border-box';
+    style.inset = 'auto';
+    style.maxWidth = `${view.width}px`;
+    style.maxHeight = `${view.height}px`;
+    const box = this.dialog.getBoundingClientRect();
+    style.left = `${view.offsetLeft + Math.max(0, (view.width - box.width) / 2)}px`;
+    style.top = `${view.offsetTop + Math.max(0, (view.height - box.height) / 2)}px`;
   }
 
   answer(id) {
     if (!this.request) return;
     this.request = null;
+    window.visualViewport?.removeEventListener('resize', this.replace);
+    window.visualViewport?.removeEventListener('scroll', this.replace);
     this.dialog.close();
     if (this.returnFocus?.isConnected) this.returnFocus.focus();
     this.onAnswer(id);
