@@ -67,6 +67,31 @@ test('a swipe on the list scrolls it and selects nothing; a tap selects its row'
   expect(await selectedEntries(page)).toEqual([target]);
 });
 
+// Strokes that do not scroll the list: a finger that trembles a little
+// still taps; one that moves further (which the browser takes for a pan of
+// the page) selects nothing.
+for (const { what, dx, dy, selects } of [
+  { what: 'a tap that trembles by 3 pixels', dx: 2, dy: -2, selects: true },
+  { what: 'a stroke sideways by 60 pixels', dx: -60, dy: 0, selects: false },
+  { what: 'a stroke downward at the list\'s top', dx: 0, dy: 60, selects: false },
+]) {
+  test(`${what} ${selects ? 'selects its row' : 'selects nothing'}`, async ({ page }) => {
+    await open(page);
+    await calculate(page, ['1', '0', '0', '0', '99', '1']);
+    const before = await selectedEntries(page);
+    const row = page.locator('#entry-3');
+    const box = await row.boundingBox();
+    await swipe(page, box.x + box.width / 2, box.y + box.height / 2, dy, 5, dx);
+    if (selects) await expect(row).toHaveAttribute('aria-selected', 'true');
+    else {
+      // The finger's events handled and a frame painted since: the selection as it was.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      expect(before).not.toContain('3');
+      expect(await selectedEntries(page)).toEqual(before);
+    }
+  });
+}
+
 // The page as loaded (zoomed out to show the whole window), and zoomed in
 // to twice that and scrolled to the window's right bottom.
 for (const zoomed of [false, true]) {
