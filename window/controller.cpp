@@ -219,6 +219,13 @@ Effects Controller::Chosen(Command command) {
     return Effects{.command = command};
 }
 
+Effects Controller::FullScreenKeyDown(const KeyInput& key) const {
+    if (!plotFullScreen_) return Effects{};
+    if (key.key == Key::Escape && key.modifiers.None()) return Effects{.handled = true, .command = Command::FullScreen};
+    if (IsLetter(key, U'P') && Only(key.modifiers, true)) return Effects{.handled = true, .command = Command::Print};
+    return Effects{};
+}
+
 Effects Controller::SelectRow(std::size_t row) {
     if (row >= model_.Rows().Count()) return Effects{.handled = true};
     model_.SelectEntry(row);
@@ -241,6 +248,7 @@ std::vector<MenuEntry> Controller::PlotMenu() const {
     return {
         MenuEntry{.command = Command::ResetView, .text = layout::kResetViewText},
         MenuEntry{.command = Command::ShowAllTables, .text = layout::kShowAllTablesText, .checked = model_.ShowsAllTables()},
+        MenuEntry{.command = Command::FullScreen, .text = layout::kFullScreenText, .checked = plotFullScreen_},
         MenuEntry{.command = Command::SavePicture, .text = save_types::kSavePictureText},
         MenuEntry{.command = Command::CopyPicture, .text = save_types::kCopyPictureText},
         MenuEntry{.command = Command::Print, .text = save_types::kPrintText, .keyText = kPrintKeyText},

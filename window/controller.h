@@ -53,6 +53,7 @@ enum class Command {
     CopyPicture,
     CopyLink,       // the list's menu, where the front end offers it: the list as a link
     Print,          // both menus and Ctrl+P: the worksheet of the list and the plot
+    FullScreen,     // the plot's menu: the plot alone on the whole screen, or back to the window
 };
 
 // How a control took the focus.
@@ -105,6 +106,13 @@ public:
     // Whether the list's menu offers "Link kopieren": a front end with an
     // address of its own to hand on (a page) says so; off at first.
     void SetOffersLink(bool offers) { offersLink_ = offers; }
+    // Whether the plot is shown alone on the whole screen ("Vollbild"): the
+    // front end says so as its full-screen view comes and goes, also when
+    // it goes by itself (a browser leaving full screen on its own key).
+    // Command::FullScreen brings that view when it is off, the window back
+    // when it is on.
+    void SetPlotFullScreen(bool shown) { plotFullScreen_ = shown; }
+    bool PlotFullScreen() const { return plotFullScreen_; }
     // The rows the list shows at once, for Page Up and Page Down.
     void SetListPageRows(std::size_t rows) { pageRows_ = rows; }
 
@@ -115,6 +123,10 @@ public:
     Effects FocusTaken(std::size_t control, FocusReason reason);
     Effects FocusLost(std::size_t control);
     Effects MouseReleased(std::size_t control);
+    // A key going down in the full-screen plot, which has no controls:
+    // Escape brings the window back (in the window itself it does nothing);
+    // Ctrl+P prints as in the window; every other key is the toolkit's.
+    Effects FullScreenKeyDown(const KeyInput& key) const;
     // A button clicked by the mouse (or the toolkit's own Space), a menu entry chosen.
     Effects Clicked(std::size_t control);
     Effects Chosen(Command command);
@@ -136,6 +148,7 @@ private:
     std::function<bool(std::size_t)> canFocus_;
     std::size_t pageRows_ = 1;
     bool offersLink_ = false;
+    bool plotFullScreen_ = false;
     std::optional<std::size_t> armed_;         // the button Enter went down on
     std::optional<std::size_t> selectOnRelease_;  // the field clicked into
 };

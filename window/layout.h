@@ -148,6 +148,10 @@ inline constexpr std::string_view kResetViewText = "Ansicht zur\u00fccksetzen";
 // the list too.
 inline constexpr std::string_view kShowAllTablesText = "Alle Tabellen zeigen";
 
+// The checked entry of pb_kurve's context menu that shows the plot alone on
+// the whole screen, and the window again; Escape there does the same.
+inline constexpr std::string_view kFullScreenText = "Vollbild";
+
 // A press and release on the plot farther apart than this many pixels is a
 // drag (it pans), not a click (which selects the row under it).
 inline constexpr int kDragDistance = 3;

@@ -72,6 +72,14 @@ Rect ScaledClientArea(int dpi) {
     return Rect{0, 0, ScaleHalfEven(layout::kMainWindow.clientWidth, dpi), ScaleHalfEven(layout::kMainWindow.clientHeight, dpi)};
 }
 
+curve::CanvasSize FullScreenPlot(int width, int height, int dpi) {
+    const int window = -ScaledFontHeight(dpi);
+    const long long grown = std::llround(static_cast<double>(-layout::kMainWindow.fontHeight) * std::max(0, height) /
+                                         layout::kMainWindow.clientHeight);
+    return curve::CanvasSize{std::max(0, width), std::max(0, height), dpi,
+                          static_cast<int>(std::clamp<long long>(grown, window, std::max(window, 1000)))};
+}
+
 int DpiOfPixelRatio(double devicePixelRatio) {
     const double dpi = std::round(layout::kDesignDpi * devicePixelRatio);
     // A ratio that is no number or no screen's: the design density.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "window/layout.h"
+#include "window/plot_drawing.h"
 
 namespace scaling {
 
@@ -44,6 +45,14 @@ Rect PlaceAt(const layout::Control& control, int dpi, int clientWidth, int clien
 // The character height (negative) of a font of the layout at dpi; the
 // system's font (Font::System) is the front end's own and gives 0.
 int ScaledFontHeight(layout::Font font, int dpi);
+
+// The plot shown alone on a screen of width x height pixels at dpi
+// ("Vollbild"): its font (the canvas's fontPixels, which its small font,
+// its pens and its rings follow) grown by as much as the screen is taller
+// than the window, never smaller than the window's own at dpi. On a screen
+// of 1080 pixels that is 45 pixels at any density: 2.4 times the design's
+// 19.
+curve::CanvasSize FullScreenPlot(int width, int height, int dpi);
 
 // A page's screen has a devicePixelRatio where the desktop has a density:
 // 96 dots per inch times the ratio, to the nearest whole one.

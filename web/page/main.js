@@ -246,9 +246,13 @@ if (location.protocol !== 'file:') {
     document.querySelector('#fkurvenblick > .loading')?.remove();
     document.documentElement.dataset.ready = 'true';
     // Every file kept for starting without a network (a secure context
-    // only), fetched once the window is up: a first load does not share
-    // its fetches with the cache's.
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+    // only), fetched once the window is up and painted and the browser
+    // idle: a first load shares neither its fetches nor its first frame
+    // with the cache's.
+    if ('serviceWorker' in navigator) {
+      const whenIdle = window.requestIdleCallback ?? ((run) => setTimeout(run, 0));
+      whenIdle(() => navigator.serviceWorker.register('sw.js').catch(() => {}), { timeout: 2000 });
+    }
     return app;
   });
 }

@@ -316,6 +316,7 @@ TEST_F(ControllerTest, TheContextMenusEntriesInOrder) {
     std::vector<MenuEntry> plot{
         {Command::ResetView, "Ansicht zur\u00fccksetzen", true, std::nullopt, ""},
         {Command::ShowAllTables, "Alle Tabellen zeigen", true, true, ""},
+        {Command::FullScreen, "Vollbild", true, false, ""},
         {Command::SavePicture, "Bild speichern\u2026", true, std::nullopt, ""},
         {Command::CopyPicture, "Bild kopieren", true, std::nullopt, ""},
         {Command::Print, "Drucken\u2026", true, std::nullopt, "Strg+P"},
@@ -324,9 +325,42 @@ TEST_F(ControllerTest, TheContextMenusEntriesInOrder) {
     model.SetShowAllTables(false);
     plot[1].checked = false;
     EXPECT_EQ(keys.PlotMenu(), plot);
+    // "Vollbild" reads as checked while the plot is shown full screen.
+    keys.SetPlotFullScreen(true);
+    plot[2].checked = true;
+    EXPECT_EQ(keys.PlotMenu(), plot);
+    keys.SetPlotFullScreen(false);
     // Each entry runs its command.
     for (const auto& menu : {keys.ListMenu(), keys.PlotMenu()})
         for (const MenuEntry& entry : menu) EXPECT_EQ(keys.Chosen(entry.command), Effects{.command = entry.command});
 }
 
 }  // namespace
+
+TEST_F(ControllerTest, EscapeLeavesTheFullScreenPlotAndDoesNothingInTheWindow) {
+    const Effects leave{.handled = true, .command = Command::FullScreen};
+    // In the window Escape is taken and does nothing, wherever the focus is.
+    for (const char* name : {"e_a", "lb_wertetab", "bberechnungen"})
+        EXPECT_EQ(keys.KeyDown(K(Key::Escape), C(name)), kHandled) << name;
+    // Before the plot is full screen, its keys are not the plot's.
+    EXPECT_EQ(keys.FullScreenKeyDown(K(Key::Escape)), Effects{});
+    keys.SetPlotFullScreen(true);
+    struct Case {
+        controller::KeyInput key;
+        Effects effects;
+    } const cases[] = {
+        {K(Key::Escape), leave},
+        {K(Key::Escape, kShift), Effects{}},
+        {K(Key::Escape, kCtrl), Effects{}},
+        {Ch(U'p', kCtrl), Effects{.handled = true, .command = Command::Print}},
+        {Ch(U'P', kCtrl), Effects{.handled = true, .command = Command::Print}},
+        {Ch(U'p'), Effects{}},
+        {K(Key::Enter), Effects{}},
+        {K(Key::Tab), Effects{}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keys.FullScreenKeyDown(c.key), c.effects) << static_cast<int>(c.key.key);
+    // The menu's entry leaves as Escape does.
+    EXPECT_EQ(keys.Chosen(Command::FullScreen), Effects{.command = Command::FullScreen});
+    keys.SetPlotFullScreen(false);
+    EXPECT_EQ(keys.FullScreenKeyDown(K(Key::Escape)), Effects{});
+}

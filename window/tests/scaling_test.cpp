@@ -183,3 +183,28 @@ TEST(LayoutTest, TheWindowIsScaledOnceAndNotAtTheDesignDensity) {
 }
 
 }  // namespace
+
+TEST(ScalingTest, TheFullScreenPlotsTextsGrowWithTheScreensHeight) {
+    struct Case {
+        int width, height, dpi, fontPixels;
+    } const cases[] = {
+        {1920, 1080, 96, 45},   // 19 * 1080 / 452 = 45.4: 2.4 times the design's
+        {1920, 1080, 144, 45},  // the same pixels at any density
+        {3840, 2160, 192, 91},
+        {1280, 720, 144, 30},   // above the window's 29 at 144 dpi
+        {1366, 500, 144, 29},   // a screen little taller than the window: the window's size
+        {800, 452, 96, 19},     // as tall as the window: as in the window
+        {640, 200, 96, 19},     // lower: never smaller than in the window
+        {0, 0, 96, 19},
+    };
+    for (const Case& c : cases) {
+        const curve::CanvasSize size = scaling::FullScreenPlot(c.width, c.height, c.dpi);
+        EXPECT_EQ(size, (curve::CanvasSize{c.width, c.height, c.dpi, c.fontPixels})) << c.width << "x" << c.height << " at " << c.dpi;
+        EXPECT_GE(size.fontPixels, -scaling::ScaledFontHeight(c.dpi));
+    }
+    // At 1920 x 1080 the texts are at least twice the design size.
+    EXPECT_GE(scaling::FullScreenPlot(1920, 1080, 96).fontPixels, 2 * -layout::kMainWindow.fontHeight);
+    // No screen makes a font of absurd size or a negative one.
+    EXPECT_EQ(scaling::FullScreenPlot(-5, -5, 96), (curve::CanvasSize{0, 0, 96, 19}));
+    EXPECT_LE(scaling::FullScreenPlot(100000, 1 << 30, 96).fontPixels, 1000);
+}
