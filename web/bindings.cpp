@@ -105,6 +105,7 @@ val WindowInfo(double ratio) {
     o.set("copyTableText", std::string(layout::kCopyTableText));
     o.set("resetViewText", std::string(layout::kResetViewText));
     o.set("showAllTablesText", std::string(layout::kShowAllTablesText));
+    o.set("fullScreenText", std::string(layout::kFullScreenText));
     o.set("smallFontPixels", curve::SmallFontPixels(std::abs(scaling::ScaledFontHeight(dpi))));
     o.set("saveTableText", std::string(save_types::kSaveTableText));
     o.set("savePictureText", std::string(save_types::kSavePictureText));
@@ -428,6 +429,20 @@ val PictureSize(int width, int height, int dpi, int fontPixels) {
     return o;
 }
 
+// The full-screen plot's canvas on a screen of width x height device
+// pixels at dpi (scaling::FullScreenPlot), with its small font's character
+// height.
+val FullScreenPlot(int width, int height, int dpi) {
+    const curve::CanvasSize size = scaling::FullScreenPlot(width, height, dpi);
+    val o = val::object();
+    o.set("width", size.width);
+    o.set("height", size.height);
+    o.set("dpi", size.dpi);
+    o.set("fontPixels", size.fontPixels);
+    o.set("smallFontPixels", curve::SmallFontPixels(size.fontPixels));
+    return o;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(kurvenblick) {
@@ -472,6 +487,7 @@ EMSCRIPTEN_BINDINGS(kurvenblick) {
     emscripten::function("controls", &Controls);
     emscripten::function("windowInfo", &WindowInfo);
     emscripten::function("pictureSize", &PictureSize);
+    emscripten::function("fullScreenPlot", &FullScreenPlot);
     emscripten::function("heapBytes", &HeapBytes);
     emscripten::function("worksheetFont", &WorksheetFont);
 }

@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 16> kKeys{{
     {"Insert", Key::Insert},     {"Copy", Key::Copy},         {"Character", Key::Character}, {"Other", Key::Other},
 }};
 
-constexpr std::array<std::pair<std::string_view, Command>, 11> kCommands{{
+constexpr std::array<std::pair<std::string_view, Command>, 12> kCommands{{
     {"calculate", Command::Calculate},
     {"clearTable", Command::ClearTable},
     {"close", Command::Close},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, Command>, 11> kCommands{{
     {"copyPicture", Command::CopyPicture},
     {"copyLink", Command::CopyLink},
     {"print", Command::Print},
+    {"fullScreen", Command::FullScreen},
 }};
 
 std::string_view NameOf(Command command) {
@@ -110,6 +111,9 @@ val Guarded(F&& f) {
 val WindowKeys::KeyDown(val key, const std::string& focused) {
     return Guarded([&] { return ToJs(keys_.KeyDown(InputOf(key), ControlOf(focused))); });
 }
+val WindowKeys::FullScreenKeyDown(val key) {
+    return Guarded([&] { return ToJs(keys_.FullScreenKeyDown(InputOf(key))); });
+}
 val WindowKeys::KeyUp(val key, const std::string& focused) {
     return Guarded([&] { return ToJs(keys_.KeyUp(InputOf(key), ControlOf(focused))); });
 }
@@ -158,6 +162,9 @@ double WindowKeys::SelectedRow() const {
 
 void WindowKeys::SetOffersLink(bool offers) { keys_.SetOffersLink(offers); }
 
+void WindowKeys::SetPlotFullScreen(bool shown) { keys_.SetPlotFullScreen(shown); }
+bool WindowKeys::PlotFullScreen() const { return keys_.PlotFullScreen(); }
+
 void WindowKeys::SetListPageRows(double rows) { keys_.SetListPageRows(rows >= 1 ? static_cast<std::size_t>(rows) : 1); }
 
 val WindowKeys::ListMenu() const { return MenuToJs(keys_.ListMenu()); }
@@ -176,6 +183,9 @@ EMSCRIPTEN_BINDINGS(kurvenblick_keys) {
         .function("selectedRow", &WindowKeys::SelectedRow)
         .function("setListPageRows", &WindowKeys::SetListPageRows)
         .function("setOffersLink", &WindowKeys::SetOffersLink)
+        .function("setPlotFullScreen", &WindowKeys::SetPlotFullScreen)
+        .function("plotFullScreen", &WindowKeys::PlotFullScreen)
+        .function("fullScreenKeyDown", &WindowKeys::FullScreenKeyDown)
         .function("listMenu", &WindowKeys::ListMenu)
         .function("plotMenu", &WindowKeys::PlotMenu);
 }

@@ -17,6 +17,8 @@ public:
     // control, alt, meta; repeat}; focused: the control's name ("" none).
     emscripten::val KeyDown(emscripten::val key, const std::string& focused);
     emscripten::val KeyUp(emscripten::val key, const std::string& focused);
+    // A key going down in the full-screen plot, which has no controls.
+    emscripten::val FullScreenKeyDown(emscripten::val key);
     // reason: "keyboard", "mouse", "program" or "windowActivated".
     emscripten::val FocusTaken(const std::string& control, const std::string& reason);
     emscripten::val FocusLost(const std::string& control);
@@ -29,6 +31,10 @@ public:
     void SetListPageRows(double rows);
     // The list's menu offers "Link kopieren".
     void SetOffersLink(bool offers);
+    // The plot's full-screen view came (true) or went (false), by the
+    // page's doing or the browser's.
+    void SetPlotFullScreen(bool shown);
+    bool PlotFullScreen() const;
     // [{command, text, enabled, checked: null or a boolean, keyText}], in order.
     emscripten::val ListMenu() const;
     emscripten::val PlotMenu() const;

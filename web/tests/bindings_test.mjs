@@ -303,3 +303,43 @@ test('the list as a link: its fragment, and a link opened without reports', () =
   assert.equal(keys.listMenu()[3].text, 'Link kopieren');
   for (const w of [window, opened, broken]) w.delete();
 });
+
+test('"Vollbild": the menu\'s entry, checked while the page says so, the keys of the full-screen view, its fonts', () => {
+  const window = new core.Window();
+  const keys = window.keys();
+  const key = (name, control = false) =>
+    ({ key: name, character: name === 'Character' ? 'p' : '', shift: false, control, alt: false, meta: false, repeat: false });
+  const entry = () => keys.plotMenu().find((e) => e.command === 'fullScreen');
+  assert.deepEqual(keys.plotMenu().map((e) => e.command).slice(0, 3), ['resetView', 'showAllTables', 'fullScreen']);
+  assert.equal(entry().text, 'Vollbild');
+  assert.equal(entry().checked, false);
+  assert.equal(keys.chosen('fullScreen').command, 'fullScreen');
+  // Not shown: its keys do nothing, and Escape in the window neither.
+  assert.equal(keys.fullScreenKeyDown(key('Escape')).command, null);
+  assert.equal(keys.keyDown(key('Escape'), 'e_a').command, null);
+  keys.setPlotFullScreen(true);
+  assert.equal(keys.plotFullScreen(), true);
+  assert.equal(entry().checked, true);
+  for (const [input, handled, command] of [
+    [key('Escape'), true, 'fullScreen'],
+    [key('Character', true), true, 'print'],
+    [key('Tab'), false, null],
+    [key('Character'), false, null],
+  ]) {
+    const effects = keys.fullScreenKeyDown(input);
+    assert.equal(effects.handled, handled, JSON.stringify(input));
+    assert.equal(effects.command, command, JSON.stringify(input));
+  }
+  keys.setPlotFullScreen(false);
+  assert.equal(entry().checked, false);
+  // The canvas is the screen's; its font grows with the screen's height, never below the window's.
+  for (const [width, height, dpi, fontPixels] of [[1920, 1080, 96, 45], [3840, 2160, 192, 91], [1920, 1080, 192, 45],
+    [688, 452, 96, 19], [0, 0, 144, 29]]) {
+    const size = core.fullScreenPlot(width, height, dpi);
+    assert.deepEqual([size.width, size.height, size.dpi, size.fontPixels], [width, height, dpi, fontPixels],
+      `${width}x${height} at ${dpi}`);
+  }
+  // On a screen of 1080 pixels the plot's texts (its small font) are more than twice the window's at the design's density.
+  assert.ok(core.fullScreenPlot(1920, 1080, 96).smallFontPixels >= 2 * core.windowInfo(1).smallFontPixels);
+  window.delete();
+});
