@@ -1,7 +1,7 @@
 // The page as a screen reader and axe-core meet it: every control named by
 // what the user sees, and no violation of WCAG 2.1 A and AA in the states a
 // user passes through (at start, with a table, with a context menu, with the
-// error report, on a phone).
+// plot full screen, with the error report, on a phone).
 import { createRequire } from 'node:module';
 import { test, expect, open, calculate } from './helpers.mjs';
 
@@ -50,7 +50,7 @@ test('each field is named by what its label says, the plot by what it shows, the
   await expect(page.locator('#bberechnungen')).toBeFocused();
 });
 
-test('no violations of WCAG 2.1 A and AA at start, with a table, a context menu and the error report', async ({ page }) => {
+test('no violations of WCAG 2.1 A and AA at start, with a table, a context menu, the plot full screen and the error report', async ({ page }) => {
   await open(page);
   expect(await violations(page), 'at start').toEqual([]);
   await calculate(page, ['1', '2', '-3', '-2', '2', '0,5']);
@@ -64,6 +64,17 @@ test('no violations of WCAG 2.1 A and AA at start, with a table, a context menu 
   expect(await violations(page), 'with the list\'s context menu').toEqual([]);
   await page.keyboard.press('Escape');
   await expect(page.getByRole('menu')).toHaveCount(0);
+  // The plot alone on the screen, and its context menu there.
+  await page.locator('#pb_kurve').click({ button: 'right' });
+  await page.getByRole('menuitemcheckbox', { name: 'Vollbild' }).click();
+  await expect.poll(() => page.evaluate(() => document.fullscreenElement?.className ?? null)).toBe('plot-screen');
+  await expect(page.getByRole('dialog', { name: 'Vollbild' })).toBeFocused();
+  expect(await violations(page), 'with the plot full screen').toEqual([]);
+  await page.locator('#pb_kurve').click({ button: 'right' });
+  await expect(page.getByRole('menu')).toBeVisible();
+  expect(await violations(page), 'with the plot\'s context menu full screen').toEqual([]);
+  await page.getByRole('menuitemcheckbox', { name: 'Vollbild' }).click();
+  await expect.poll(() => page.evaluate(() => document.fullscreenElement)).toBe(null);
   await page.locator('#e_a').fill('x');
   await page.locator('#bberechnungen').click();
   await expect(page.locator('dialog#report')).toBeVisible();

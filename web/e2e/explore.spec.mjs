@@ -37,8 +37,11 @@ test('by mouse', async ({ page }) => {
   // The context menu: "Ansicht zurücksetzen" undoes the pan.
   await plot.click({ button: 'right', position: { x: 50, y: 50 } });
   await expect(page.locator('.menu [role^="menuitem"]')).toHaveText(
-    ['Ansicht zur\u00fccksetzen', 'Alle Tabellen zeigen', 'Bild speichern\u2026', 'Bild kopieren', 'Drucken\u2026Strg+P']);
-  await expect(page.locator('.menu [role="menuitemcheckbox"]')).toHaveAttribute('aria-checked', 'true');
+    ['Ansicht zur\u00fccksetzen', 'Alle Tabellen zeigen', 'Vollbild', 'Bild speichern\u2026', 'Bild kopieren', 'Drucken\u2026Strg+P']);
+  // The two check box entries: all tables shown, the plot in the window.
+  await expect(page.locator('.menu [role="menuitemcheckbox"]')).toHaveText(['Alle Tabellen zeigen', 'Vollbild']);
+  await expect(page.locator('.menu [role="menuitemcheckbox"]').first()).toHaveAttribute('aria-checked', 'true');
+  await expect(page.locator('.menu [role="menuitemcheckbox"]').last()).toHaveAttribute('aria-checked', 'false');
   await page.locator('.menu [role="menuitem"]', { hasText: 'Ansicht' }).click();
   await page.mouse.move(box.x - 20, box.y - 20);
   await expect.poll(async () => (await plotPixels(page)).equals(selected)).toBe(true);

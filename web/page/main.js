@@ -10,6 +10,7 @@ import { Menu } from './menu.js';
 import { Saver } from './save.js';
 import { Link } from './link.js';
 import { Printer } from './print.js';
+import { FullScreen } from './fullscreen.js';
 
 // A caption with "&" before its access key: the key underlined.
 function captionInto(element, caption) {
@@ -49,6 +50,7 @@ class App {
     this.keys.setOffersLink(true);
     this.fitScreen();
     this.printer = new Printer(this);
+    this.fullScreen = new FullScreen(this);
     this.layOut();
     this.link.restore();
     window.addEventListener('resize', () => this.layOut());
@@ -144,7 +146,7 @@ class App {
   }
 
   // A context menu of the controller's entries.
-  openMenu(x, y, entries) { this.menu.open(x, y, entries); }
+  openMenu(x, y, entries) { this.menu.open(x, y, entries, this.fullScreen.host()); }
 
   // A menu entry or a command of the browser's chosen.
   choose(command) { this.keyboard.apply(this.keys.chosen(command)); }
@@ -170,6 +172,7 @@ class App {
       case 'copyPicture': this.plot.copyPicture(); break;
       case 'copyLink': this.link.copy(); break;
       case 'print': this.printer.print(); break;
+      case 'fullScreen': this.fullScreen.toggle(); break;
     }
   }
 

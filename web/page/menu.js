@@ -7,8 +7,9 @@ export class Menu {
     this.choose = choose;
   }
 
-  // entries: {command, text, enabled, checked (null: no check box item), keyText}.
-  open(x, y, entries) {
+  // entries: {command, text, enabled, checked (null: no check box item), keyText};
+  // host: the element it is shown in (the full-screen element, which alone is shown).
+  open(x, y, entries, host = document.body) {
     this.close();
     const menu = document.createElement('ul');
     menu.className = 'menu';
@@ -47,7 +48,7 @@ export class Menu {
       e.preventDefault();
       e.stopPropagation();
     });
-    document.body.append(menu);
+    host.append(menu);
     placeInSight(menu, x, y);
     this.returnFocus = document.activeElement;
     this.element = menu;

@@ -25,6 +25,7 @@ export class Plot {
     this.pinch = null;         // two touches' distance when they went down, and the notches zoomed since
     this.lastTap = null;
     this.scheduled = false;
+    this.screenBox = null;     // the full-screen view's box while the plot is shown there
     canvas.setAttribute('role', 'img');
     canvas.addEventListener('pointermove', (e) => this.moved(e));
     canvas.addEventListener('pointerdown', (e) => this.down(e));
@@ -48,21 +49,44 @@ export class Plot {
 
   // The canvas at its place's size in device pixels, and the layer told so,
   // and of the saved picture's canvas (twice the size, its texts grown).
+  // Full screen, the canvas fills the screen with fonts grown to it; the
+  // saved picture stays the window's plot's.
   resize() {
-    const width = parseFloat(this.canvas.style.width), height = parseFloat(this.canvas.style.height);
-    this.canvas.width = Math.round(width * this.scale);
-    this.canvas.height = Math.round(height * this.scale);
-    const controlPixels = parseFloat(this.canvas.style.fontSize) * this.scale;
     const dpi = this.app.info.dpi;
-    Object.assign(this, this.fonts(controlPixels, this.app.info.smallFontPixels));
-    this.app.model.setCanvas(this.canvas.width, this.canvas.height, dpi, this.em, this.smallHeight, this.measure);
-    const size = this.app.core.pictureSize(this.canvas.width, this.canvas.height, dpi, Math.round(controlPixels));
-    this.pictureFonts = { size, ...this.fonts(size.fontPixels, size.smallFontPixels) };
-    const p = this.pictureFonts;
-    this.app.model.setPictureCanvas(size.width, size.height, size.dpi, p.em, p.smallHeight, p.measure);
+    if (this.screenBox) {
+      const box = this.screenBox.getBoundingClientRect();
+      const size = this.app.core.fullScreenPlot(Math.round(box.width * this.scale), Math.round(box.height * this.scale), dpi);
+      this.canvas.width = size.width;
+      this.canvas.height = size.height;
+      Object.assign(this, this.fonts(size.fontPixels, size.smallFontPixels));
+      this.app.model.setCanvas(size.width, size.height, dpi, this.em, this.smallHeight, this.measure);
+    } else {
+      const width = parseFloat(this.canvas.style.width), height = parseFloat(this.canvas.style.height);
+      this.canvas.width = Math.round(width * this.scale);
+      this.canvas.height = Math.round(height * this.scale);
+      const controlPixels = parseFloat(this.canvas.style.fontSize) * this.scale;
+      Object.assign(this, this.fonts(controlPixels, this.app.info.smallFontPixels));
+      this.app.model.setCanvas(this.canvas.width, this.canvas.height, dpi, this.em, this.smallHeight, this.measure);
+      const size = this.app.core.pictureSize(this.canvas.width, this.canvas.height, dpi, Math.round(controlPixels));
+      this.pictureFonts = { size, ...this.fonts(size.fontPixels, size.smallFontPixels) };
+      const p = this.pictureFonts;
+      this.app.model.setPictureCanvas(size.width, size.height, size.dpi, p.em, p.smallHeight, p.measure);
+    }
     this.base = null;
     this.paintedVersion = -1;
     this.changed();
+  }
+
+  // Shown alone in box (the full-screen view), or back in the window (null):
+  // the canvas sized anew, the pointer's mark left behind.
+  setFullScreen(box) {
+    this.screenBox = box;
+    this.pressed = null;
+    this.touches.clear();
+    this.pinch = null;
+    this.cancelLongPress();
+    this.app.show(this.app.model.pointerLeft());
+    this.resize();
   }
 
   // The plot's fonts for a control font and a small font of these heights
