@@ -9,11 +9,14 @@ const kExample = ['1', '2', '-3', '-4', '3', '0,5'];
 test.use({ viewport: { width: 1920, height: 1080 } });
 
 // The pixel sizes of the fonts the plot's texts are drawn in, as the page
-// tells its canvases (the plot's own and the picture of its base).
+// tells its canvases (the plot's own and the picture of its base); the
+// browser's print dialog counted, not opened.
 test.beforeEach(async ({ page }) => {
   await page.addInitScript(() => {
     const fillText = CanvasRenderingContext2D.prototype.fillText;
     window.kbTextPixels = [];
+    window.kbPrints = 0;
+    window.print = () => { window.kbPrints += 1; };
     CanvasRenderingContext2D.prototype.fillText = function (...args) {
       window.kbTextPixels.push({ width: this.canvas.width, pixels: parseFloat(/([\d.]+)px/.exec(this.font)[1]) });
       return fillText.apply(this, args);
@@ -93,6 +96,11 @@ async function exploredAlone(page, { fullScreenElement }) {
   await expect(menu).toHaveCount(0);
   expect((await plotState(page)).fullScreenElement).toBe(fullScreenElement);
   await expect(page.locator('.plot-screen')).toBeFocused();
+  // Ctrl+P prints as in the window, and the view stays.
+  await page.keyboard.press('Control+p');
+  await expect.poll(() => page.evaluate(() => window.kbPrints)).toBe(1);
+  expect((await plotState(page)).fullScreenElement).toBe(fullScreenElement);
+  await expect(page.locator('.plot-screen')).toBeVisible();
 }
 
 // The window's plot before: its state, and the size of its texts.
