@@ -142,7 +142,10 @@ void FullScreenTest::theScreenIsTheOneTheRunAskedFor() {
     QVERIFY(screen != nullptr);
     QCOMPARE(screen->geometry(), QRect(0, 0, 1920, 1080));
     const int dpi = qRound(screen->logicalDotsPerInch());
-    QVERIFY2(dpi == 96 || dpi == 144, qPrintable(QString::number(dpi)));
+    // The density the run set up its screen with (KB_SCREEN_DPI).
+    bool given = false;
+    QCOMPARE(dpi, qEnvironmentVariableIntValue("KB_SCREEN_DPI", &given));
+    QVERIFY2(given, "KB_SCREEN_DPI names the screen's density");
     QCOMPARE(window_->size(), QSize(scaling::ScaledClientArea(dpi).width, scaling::ScaledClientArea(dpi).height));
     QCOMPARE(window_->pb_kurve->font().pixelSize(), -scaling::ScaledFontHeight(dpi));
 }
