@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -99,6 +100,7 @@ private slots:
 
     void theScreenIsTheOneTheRunAskedFor();
     void thePlotFillsTheScreenWithTextsTwiceTheDesignSize();
+    void itComesOnTheScreenTheWindowIsOn();
     void exploringThereIsTheWindowsOwn();
     void itsMenuReadsVollbildAsCheckedAndBringsTheWindowBack();
     void escapeThereBringsTheWindowBackAsItWas();
@@ -197,6 +199,38 @@ void FullScreenTest::thePlotFillsTheScreenWithTextsTwiceTheDesignSize() {
         ++compared;
     }
     QVERIFY2(compared >= 3, qPrintable(QString::number(compared)));
+}
+
+// With two screens, the full-screen plot comes on the one the window is on,
+// its texts sized for that screen.
+void FullScreenTest::itComesOnTheScreenTheWindowIsOn() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) QSKIP("a run with one screen");
+    QScreen* first = screens.at(0);
+    QScreen* second = screens.at(1);
+    QCOMPARE(second->geometry(), QRect(1920, 0, 1280, 720));
+    FullScreenPlot* view = GoFullScreen();
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->screen(), first);
+    QCOMPARE(view->geometry(), first->geometry());
+    QTest::keyClick(view->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), 5000);
+
+    window_->windowHandle()->setScreen(second);
+    window_->move(second->geometry().topLeft() + QPoint(40, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(window_->screen(), second, 5000);
+    QVERIFY(ShowAndActivate());
+    QCOMPARE(GoFullScreen(), view);
+    QCOMPARE(view->screen(), second);
+    QCOMPARE(view->geometry(), second->geometry());
+    QCOMPARE(view->Plot()->size(), QSize(1280, 720));
+    QCOMPARE(view->Plot()->font().pixelSize(), scaling::FullScreenPlot(1280, 720, 96).fontPixels);
+    QCOMPARE(view->Plot()->font().pixelSize(), 30);
+    // The window stays where it is, on its screen.
+    QCOMPARE(window_->screen(), second);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), 5000);
+    QCOMPARE(window_->pos(), second->geometry().topLeft() + QPoint(40, 40));
 }
 
 void FullScreenTest::exploringThereIsTheWindowsOwn() {
