@@ -135,6 +135,11 @@ void Tfkurvenblick::NameForScreenReaders() {
 }
 
 Tfkurvenblick::~Tfkurvenblick() {
+    // The full-screen plot goes first, while the window it reports to is whole.
+    if (fullScreen_ != nullptr) {
+        disconnect(fullScreen_, nullptr, this, nullptr);
+        delete fullScreen_;
+    }
     if (fkurvenblick == this) fkurvenblick = nullptr;
 }
 
@@ -401,13 +406,13 @@ private:
 
 void Tfkurvenblick::SaveTableClick() {
     save_flow::Flow flow = model_.SaveTableFlow();
-    QtSave save(this, askForFile_, pb_kurve);
+    QtSave save(DialogOwner(), askForFile_, pb_kurve);
     save_flow::RunBlocking(flow, save);
 }
 
 void Tfkurvenblick::SavePictureClick() {
     save_flow::Flow flow = model_.SavePictureFlow(pb_kurve->Canvas(curve::PictureSize(pb_kurve->ScreenSize())));
-    QtSave save(this, askForFile_, pb_kurve);
+    QtSave save(DialogOwner(), askForFile_, pb_kurve);
     save_flow::RunBlocking(flow, save);
 }
 
