@@ -1,9 +1,10 @@
 // "Vollbild": the plot alone on the whole screen, as the user meets it on a
-// screen of 1920 x 1080 pixels (the offscreen platform's screen, set by
-// the test's configuration file, at the density the run gives it): it
-// fills the screen, its texts are at least twice their design size in the
-// pixels painted, exploring works there, its menu reads "Vollbild" as
-// checked, and Escape or the entry bring the window back as it was.
+// screen of 1920 x 1080 pixels (the offscreen platform's, as the run's
+// configuration file sets it up, at 96 or 144 dpi, or a real X server's):
+// it fills the screen the window is on, its texts are at least twice their
+// design size in the pixels painted, exploring works there, its menu reads
+// "Vollbild" as checked, and Escape or the entry bring the window back as
+// it was. Escape in the window does nothing.
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -16,14 +17,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <variant>
 
 #include "qt/fkurvenblick.h"
 #include "qt/tests/test_main.h"
 #include "qt/tests/window_fixture.h"
-#include "window/layout.h"
 #include "window/curve_data.h"
+#include "window/layout.h"
 #include "window/plot_drawing.h"
 #include "window/scaling.h"
 
