@@ -29,12 +29,9 @@ QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 class Walker {
 public:
     // With texts, each text is laid out once and kept there for the next
-    // repaint; without, laid out anew (a scaled picture).
-    explicit Walker(QPainter& painter, CurvePlot::Texts* texts = nullptr) : painter_(painter), texts_(texts) {}
-    // The halo as the text's outline stroked wide, not as copies of the
-    // text: for a document whose texts are read back (a PDF), where each
-    // text must be there once.
-    void OutlineHalos() { outlineHalos_ = true; }
+    // repaint; without, laid out anew (a scaled picture). Halos as halo says.
+    explicit Walker(QPainter& painter, CurvePlot::Texts* texts = nullptr, Halo halo = Halo::Copies)
+        : painter_(painter), texts_(texts), outlineHalos_(halo == Halo::Outline) {}
 
     void operator()(const curve::Rectangle& r) {
         Smooth(false);
@@ -128,17 +125,11 @@ private:
 
     QPainter& painter_;
     CurvePlot::Texts* texts_;
-    bool outlineHalos_ = false;
+    bool outlineHalos_;
     QPolygonF polyline_;
 };
 
 }  // namespace
-
-void PaintDrawing(QPainter& painter, const curve::Drawing& drawing) {
-    Walker walk(painter);
-    walk.OutlineHalos();
-    for (const curve::Primitive& p : drawing) std::visit(walk, p);
-}
 
 CurvePlot::CurvePlot(QWidget* parent) : QWidget(parent) {
     // Out of the tab order: keyboard users reach the plot through the list.
@@ -228,32 +219,38 @@ curve::CanvasSize CurvePlot::ScreenSize() const {
     return curve::CanvasSize{width(), height(), dpi_, pixels};
 }
 
-QFont CurvePlot::FontAt(int pixels) const {
-    QFont sized = font();
-    if (pixels != ScreenSize().fontPixels) sized.setPixelSize(pixels);
+QFont CurvePlot::PlotFont(const QFont& font, int pixels) {
+    QFont sized = font;
+    sized.setPixelSize(pixels);
     return sized;
 }
 
-QFont CurvePlot::SmallFont(int pixels) const {
-    QFont small = font();
+QFont CurvePlot::SmallFont(const QFont& font, int pixels) {
+    QFont small = font;
     small.setPixelSize(curve::SmallFontPixels(pixels));
     return small;
 }
 
-curve::Canvas CurvePlot::Canvas(const curve::CanvasSize& size) const {
-    const QFontMetricsF small(SmallFont(size.fontPixels));
-    return curve::Canvas{size.width, size.height,
-                         curve::FontMetrics{QFontMetricsF(FontAt(size.fontPixels)).height(), small.height(),
-                                            [small](std::string_view text) {
-                                                return small.horizontalAdvance(QString::fromUtf8(
-                                                    text.data(), static_cast<qsizetype>(text.size())));
-                                            }},
-                         size.dpi};
+QFont CurvePlot::FontAt(int pixels) const { return pixels == ScreenSize().fontPixels ? font() : PlotFont(font(), pixels); }
+
+curve::FontMetrics CurvePlot::Metrics(const QFont& font, int pixels, const QPaintDevice* device) {
+    const auto measured = [device](const QFont& f) { return device != nullptr ? QFontMetricsF(f, device) : QFontMetricsF(f); };
+    const QFontMetricsF small = measured(SmallFont(font, pixels));
+    return curve::FontMetrics{measured(PlotFont(font, pixels)).height(), small.height(), [small](std::string_view text) {
+                                  return small.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                              }};
 }
 
-void CurvePlot::Paint(QPainter& painter, const curve::Drawing& drawing, int fontPixels) const {
-    painter.setFont(SmallFont(fontPixels));
-    Walker walk(painter);
+curve::Canvas CurvePlot::Canvas(const curve::CanvasSize& size) const {
+    curve::FontMetrics metrics = Metrics(font(), size.fontPixels);
+    // The control's own font where it is at that size (it may be set in points).
+    if (size.fontPixels == ScreenSize().fontPixels) metrics.em = QFontMetricsF(font()).height();
+    return curve::Canvas{size.width, size.height, std::move(metrics), size.dpi};
+}
+
+void CurvePlot::Paint(QPainter& painter, const curve::Drawing& drawing, const QFont& font, int fontPixels, Halo halo) {
+    painter.setFont(SmallFont(font, fontPixels));
+    Walker walk(painter, nullptr, halo);
     for (const curve::Primitive& p : drawing) std::visit(walk, p);
 }
 

@@ -15,12 +15,14 @@
 
 #include "window/main_window.h"
 
+class QPaintDevice;
 class QPainter;
 
-// Paints a drawing list of the layer as the plot paints its own, the texts
-// in the painter's font (the small font the list was measured in), each
-// text once, its halo an outline: for the printed worksheet's pages.
-void PaintDrawing(QPainter& painter, const curve::Drawing& drawing);
+// How a text stands out from the lines under it: its halo as copies of the
+// text in the halo's colour moved a pixel or so each way (on screen and in
+// pictures), or as the text's outline stroked wide, for a document whose
+// texts are read back (a PDF), where each text must be there once.
+enum class Halo { Copies, Outline };
 
 class CurvePlot : public QWidget {
     Q_OBJECT
@@ -48,7 +50,18 @@ public:
     QImage Render(const curve::CanvasSize& size);
     // Paints a drawing of the layer's, laid out for a canvas whose plot font
     // is fontPixels high, on any device (an image, a printer's page).
-    void Paint(QPainter& painter, const curve::Drawing& drawing, int fontPixels) const;
+    void Paint(QPainter& painter, const curve::Drawing& drawing, int fontPixels) const {
+        Paint(painter, drawing, font(), fontPixels, Halo::Copies);
+    }
+
+    // The same for any plot whose fonts are of font's family: the plot's
+    // font at pixels, the smaller one of its labels and legend (every text
+    // is painted in it), their metrics as the layer lays out with them,
+    // measured for device (nullptr: the screen), and the drawing painted.
+    static QFont PlotFont(const QFont& font, int pixels);
+    static QFont SmallFont(const QFont& font, int pixels);
+    static curve::FontMetrics Metrics(const QFont& font, int pixels, const QPaintDevice* device = nullptr);
+    static void Paint(QPainter& painter, const curve::Drawing& drawing, const QFont& font, int fontPixels, Halo halo);
 
     // The texts painted, laid out once for the small font.
     using Texts = std::unordered_map<std::string, QStaticText>;
@@ -72,8 +85,7 @@ private:
     // The plot's font at this size: the control's own on screen.
     QFont FontAt(int pixels) const;
     // The labels and the legend: smaller than the plot's font, scaled with it.
-    QFont SmallFont(int pixels) const;
-    QFont SmallFont() const { return SmallFont(ScreenSize().fontPixels); }
+    QFont SmallFont() const { return SmallFont(font(), ScreenSize().fontPixels); }
 
     window::MainWindow* model_ = nullptr;
     std::optional<QPointF> pressedAt_, draggedTo_;  // the left button's press, and the drag so far

@@ -135,6 +135,11 @@ void Tfkurvenblick::NameForScreenReaders() {
 }
 
 Tfkurvenblick::~Tfkurvenblick() {
+    // The full-screen plot goes first, while the window it reports to is whole.
+    if (fullScreen_ != nullptr) {
+        disconnect(fullScreen_, nullptr, this, nullptr);
+        delete fullScreen_;
+    }
     if (fkurvenblick == this) fkurvenblick = nullptr;
 }
 
@@ -240,6 +245,7 @@ void Tfkurvenblick::UpdateMenus() {
     };
     update(lb_wertetab, keys_.ListMenu());
     update(pb_kurve, keys_.PlotMenu());
+    if (fullScreen_ != nullptr) update(fullScreen_->Plot(), keys_.PlotMenu());
 }
 
 void Tfkurvenblick::AddCopyAction() {
@@ -247,7 +253,7 @@ void Tfkurvenblick::AddCopyAction() {
     AddMenu(pb_kurve, keys_.PlotMenu());
 
     askForPrinter_ = [this](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
-        QPrintPreviewDialog dialog(&printer, this);
+        QPrintPreviewDialog dialog(&printer, DialogOwner());
         // A failure to paint leaves Qt's signal first and is thrown on
         // once the dialog has closed.
         std::exception_ptr failed;
@@ -272,7 +278,7 @@ void Tfkurvenblick::AddCopyAction() {
         QString chosen = filters.at(static_cast<qsizetype>(offered));
         // The suggested name in the folder, which is the root's "/" or has no separator at its end.
         const std::string start = folder.empty() ? name : folder.back() == '/' ? folder + name : folder + '/' + name;
-        const QString path = QFileDialog::getSaveFileName(this, FromUtf8(title), FromUtf8(start), filters.join(QStringLiteral(";;")),
+        const QString path = QFileDialog::getSaveFileName(DialogOwner(), FromUtf8(title), FromUtf8(start), filters.join(QStringLiteral(";;")),
                                                           &chosen);
         if (path.isEmpty()) return std::nullopt;
         return FileChoice{path.toStdString(), static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen)))};
@@ -319,6 +325,7 @@ void Tfkurvenblick::Perform(controller::Command command) {
     // A link hands on a page's address; the desktop's menu never offers it.
     case Command::CopyLink: break;
     case Command::Print: PrintClick(); break;
+    case Command::FullScreen: FullScreenClick(); break;
     }
     UpdateMenus();
 }
@@ -326,8 +333,13 @@ void Tfkurvenblick::Perform(controller::Command command) {
 void Tfkurvenblick::ShowChanges(const window::Changes& changes) {
     if (changes.list) lb_wertetab->RowsChanged();
     if (changes.plot) {
-        pb_kurve->update();
+        // The plot behind the full-screen one is painted again once it shows.
+        if (!keys_.PlotFullScreen()) pb_kurve->update();
         pb_kurve->setAccessibleName(FromUtf8(model_.PlotDescription()));
+        if (fullScreen_ != nullptr) {
+            if (keys_.PlotFullScreen()) fullScreen_->Plot()->update();
+            fullScreen_->Plot()->setAccessibleName(pb_kurve->accessibleName());
+        }
     }
     if (changes.info) lb_analyse->setText(FromUtf8(model_.InfoText("\n")));
 }
@@ -394,13 +406,13 @@ private:
 
 void Tfkurvenblick::SaveTableClick() {
     save_flow::Flow flow = model_.SaveTableFlow();
-    QtSave save(this, askForFile_, pb_kurve);
+    QtSave save(DialogOwner(), askForFile_, pb_kurve);
     save_flow::RunBlocking(flow, save);
 }
 
 void Tfkurvenblick::SavePictureClick() {
     save_flow::Flow flow = model_.SavePictureFlow(pb_kurve->Canvas(curve::PictureSize(pb_kurve->ScreenSize())));
-    QtSave save(this, askForFile_, pb_kurve);
+    QtSave save(DialogOwner(), askForFile_, pb_kurve);
     save_flow::RunBlocking(flow, save);
 }
 
@@ -408,6 +420,45 @@ void Tfkurvenblick::PrintClick() {
     if (!worksheet::Printable(model_)) return;
     QPrinter printer(QPrinter::HighResolution);
     askForPrinter_(printer, [this](QPrinter& target) { qt_print::PrintWorksheet(model_, target, pb_kurve->font()); });
+}
+
+void Tfkurvenblick::FullScreenClick() {
+    if (keys_.PlotFullScreen()) {
+        if (fullScreen_ != nullptr) fullScreen_->close();
+        return;
+    }
+    if (fullScreen_ == nullptr) {
+        fullScreen_ = new FullScreenPlot(this);
+        CurvePlot* plot = fullScreen_->Plot();
+        plot->SetModel(&model_);
+        plot->setAccessibleName(pb_kurve->accessibleName());
+        AddMenu(plot, keys_.PlotMenu());
+        connect(plot, &CurvePlot::entryClicked, this, [this](int entry) { lb_wertetab->setCurrentRow(entry); });
+        connect(fullScreen_, &FullScreenPlot::shownChanged, this, [this](bool shown) { FullScreenShown(shown); });
+        fullScreen_->SetKeyHandler([this](const QKeyEvent& event) { return input_->FullScreenKeyPress(event); });
+    }
+    fullScreen_->ShowOn(screen(), pb_kurve->font(), dpi_);
+}
+
+void Tfkurvenblick::FullScreenShown(bool shown) {
+    keys_.SetPlotFullScreen(shown);
+    UpdateMenus();
+    if (shown) {
+        fullScreen_->Plot()->update();
+        return;
+    }
+    // Back to the window as it was: its plot painted anew, the focus where it
+    // was (the window keeps its focus widget while another is active).
+    pb_kurve->update();
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+QWidget* Tfkurvenblick::DialogOwner() {
+    if (fullScreen_ != nullptr && keys_.PlotFullScreen()) return fullScreen_;
+    return this;
 }
 
 void Tfkurvenblick::CopyPictureClick() { QGuiApplication::clipboard()->setImage(pb_kurve->Render(pb_kurve->ScreenSize())); }

@@ -15,6 +15,7 @@
 
 #include "qt/controls.h"
 #include "qt/curve_plot.h"
+#include "qt/full_screen_plot.h"
 #include "qt/list_box.h"
 #include "qt/window_input.h"
 #include "window/controller.h"
@@ -49,6 +50,11 @@ public:
     void CopyPictureClick();
     // "Drucken…" and Ctrl+P: the print dialog, then the worksheet printed.
     void PrintClick();
+    // "Vollbild" (and Escape there): the plot alone on the screen this
+    // window is on, or back to the window.
+    void FullScreenClick();
+    // The full-screen plot, once it has been shown; nullptr before.
+    FullScreenPlot* FullScreen() const { return fullScreen_; }
 
     // The file a save dialog chose, and the type chosen with it.
     struct FileChoice {
@@ -124,6 +130,11 @@ private:
     void NameForScreenReaders();
     // Shows again what the layer says an action changed.
     void ShowChanges(const window::Changes& changes);
+    // The full-screen plot came (true) or went.
+    void FullScreenShown(bool shown);
+    // The window a dialog belongs to: the full-screen plot while it is
+    // shown, else this one.
+    QWidget* DialogOwner();
 
     // The widget built for each entry of layout::kControls, at the same index.
     std::array<QWidget*, layout::kControls.size()> controls_{};
@@ -134,6 +145,7 @@ private:
     window::MainWindow model_;
     controller::Controller keys_{model_};
     WindowInput* input_ = nullptr;
+    FullScreenPlot* fullScreen_ = nullptr;
 };
 
 // The one main window.

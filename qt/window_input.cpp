@@ -96,6 +96,16 @@ void WindowInput::MouseReleased(QWidget* control) {
         if (auto* field = qobject_cast<QLineEdit*>(control)) field->selectAll();
 }
 
+bool WindowInput::FullScreenKeyPress(const QKeyEvent& event) {
+    bool handled = false;
+    error_report::RunGuarded([&] {
+        const controller::Effects effects = keys_.FullScreenKeyDown(KeyInputOf(&event));
+        handled = effects.handled;
+        Apply(effects);
+    });
+    return handled;
+}
+
 bool WindowInput::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn && type != QEvent::FocusOut)

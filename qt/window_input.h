@@ -11,6 +11,7 @@
 #include "window/controller.h"
 #include "window/layout.h"
 
+class QKeyEvent;
 class QWidget;
 
 class WindowInput : public QObject {
@@ -31,6 +32,8 @@ public:
     void Apply(const controller::Effects& effects);
     // The left mouse button came up in a control.
     void MouseReleased(QWidget* control);
+    // A key pressed in the full-screen plot; true where the controller took it.
+    bool FullScreenKeyPress(const QKeyEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

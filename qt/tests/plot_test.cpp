@@ -279,7 +279,7 @@ void PlotTest::wheelZoomsDragPansDoubleClickResets() {
     QStringList entries;
     for (const QAction* a : plot->actions()) entries << a->text();
     QCOMPARE(entries, (QStringList{QString::fromUtf8("Ansicht zur\u00fccksetzen"), QStringLiteral("Alle Tabellen zeigen"),
-                                   QString::fromUtf8("Bild speichern\u2026"), QStringLiteral("Bild kopieren"),
+                                   QStringLiteral("Vollbild"), QString::fromUtf8("Bild speichern\u2026"), QStringLiteral("Bild kopieren"),
                                    QString::fromUtf8("Drucken\u2026\tStrg+P")}));
     QApplication::sendEvent(plot, &notch);
     QVERIFY(!(*window_->Model().PlotView() == full));
@@ -385,7 +385,7 @@ void PlotTest::savingTheListAndThePlot() {
 
     // The plot: a PNG at twice its size on screen, an SVG, and a copy.
     CurvePlot* plot = window_->pb_kurve;
-    QAction* savePicture = plot->actions().at(2);
+    QAction* savePicture = plot->actions().at(3);
     QCOMPARE(savePicture->text(), QString::fromUtf8("Bild speichern\u2026"));
     answer = Answer{folder.filePath(QStringLiteral("Kurve")), save_types::kPng};
     savePicture->trigger();
@@ -399,8 +399,8 @@ void PlotTest::savingTheListAndThePlot() {
     const QByteArray svg = ReadAll(folder.filePath(QStringLiteral("Kurve.svg")));
     QVERIFY(svg.contains("<svg") && svg.contains("font-family=\"'Liberation Sans', Arial, Helvetica, 'DejaVu Sans Condensed', sans-serif\""));
     QGuiApplication::clipboard()->clear();
-    plot->actions().at(3)->trigger();
-    QCOMPARE(plot->actions().at(3)->text(), QStringLiteral("Bild kopieren"));
+    plot->actions().at(4)->trigger();
+    QCOMPARE(plot->actions().at(4)->text(), QStringLiteral("Bild kopieren"));
     QCOMPARE(QGuiApplication::clipboard()->image().size(), plot->size());
 
     // A dialog cancelled saves nothing.
@@ -459,7 +459,7 @@ void PlotTest::aSavedPictureNamesTwelveTables() {
     CurvePlot* plot = window_->pb_kurve;
     Answer answer{folder.filePath(QStringLiteral("zwoelf.png")), save_types::kPng};
     AnswerWith(*window_, answer);
-    plot->actions().at(2)->trigger();
+    plot->actions().at(3)->trigger();
     QCOMPARE(answer.asked, 1);
     const QImage png(folder.filePath(QStringLiteral("zwoelf.png")));
     QCOMPARE(png.size(), plot->size() * curve::kSavedPictureScale);
@@ -497,7 +497,7 @@ void PlotTest::aPictureShowsTheSelectionNeverThePointer() {
     Calculate({"1", "2", "-3", "-2", "2", "0,5"});
     window_->lb_wertetab->setCurrentRow(3);
     CurvePlot* plot = window_->pb_kurve;
-    QAction* savePicture = plot->actions().at(2);
+    QAction* savePicture = plot->actions().at(3);
     Answer answer;
     AnswerWith(*window_, answer);
     const auto save = [&](const QString& name, std::size_t type) {
@@ -545,7 +545,7 @@ void PlotTest::twoFunctionsOnThePlotAndInItsSvg() {
     AnswerWith(*window_, answer);
     const auto saved = [&](const QString& name) {
         answer = Answer{folder.filePath(name), save_types::kSvg};
-        plot->actions().at(2)->trigger();
+        plot->actions().at(3)->trigger();
         return QString::fromUtf8(ReadAll(folder.filePath(name)));
     };
     const QString both = saved(QStringLiteral("beide.svg"));

@@ -140,6 +140,25 @@ void PrintTest::theWorksheetPrintsEveryRowAndThePlotToPdf() {
                                                                            r->box.width > pages.width / 2.0)
                 plot = r;
         QVERIFY(plot != nullptr);
+        // Each text of the page there once, on its halo or not: the page's
+        // equations (above their tables and in the plot's legend) as often
+        // as the page draws them, none doubled by its halo.
+        const QString firstPage = QString::fromUtf8(Run(QStringLiteral("pdftotext"),
+                                                        {QStringLiteral("-raw"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QStringLiteral("1"), p.path, QStringLiteral("-")}));
+        int haloed = 0;
+        for (std::size_t t = 0; t < 2; ++t) {
+            const std::string equation = window_->Model().TableEquation(t);
+            int drawn = 0;
+            for (const curve::Primitive& primitive : pages.pages.front())
+                if (const auto* text = std::get_if<curve::Text>(&primitive); text != nullptr && text->text == equation) {
+                    ++drawn;
+                    haloed += text->halo ? 1 : 0;
+                }
+            QVERIFY2(drawn > 0, equation.c_str());
+            QCOMPARE(firstPage.count(FromUtf8(equation)), drawn);
+        }
+        QVERIFY(haloed > 0);
         const int dpi = 100;
         const QString png = dir.filePath(QStringLiteral("page"));
         Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
