@@ -1,7 +1,8 @@
 // The cases every engine runs (engines/run.mjs), written once over the
 // adapter's few calls (engines/page.mjs). Each gets a browser of its own,
 // German, with an empty download folder: { b, url, downloads, serve, waitForFile }.
-// A case that the engine or its driver cannot play returns { skip: reason }.
+// A case that the engine or its driver cannot play returns { skip: reason };
+// one that passed may return { note } about the way it took.
 import assert from 'node:assert/strict';
 import {
   waitFor, ready, open, shown, waitShown, click, fill, calculate, entries, allRows, calculateToReport, focused,
@@ -179,6 +180,7 @@ export const cases = [
       await open(b, link);
       assert.deepEqual(await allRows(b), listed, 'the list opened from the link');
       assert.equal(await b.evaluate(() => location.hash), '', 'the address without the list once it is read');
+      return { note: said.includes('ist in der Zwischenablage') ? 'the link went to the clipboard' : 'the clipboard refused, the link shown to copy' };
     },
   },
   {

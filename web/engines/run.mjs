@@ -8,7 +8,7 @@
 // engine's time; exits 1 if any case failed.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -78,6 +78,8 @@ try {
     const t0 = Date.now();
     const work = await mkdtemp(join(tmpdir(), `kb-${engine}-`));
     const downloads = join(work, 'downloads'), home = join(work, 'home');
+    await mkdir(downloads);
+    await mkdir(home);
     let b;
     try {
       const outcome = await bounded((async () => {
@@ -90,7 +92,7 @@ try {
         console.log(`  skipped  ${c.name} (${outcome.skip})`);
       } else {
         ++passed;
-        console.log(`  passed   ${c.name} (${seconds} s)`);
+        console.log(`  passed   ${c.name} (${seconds} s${outcome?.note ? `; ${outcome.note}` : ''})`);
       }
     } catch (e) {
       ++failed;

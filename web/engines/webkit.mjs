@@ -89,7 +89,7 @@ export async function start({ downloads, language, home }) {
     throw e;
   }
   const s = (path) => `/session/${session}${path}`;
-  await call('POST', s('/window/rect'), { width: 688, height: 452 + 80 }).catch(() => {});
+  await call('POST', s('/window/rect'), { width: 900, height: 760 }).catch(() => {});
 
   async function actions(list) {
     await call('POST', s('/actions'), { actions: list });
