@@ -1,5 +1,5 @@
 // The cases every engine runs (engines/run.mjs), written once over the
-// adapter's few calls (engines/page.mjs). Each gets a browser of its own,
+// adapter's few calls (engines/page.mjs). Each gets a browser (or a browser context) of its own,
 // German, with an empty download folder: { b, url, downloads, serve, waitForFile }.
 // A case that the engine or its driver cannot play returns { skip: reason };
 // one that passed may return { note } about the way it took.
@@ -202,6 +202,7 @@ export const cases = [
       }
       await b.reload();
       await ready(b);
+      assert.ok(await b.evaluate(() => !!navigator.serviceWorker.controller), 'the page served by its service worker');
       await calculate(b, kExample);
       assert.equal((await allRows(b))[1], '-2,00 | -3,00 | -2,00', 'the first row computed offline');
     },

@@ -1,6 +1,8 @@
 // Debian's Firefox ESR through puppeteer-core over WebDriver BiDi, headless,
 // in a profile of its own that speaks German and saves downloads into the
-// folder the runner gives, without asking.
+// folder the runner gives, without asking. One browser for the run (its
+// start takes seconds), each case in a user context of its own, which
+// shares no storage, cache or service worker with another.
 import puppeteer from 'puppeteer-core';
 import { realpathSync } from 'node:fs';
 
@@ -11,8 +13,10 @@ const kBinary = process.env.KB_FIREFOX ?? '/usr/bin/firefox-esr';
 // Puppeteer's names of the runner's keys.
 const kKeys = { Ctrl: 'Control', Control: 'Control', Alt: 'Alt', Shift: 'Shift', Escape: 'Escape', Enter: 'Enter', Tab: 'Tab' };
 
-export async function start({ downloads, language }) {
-  const browser = await puppeteer.launch({
+let browser = null;
+
+async function launch({ downloads, language }) {
+  return puppeteer.launch({
     browser: 'firefox',
     protocol: 'webDriverBiDi',
     // The real binary: Debian's /usr/bin/firefox-esr is a link to it.
@@ -31,7 +35,12 @@ export async function start({ downloads, language }) {
       'browser.download.alwaysOpenPanel': false,
     },
   });
-  const page = (await browser.pages())[0] ?? await browser.newPage();
+}
+
+export async function start(options) {
+  browser ??= await launch(options);
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport({ width: 688, height: 452 });
   return {
     async goto(url) { await page.goto(url, { waitUntil: 'load', timeout: 30_000 }); },
@@ -45,6 +54,12 @@ export async function start({ downloads, language }) {
       for (const k of keys) await page.keyboard.down(k);
       for (const k of keys.reverse()) await page.keyboard.up(k);
     },
-    async close() { await browser.close(); },
+    async close() { await context.close(); },
   };
+}
+
+// The run's end: the browser closed.
+export async function stop() {
+  await browser?.close();
+  browser = null;
 }

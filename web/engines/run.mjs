@@ -1,10 +1,11 @@
 // Runs the cases (engines/cases.mjs) in one engine against the built page,
-// served on 127.0.0.1 by web/serve.mjs; a fresh browser for each case.
+// served on 127.0.0.1 by web/serve.mjs; a fresh browser (or browser context) for each case.
 //
 //   node engines/run.mjs firefox|webkit [CASE-NAME-PART]
 //
 // The page from KB_PAGE_DIR (from the repository's root) or build-web/dist.
-// Prints a line for each case (passed, failed, skipped and why) and the
+// An adapter gives start (a browser for a case: goto, reload, evaluate,
+// click, type, press, close) and may give stop (the run's end). Prints a line for each case (passed, failed, skipped and why) and the
 // engine's time; exits 1 if any case failed.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -72,14 +73,17 @@ function fileWaiter(folder) {
 
 const started = Date.now();
 const main = await serve();
+const work = await mkdtemp(join(tmpdir(), `kb-${engine}-`));
+const downloads = join(work, 'downloads');
 let failed = 0, passed = 0, skipped = 0;
 try {
   for (const c of cases.filter((c) => !only || c.name.includes(only))) {
     const t0 = Date.now();
-    const work = await mkdtemp(join(tmpdir(), `kb-${engine}-`));
-    const downloads = join(work, 'downloads'), home = join(work, 'home');
+    // The download folder the same for the run (a browser may keep it from
+    // its start), emptied for each case.
+    await rm(downloads, { recursive: true, force: true });
     await mkdir(downloads);
-    await mkdir(home);
+    const home = await mkdtemp(join(work, 'home-'));
     let b;
     try {
       const outcome = await bounded((async () => {
@@ -99,11 +103,13 @@ try {
       console.log(`  FAILED   ${c.name}\n           ${String(e.stack ?? e).split('\n').join('\n           ')}`);
     } finally {
       if (b) await bounded(b.close(), 30, `${adapter.name} to close`).catch((e) => console.log(`  (closing: ${e.message})`));
-      await rm(work, { recursive: true, force: true });
+      await rm(home, { recursive: true, force: true });
     }
   }
 } finally {
+  if (adapter.stop) await bounded(adapter.stop(), 30, `${adapter.name} to stop`).catch((e) => console.log(`  (stopping: ${e.message})`));
   await main.stop();
+  await rm(work, { recursive: true, force: true });
 }
 const minutes = ((Date.now() - started) / 60000).toFixed(2);
 console.log(`${adapter.name}: ${passed} passed, ${failed} failed, ${skipped} skipped in ${minutes} min`);

@@ -53,6 +53,8 @@ export async function start({ downloads, language, home }) {
     env: {
       ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_DATA_HOME: join(home, '.local/share'),
       XDG_CACHE_HOME: join(home, '.cache'), LANG: locale, LC_ALL: locale, LANGUAGE: language.replace('-', '_'),
+      // The session's home goes when it ends: no shader cache to write there on the way out.
+      MESA_SHADER_CACHE_DISABLE: 'true',
     },
   });
   const exited = once(driver, 'exit').then(([code, signal]) => { throw new Error(`WebKitWebDriver exited (${code ?? signal})`); });
