@@ -116,7 +116,10 @@ export const cases = [
       assert.match(await b.evaluate(() => document.getElementById('ended').textContent), /Kurvenblick wurde beendet\./);
       assert.equal(await b.evaluate(() => document.getElementById('fkurvenblick')), null, 'the window gone');
       assert.equal(await focused(b), 'restart', 'the focus on "Neu starten"');
+      // "Neu starten" loads the page again: the old document, marked, is not the one to wait for.
+      await b.evaluate(() => { window.kbEnded = true; });
       await click(b, '#restart');
+      await waitFor(b, 'the page loaded again after "Neu starten"', () => !window.kbEnded && document.readyState !== 'loading', [], 30);
       await ready(b);
       assert.ok(await shown(b, '#fkurvenblick'), 'the window back after "Neu starten"');
     },
