@@ -26,7 +26,7 @@ WINDOWS=("${BUILD[@]}" g++-mingw-w64-x86-64 wine64)
 TEST=(
   "${DESKTOP[@]}" "${WEB[@]}" "${WINDOWS[@]}"
   libbenchmark-dev libfast-float-dev clang libclang-rt-14-dev locales
-  xvfb xauth xdotool x11-utils librsvg2-bin poppler-utils fonts-dejavu-core fonts-dejavu-extra libreoffice-calc-nogui chromium
+  xvfb xauth xdotool x11-utils librsvg2-bin poppler-utils fonts-dejavu-core fonts-dejavu-extra libreoffice-calc-nogui chromium firefox-esr webkit2gtk-driver
   dpkg-dev fakeroot file lintian desktop-file-utils appstream
   imagemagick wixl msitools zip unzip
 )

@@ -2,7 +2,8 @@
 # Builds the toolkit-free core (numtext/, table/, window/) and its tests as
 # WebAssembly with Debian's emscripten (scripts/build-web-core.sh) and runs
 # them under Node through ctest, as the Windows build's run under Wine; then
-# builds the page (scripts/build-web.sh) and tests it in Chromium.
+# builds the page (scripts/build-web.sh) and tests it in Chromium, and a
+# subset of its cases in Firefox ESR and WebKitGTK (scripts/test-engines.sh).
 # Works as root without a display (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,3 +25,6 @@ echo "== the page in Chromium (Playwright)"
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
   npx playwright test
 )
+
+# The same page in Firefox ESR and WebKitGTK: the cases of web/engines/.
+bash scripts/test-engines.sh
