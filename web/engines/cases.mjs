@@ -4,10 +4,14 @@
 // A case that the engine or its driver cannot play returns { skip: reason };
 // one that passed may return { note } about the way it took.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import {
   waitFor, ready, open, shown, waitShown, click, fill, calculate, entries, allRows, calculateToReport, focused,
 } from './page.mjs';
 
+// The worked example's rows as the desktop's golden text file has them.
+const kWorkedExampleRows = readFileSync(new URL('../../window/tests/golden/tables.txt', import.meta.url), 'utf8')
+  .split('\n').slice(2, 26).map((line) => line.split('\t').join(' | '));
 const kExample = ['1', '2', '-3', '-2', '2', '0,5'];
 const kExampleTitle = 'f(x) = x\u00b2 + 2x \u2212 3';
 const kExampleRows = [-2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5].map((x) => [x, x * x + 2 * x - 3, 2 * x + 2]);
@@ -28,11 +32,9 @@ function checkCsv(bytes) {
   assert.deepEqual(lines[0], [kExampleTitle, '', ''], 'the CSV\'s name line');
   assert.deepEqual(lines[1], ['x', 'y', 'm'], 'the CSV\'s column heads');
   assert.equal(lines.length, 2 + kExampleRows.length, 'the CSV\'s lines');
-  lines.slice(2).forEach((cells, i) => {
-    const [x, y, m] = cells.map(fromGerman);
-    assert.ok(Math.abs(x - kExampleRows[i][0]) < 1e-5 && Math.abs(y - kExampleRows[i][1]) < 1e-5
-      && Math.abs(m - kExampleRows[i][2]) < 1e-3, `CSV row ${i + 1}: ${cells.join(';')}`);
-  });
+  // Every value of these rows has two decimals at most: each cell is exact.
+  lines.slice(2).forEach((cells, i) =>
+    assert.deepEqual(cells, kExampleRows[i].map((v) => `"${german(v)}"`), `CSV row ${i + 1}`));
 }
 
 function checkText(bytes) {
@@ -40,10 +42,7 @@ function checkText(bytes) {
   assert.deepEqual(lines.slice(0, 3), [kExampleTitle, 'x\ty\tm', '-2,00\t-3,00\t-2,00'], 'the text\'s first lines');
   assert.equal(lines.length, 3 + kExampleRows.length, 'the text\'s lines, the last one ended');
   assert.equal(lines.at(-1), '', 'the text ends with its line end');
-  lines.slice(2, -1).forEach((line, i) => {
-    const [x, y] = line.split('\t').map(fromGerman);
-    assert.ok(Math.abs(x - kExampleRows[i][0]) < 1e-5 && Math.abs(y - kExampleRows[i][1]) < 0.006, `text row ${i + 1}: ${line}`);
-  });
+  lines.slice(2, -1).forEach((line, i) => assert.equal(line, kExampleRows[i].map(german).join('\t'), `text row ${i + 1}`));
 }
 
 export const cases = [
@@ -71,14 +70,9 @@ export const cases = [
       assert.equal(rows[0], ' x   | y    | m ', 'the head row');
       // x from -4 while below 8: 24 rows, none for 8.
       assert.equal(rows.length, 1 + 24, 'the rows');
-      rows.slice(1).forEach((row, i) => {
-        const x = -4 + i / 2, y = 0.5 * x * x - 2 * x - 6, m = x - 2;
-        const cells = row.split(' | ');
-        assert.equal(cells[0], german(x), `row ${i + 1}'s x`);
-        // Whole x: y and m have at most one decimal, written exactly.
-        if (Number.isInteger(x)) assert.equal(row, `${german(x)} | ${german(y)} | ${german(m)}`, `row ${i + 1}`);
-        else assert.ok(Math.abs(fromGerman(cells[1]) - y) <= 0.005 + 1e-9 && fromGerman(cells[2]) === m, `row ${i + 1}: ${row}`);
-      });
+      // Every row to the last digit, as the desktop writes it (the golden
+      // text file's first table): the same core, so the same digits, in any engine.
+      assert.deepEqual(rows.slice(1), kWorkedExampleRows, 'the rows, each to the last digit');
       assert.match(await b.evaluate(() => document.getElementById('pb_kurve').getAttribute('aria-label')),
         /^f\(x\) = 0,5x\u00b2 \u2212 2x \u2212 6/, 'the plot\'s name of the curve');
     },
