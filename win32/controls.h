@@ -227,6 +227,7 @@ struct PlotArgs {
     MenuEntries menu = {};                // the context menu
     CommandHandler onChoose = {};
     EntryHandler onEntryClicked = {};  // a click (not a drag) chose this entry's row
+    int fontPixels = 0;  // the plot font's character height; 0: the control's font's own
 };
 
 // A picture of the plot: width * height pixels 0x00RRGGBB, the top row first.
@@ -278,6 +279,7 @@ private:
     CommandHandler onChoose_;
     EntryHandler onEntryClicked_;
     HFONT font_ = nullptr;
+    int fontPixels_ = 0;
     int dpi_ = layout::kDesignDpi;
     // The picture is drawn here first, so that a repaint does not flicker;
     // kept from one paint to the next, as a new one costs more under Wine

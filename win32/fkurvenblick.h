@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "win32/controls.h"
+#include "win32/full_screen.h"
 #include "win32/keyboard.h"
 #include "window/controller.h"
 #include "window/main_window.h"
@@ -75,6 +76,10 @@ private:
     int Density() const;
     // Shows again what the layer says an action changed.
     void ShowChanges(const window::Changes& changes);
+    // "Vollbild": the plot alone on the monitor, or the window back.
+    void FullScreenClick();
+    // The window in front: the full-screen view while it is shown, else the main window.
+    HWND Front() const;
 
     HWND hwnd_ = nullptr;
     std::unordered_map<UINT, MessageHandler> messages_;
@@ -86,6 +91,9 @@ private:
     HWND lastFocus_ = nullptr;
     scaling::ScaleOnce scaleOnce_;
     int dpi_ = layout::kDesignDpi;  // the density the window is laid out for
+    // The full-screen view, once shown; kept after its window is gone until
+    // the next one replaces it.
+    std::unique_ptr<win32::FullScreenView> fullScreen_;
 };
 
 extern Tfkurvenblick* fkurvenblick;

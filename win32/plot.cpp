@@ -264,7 +264,7 @@ curve::CanvasSize PlotView::ScreenSize() {
     HDC dc = GetDC(Handle());
     int pixels = 0;
     {
-        const PlotFonts fonts(dc, Font());
+        const PlotFonts fonts(dc, Font(), fontPixels_);
         pixels = fonts.Pixels();
     }
     ReleaseDC(Handle(), dc);
@@ -378,7 +378,7 @@ void PlotView::PaintMessage() {
 
 void PlotView::PaintOverBase(HDC screen, const RECT& client, SIZE size) {
     HDC dc = back_.Dc();
-    const PlotFonts fonts(dc, Font());
+    const PlotFonts fonts(dc, Font(), fontPixels_);
     const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_};
     const curve::Drawing& drawing = model_->PlotDrawing(canvas);
     const std::size_t baseEnd = std::min(model_->PlotBaseEnd(), drawing.size());
@@ -388,7 +388,7 @@ void PlotView::PaintOverBase(HDC screen, const RECT& client, SIZE size) {
     // so a picture of the base is kept for the paints to come. (While the
     // view changes, painting it straight costs less.)
     if (!kept && baseEnd > 0 && paintedVersion_ == version && base_.Fit(screen, size)) {
-        const PlotFonts baseFonts(base_.Dc(), Font());
+        const PlotFonts baseFonts(base_.Dc(), Font(), fontPixels_);
         Walker walkBase(base_.Dc());
         for (std::size_t i = 0; i < baseEnd; ++i) std::visit(walkBase, drawing[i]);
         baseVersion_ = version;
@@ -411,7 +411,7 @@ void PlotView::Paint(HDC dc, const RECT& client) {
         FillRect(dc, &client, static_cast<HBRUSH>(background.object));
         return;
     }
-    const PlotFonts fonts(dc, Font());
+    const PlotFonts fonts(dc, Font(), fontPixels_);
     const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_};
     Walker walk(dc);
     for (const curve::Primitive& p : model_->PlotDrawing(canvas)) std::visit(walk, p);
