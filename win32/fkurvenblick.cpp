@@ -225,13 +225,7 @@ void Tfkurvenblick::CreateControls() {
             break;
         }
         case layout::Kind::Plot: {
-            auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
-                .control = control, .model = &model_, .menu = [this] { return keys_.PlotMenu(); },
-                .onChoose = [this](controller::Command command) { keyboard_->Apply(keys_.Chosen(command)); },
-                // A click on the plot selects its row in the list, which then shows it.
-                .onEntryClicked = [this](std::optional<std::size_t> entry) {
-                    if (entry) keyboard_->Apply(keys_.SelectRow(*entry));
-                }});
+            auto plot = std::make_unique<win32::PlotView>(PlotArgsWith(control));
             pb_kurve = plot.get();
             made = std::move(plot);
             break;
@@ -266,6 +260,16 @@ void Tfkurvenblick::CreateControls() {
         if (keyboard_) keyboard_->Observe(control, msg);
     });
     BitBtn1->SetGlyphFor(layout::kDesignDpi);
+}
+
+win32::PlotArgs Tfkurvenblick::PlotArgsWith(const win32::ControlArgs& control) {
+    return win32::PlotArgs{
+        .control = control, .model = &model_, .menu = [this] { return keys_.PlotMenu(); },
+        .onChoose = [this](controller::Command command) { keyboard_->Apply(keys_.Chosen(command)); },
+        // A click on the plot selects its row in the list, which then shows it.
+        .onEntryClicked = [this](std::optional<std::size_t> entry) {
+            if (entry) keyboard_->Apply(keys_.SelectRow(*entry));
+        }};
 }
 
 int Tfkurvenblick::Density() const {
@@ -479,12 +483,7 @@ void Tfkurvenblick::FullScreenClick() {
     fullScreen_.reset();
     fullScreen_ = std::make_unique<win32::FullScreenView>(win32::FullScreenArgs{
         .owner = hwnd_, .dpi = dpi_,
-        .plot = win32::PlotArgs{
-            .control = {.font = pb_kurve->Font()}, .model = &model_, .menu = [this] { return keys_.PlotMenu(); },
-            .onChoose = [this](controller::Command command) { keyboard_->Apply(keys_.Chosen(command)); },
-            .onEntryClicked = [this](std::optional<std::size_t> entry) {
-                if (entry) keyboard_->Apply(keys_.SelectRow(*entry));
-            }},
+        .plot = PlotArgsWith(win32::ControlArgs{.font = pb_kurve->Font()}),
         .onGone = [this] {
             keys_.SetPlotFullScreen(false);
             // The pointer was over the other plot; the window's shows the view as it is now.

@@ -65,6 +65,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     static void RegisterWindowClass();
     void CreateControls();
+    // A plot's arguments, for the window's and the full-screen one: the
+    // same menu, and a click selecting the row in the list.
+    win32::PlotArgs PlotArgsWith(const win32::ControlArgs& control);
     void ApplyLayout(int dpi);
     // Moves the controls that grow with the window to where the layer
     // places them in a client area of this size.
