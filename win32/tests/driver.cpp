@@ -1673,7 +1673,7 @@ int TallestText(const Pixels& shot) {
 // "Vollbild" from the plot's context menu: a window without a frame over
 // the whole monitor holding the plot, its texts at least twice the design
 // size (measured in its pixels against the window's plot); a wheel notch
-// there changes the view, a click selects a row in the list, its menu shows
+// and a drag there change the view, a click selects a row in the list, its menu shows
 // "Vollbild" checked, and choosing it brings the window back as it was,
 // the focus where it was; so does Escape. Escape in the window does nothing.
 int FullScreenScenario(const std::string& exe, int dpi) {
@@ -1794,6 +1794,17 @@ int FullScreenScenario(const std::string& exe, int dpi) {
         return ScreenDib(big) != shot;
     });
     Check(true, "a wheel notch over the full-screen plot zooms it");
+    // A drag pans it: the pointer back where it was shows another picture.
+    WaitForPlotPainted(big);
+    const std::string zoomed = ScreenDib(big);
+    Send({MouseAt(centre.x, centre.y, MOUSEEVENTF_LEFTDOWN)});
+    for (int step = 1; step <= 10; ++step) Send({MouseAt(centre.x + 20 * step, centre.y + 10 * step, MOUSEEVENTF_MOVE)});
+    Send({MouseAt(centre.x + 200, centre.y + 100, MOUSEEVENTF_LEFTUP), MouseAt(centre.x, centre.y, MOUSEEVENTF_MOVE)});
+    WaitFor("the drag to change the full-screen plot", [&] {
+        WaitForPlotPainted(big);
+        return ScreenDib(big) != zoomed;
+    });
+    CheckEq(selectedEntry(), -1, "a drag over the full-screen plot pans it and selects no row");
     // A click selects the row nearest in x.
     const POINT quarter{monitor.rcMonitor.left + width / 3, centre.y};
     Send({MouseAt(quarter.x, quarter.y, MOUSEEVENTF_MOVE), MouseAt(quarter.x, quarter.y, MOUSEEVENTF_LEFTDOWN),
