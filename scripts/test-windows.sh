@@ -44,7 +44,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-kb_xvfb_start "$work"
+# A screen of 1920x1080, the size the full-screen plot is checked on.
+kb_xvfb_start "$work" 1920x1080x24
 
 # A prefix that an earlier run made without a display keeps its server
 # settings; the desktop process is started again below either way.

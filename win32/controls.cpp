@@ -381,7 +381,8 @@ void ListView::ContextMenu(LPARAM where) {
 // --- PlotView
 
 PlotView::PlotView(const PlotArgs& args)
-    : model_(args.model), menu_(args.menu), onChoose_(args.onChoose), onEntryClicked_(args.onEntryClicked) {
+    : model_(args.model), menu_(args.menu), onChoose_(args.onChoose), onEntryClicked_(args.onEntryClicked),
+      fontPixels_(args.fontPixels) {
     // Double clicks reach the plot: they show the table's full extent again.
     RegisterWindowClass(
         WindowClassArgs{.name = kPlotClass, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .background = nullptr});

@@ -221,12 +221,42 @@ private:
 };
 
 // --- The plot: walks the drawing the window layer makes for it, with GDI.
+
+// The plot's two fonts in a face: the plot font, fontPixels high (its
+// characters; 0: the face's own height), and the small one derived from it,
+// in which every text is drawn; the small one selected into dc while they live.
+class PlotFonts {
+public:
+    PlotFonts(HDC dc, HFONT face, int fontPixels = 0);
+    ~PlotFonts();
+    PlotFonts(const PlotFonts&) = delete;
+    PlotFonts& operator=(const PlotFonts&) = delete;
+
+    // The plot font's character height.
+    int Pixels() const { return characters_; }
+    // Measured on dc in the small font.
+    curve::FontMetrics Metrics() const;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+    HFONT regular_, small_;
+    double em_ = 0, smallHeight_ = 0;
+    int characters_ = 0;
+};
+
+// Paints a drawing of the layer's, laid out for fonts of face fontPixels
+// high (as PlotFonts makes them), on any device context: a bitmap, a
+// printer's page, a metafile.
+void PaintDrawing(HDC dc, const curve::Drawing& drawing, HFONT face, int fontPixels);
+
 struct PlotArgs {
     ControlArgs control = {};
     window::MainWindow* model = nullptr;  // the window whose plot it shows; outlives the control
     MenuEntries menu = {};                // the context menu
     CommandHandler onChoose = {};
     EntryHandler onEntryClicked = {};  // a click (not a drag) chose this entry's row
+    int fontPixels = 0;  // the plot font's character height; 0: the control's font's own
 };
 
 // A picture of the plot: width * height pixels 0x00RRGGBB, the top row first.
@@ -256,9 +286,6 @@ public:
     // the plot's fonts at its font's size.
     void WithCanvas(const std::function<void(const curve::Canvas&)>& use);
     void WithCanvas(const curve::CanvasSize& size, const std::function<void(const curve::Canvas&)>& use);
-    // Paints a drawing of the layer's, laid out for a canvas whose plot font
-    // is fontPixels high, on any device context (a bitmap, a printer's page).
-    void PaintDrawing(HDC dc, const curve::Drawing& drawing, int fontPixels);
     // The density the window is laid out for (at first the design one).
     void SetDensity(int dpi) { dpi_ = dpi; }
 
@@ -278,6 +305,7 @@ private:
     CommandHandler onChoose_;
     EntryHandler onEntryClicked_;
     HFONT font_ = nullptr;
+    int fontPixels_ = 0;
     int dpi_ = layout::kDesignDpi;
     // The picture is drawn here first, so that a repaint does not flicker;
     // kept from one paint to the next, as a new one costs more under Wine

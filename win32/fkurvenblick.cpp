@@ -129,6 +129,7 @@ Tfkurvenblick::Tfkurvenblick() {
 }
 
 Tfkurvenblick::~Tfkurvenblick() {
+    fullScreen_.reset();
     controls_.clear();
     if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
     for (HFONT f : {controlFont_, infoFont_, windowFont_})
@@ -224,13 +225,7 @@ void Tfkurvenblick::CreateControls() {
             break;
         }
         case layout::Kind::Plot: {
-            auto plot = std::make_unique<win32::PlotView>(win32::PlotArgs{
-                .control = control, .model = &model_, .menu = [this] { return keys_.PlotMenu(); },
-                .onChoose = [this](controller::Command command) { keyboard_->Apply(keys_.Chosen(command)); },
-                // A click on the plot selects its row in the list, which then shows it.
-                .onEntryClicked = [this](std::optional<std::size_t> entry) {
-                    if (entry) keyboard_->Apply(keys_.SelectRow(*entry));
-                }});
+            auto plot = std::make_unique<win32::PlotView>(PlotArgsWith(control));
             pb_kurve = plot.get();
             made = std::move(plot);
             break;
@@ -265,6 +260,16 @@ void Tfkurvenblick::CreateControls() {
         if (keyboard_) keyboard_->Observe(control, msg);
     });
     BitBtn1->SetGlyphFor(layout::kDesignDpi);
+}
+
+win32::PlotArgs Tfkurvenblick::PlotArgsWith(const win32::ControlArgs& control) {
+    return win32::PlotArgs{
+        .control = control, .model = &model_, .menu = [this] { return keys_.PlotMenu(); },
+        .onChoose = [this](controller::Command command) { keyboard_->Apply(keys_.Chosen(command)); },
+        // A click on the plot selects its row in the list, which then shows it.
+        .onEntryClicked = [this](std::optional<std::size_t> entry) {
+            if (entry) keyboard_->Apply(keys_.SelectRow(*entry));
+        }};
 }
 
 int Tfkurvenblick::Density() const {
@@ -345,13 +350,16 @@ void Tfkurvenblick::Show() {
 bool Tfkurvenblick::PreTranslate(const MSG& msg) {
     // The wheel goes to the window with the focus, which the plot never
     // has: over the plot, it is the plot's.
+    const bool fullScreen = fullScreen_ != nullptr && fullScreen_->Shown();
     if (msg.message == WM_MOUSEWHEEL && pb_kurve != nullptr) {
         const POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-        if (WindowFromPoint(at) == pb_kurve->Handle()) {
-            pb_kurve->Wheel(msg.wParam, msg.lParam);
+        win32::PlotView* plot = fullScreen ? &fullScreen_->Plot() : pb_kurve;
+        if (WindowFromPoint(at) == plot->Handle()) {
+            plot->Wheel(msg.wParam, msg.lParam);
             return true;
         }
     }
+    if (fullScreen && keyboard_ && keyboard_->PreTranslateView(msg, fullScreen_->Handle())) return true;
     return keyboard_ && keyboard_->PreTranslate(msg);
 }
 
@@ -390,14 +398,14 @@ private:
 
 void Tfkurvenblick::SaveTableClick() {
     save_flow::Flow flow = model_.SaveTableFlow();
-    Win32Save save(hwnd_, pb_kurve);
+    Win32Save save(Front(), pb_kurve);
     save_flow::RunBlocking(flow, save);
 }
 
 void Tfkurvenblick::SavePictureClick() {
     pb_kurve->WithCanvas(curve::PictureSize(pb_kurve->ScreenSize()), [&](const curve::Canvas& canvas) {
         save_flow::Flow flow = model_.SavePictureFlow(canvas);
-        Win32Save save(hwnd_, pb_kurve);
+        Win32Save save(Front(), pb_kurve);
         save_flow::RunBlocking(flow, save);
     });
 }
@@ -458,13 +466,41 @@ void Tfkurvenblick::Perform(controller::Command command) {
     case Command::CopyPicture: CopyPictureClick(); break;
     // A link hands on a page's address; the desktop's menu never offers it.
     case Command::CopyLink: break;
-    case Command::Print: win32::PrintWorksheet(Handle(), model_, pb_kurve->Font()); break;
+    case Command::Print: win32::PrintWorksheet(Front(), model_, pb_kurve->Font()); break;
+    case Command::FullScreen: FullScreenClick(); break;
     }
+}
+
+HWND Tfkurvenblick::Front() const { return fullScreen_ != nullptr && fullScreen_->Shown() ? fullScreen_->Handle() : hwnd_; }
+
+void Tfkurvenblick::FullScreenClick() {
+    if (keys_.PlotFullScreen()) {
+        // Its window's end tells the controller and repaints the window's plot.
+        if (fullScreen_ != nullptr && fullScreen_->Shown()) fullScreen_->Close();
+        else keys_.SetPlotFullScreen(false);
+        return;
+    }
+    fullScreen_.reset();
+    fullScreen_ = std::make_unique<win32::FullScreenView>(win32::FullScreenArgs{
+        .owner = hwnd_, .dpi = dpi_,
+        .plot = PlotArgsWith(win32::ControlArgs{.font = pb_kurve->Font()}),
+        .onGone = [this] {
+            keys_.SetPlotFullScreen(false);
+            // The pointer was over the other plot; the window's shows the view as it is now.
+            model_.PointerLeft();
+            pb_kurve->Changed();
+        }});
+    keys_.SetPlotFullScreen(fullScreen_->Shown());
 }
 
 void Tfkurvenblick::ShowChanges(const window::Changes& changes) {
     if (changes.list) lb_wertetab->RowsChanged();
-    if (changes.plot) pb_kurve->Changed();
+    // While the plot is full screen only that one is seen; the window's
+    // is painted again as the view goes.
+    if (changes.plot) {
+        if (fullScreen_ != nullptr && fullScreen_->Shown()) fullScreen_->Plot().Changed();
+        else pb_kurve->Changed();
+    }
     if (changes.info) lb_analyse->SetText(model_.InfoText("\r\n"));
 }
 

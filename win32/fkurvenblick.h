@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "win32/controls.h"
+#include "win32/full_screen.h"
 #include "win32/keyboard.h"
 #include "window/controller.h"
 #include "window/main_window.h"
@@ -64,6 +65,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     static void RegisterWindowClass();
     void CreateControls();
+    // A plot's arguments, for the window's and the full-screen one: the
+    // same menu, and a click selecting the row in the list.
+    win32::PlotArgs PlotArgsWith(const win32::ControlArgs& control);
     void ApplyLayout(int dpi);
     // Moves the controls that grow with the window to where the layer
     // places them in a client area of this size.
@@ -75,6 +79,10 @@ private:
     int Density() const;
     // Shows again what the layer says an action changed.
     void ShowChanges(const window::Changes& changes);
+    // "Vollbild": the plot alone on the monitor, or the window back.
+    void FullScreenClick();
+    // The window in front: the full-screen view while it is shown, else the main window.
+    HWND Front() const;
 
     HWND hwnd_ = nullptr;
     std::unordered_map<UINT, MessageHandler> messages_;
@@ -86,6 +94,9 @@ private:
     HWND lastFocus_ = nullptr;
     scaling::ScaleOnce scaleOnce_;
     int dpi_ = layout::kDesignDpi;  // the density the window is laid out for
+    // The full-screen view, once shown; kept after its window is gone until
+    // the next one replaces it.
+    std::unique_ptr<win32::FullScreenView> fullScreen_;
 };
 
 extern Tfkurvenblick* fkurvenblick;

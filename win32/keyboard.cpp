@@ -117,4 +117,16 @@ bool Keyboard::PreTranslate(const MSG& msg) {
     }
 }
 
+bool Keyboard::PreTranslateView(const MSG& msg, HWND view) {
+    if (view == nullptr || (msg.hwnd != view && !IsChild(view, msg.hwnd))) return false;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    bool handled = false;
+    error_report::RunGuarded([&] {
+        const controller::Effects effects = args_.keys->FullScreenKeyDown(InputOf(msg));
+        handled = effects.handled;
+        Apply(effects);
+    });
+    return handled;
+}
+
 }  // namespace win32

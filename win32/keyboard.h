@@ -29,6 +29,9 @@ public:
     explicit Keyboard(KeyboardArgs args);
     // true: the message was a key of the controller's and is not to be dispatched.
     bool PreTranslate(const MSG& msg);
+    // The same for a key message to view (the full-screen plot, which has
+    // no controls) or a window in it.
+    bool PreTranslateView(const MSG& msg, HWND view);
     // A control's WM_SETFOCUS, WM_KILLFOCUS or WM_LBUTTONUP, after the control handled it.
     void Observe(HWND control, UINT msg);
     // Gives a control the focus for this reason (the window coming back, say).

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "win32/controls.h"
-#include "win32/print.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -197,63 +196,52 @@ private:
     std::vector<POINT> points_;
 };
 
-// The plot's fonts: the control's font, and the small one derived from it,
-// with their metrics. Both are copies of the control's font that ask for
-// smoothed glyphs: the controls keep their draft quality, which is no
-// quality for the plot's small figures ("0,00" read as "0,()()").
-class PlotFonts {
-public:
-    // fontPixels: the plot font's character height, 0 for the control's font's own.
-    PlotFonts(HDC dc, HFONT controls, int fontPixels = 0) : dc_(dc) {
-        LOGFONTW log{};
-        GetObjectW(controls != nullptr ? controls : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof log, &log);
-        log.lfQuality = ANTIALIASED_QUALITY;
-        if (fontPixels > 0) log.lfHeight = -fontPixels;
-        regular_ = CreateFontIndirectW(&log);
-        old_ = SelectObject(dc_, regular_);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc_, &metrics);
-        em_ = metrics.tmHeight;
-        // lfHeight is the character height when negative, the cell height otherwise.
-        characters_ = log.lfHeight < 0 ? -log.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
-        log.lfHeight = -curve::SmallFontPixels(characters_);
-        small_ = CreateFontIndirectW(&log);
-        SelectObject(dc_, small_);
-        GetTextMetricsW(dc_, &metrics);
-        smallHeight_ = metrics.tmHeight;
-    }
-    ~PlotFonts() {
-        SelectObject(dc_, old_);
-        DeleteObject(small_);
-        DeleteObject(regular_);
-    }
-    PlotFonts(const PlotFonts&) = delete;
-    PlotFonts& operator=(const PlotFonts&) = delete;
-
-    // The plot font's character height.
-    int Pixels() const { return characters_; }
-    // Measures in the small font, which stays selected.
-    curve::FontMetrics Metrics() const {
-        HDC dc = dc_;
-        return curve::FontMetrics{em_, smallHeight_, [dc](std::string_view text) {
-                                      const std::wstring wide = Wide(text);
-                                      SIZE size{};
-                                      GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-                                      return static_cast<double>(size.cx);
-                                  }};
-    }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-    HFONT regular_, small_;
-    double em_ = 0, smallHeight_ = 0;
-    int characters_ = 0;
-};
-
 }  // namespace
 
-void PaintDrawing(HDC dc, const curve::Drawing& drawing) {
+// Both are copies of the face that ask for smoothed glyphs: the controls
+// keep their draft quality, which is no quality for the plot's small
+// figures ("0,00" read as "0,()()").
+PlotFonts::PlotFonts(HDC dc, HFONT face, int fontPixels) : dc_(dc) {
+    LOGFONTW log{};
+    GetObjectW(face != nullptr ? face : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof log, &log);
+    log.lfQuality = ANTIALIASED_QUALITY;
+    if (fontPixels > 0) {
+        // Negative: the characters' height, as the other front ends size the font.
+        log.lfHeight = -fontPixels;
+        log.lfWidth = 0;
+    }
+    regular_ = CreateFontIndirectW(&log);
+    old_ = SelectObject(dc_, regular_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    em_ = metrics.tmHeight;
+    // lfHeight is the character height when negative, the cell height otherwise.
+    characters_ = log.lfHeight < 0 ? -log.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+    log.lfHeight = -curve::SmallFontPixels(characters_);
+    small_ = CreateFontIndirectW(&log);
+    SelectObject(dc_, small_);
+    GetTextMetricsW(dc_, &metrics);
+    smallHeight_ = metrics.tmHeight;
+}
+
+PlotFonts::~PlotFonts() {
+    SelectObject(dc_, old_);
+    DeleteObject(small_);
+    DeleteObject(regular_);
+}
+
+curve::FontMetrics PlotFonts::Metrics() const {
+    HDC dc = dc_;
+    return curve::FontMetrics{em_, smallHeight_, [dc](std::string_view text) {
+                                  const std::wstring wide = Wide(text);
+                                  SIZE size{};
+                                  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+                                  return static_cast<double>(size.cx);
+                              }};
+}
+
+void PaintDrawing(HDC dc, const curve::Drawing& drawing, HFONT face, int fontPixels) {
+    const PlotFonts fonts(dc, face, fontPixels);
     Walker walk(dc);
     for (const curve::Primitive& p : drawing) std::visit(walk, p);
 }
@@ -264,7 +252,7 @@ curve::CanvasSize PlotView::ScreenSize() {
     HDC dc = GetDC(Handle());
     int pixels = 0;
     {
-        const PlotFonts fonts(dc, Font());
+        const PlotFonts fonts(dc, Font(), fontPixels_);
         pixels = fonts.Pixels();
     }
     ReleaseDC(Handle(), dc);
@@ -284,12 +272,6 @@ void PlotView::WithCanvas(const curve::CanvasSize& size, const std::function<voi
         use(curve::Canvas{size.width, size.height, fonts.Metrics(), size.dpi});
     }
     ReleaseDC(Handle(), dc);
-}
-
-void PlotView::PaintDrawing(HDC dc, const curve::Drawing& drawing, int fontPixels) {
-    const PlotFonts fonts(dc, Font(), fontPixels);
-    Walker walk(dc);
-    for (const curve::Primitive& p : drawing) std::visit(walk, p);
 }
 
 Picture PlotView::Render(const curve::CanvasSize& size) {
@@ -378,7 +360,7 @@ void PlotView::PaintMessage() {
 
 void PlotView::PaintOverBase(HDC screen, const RECT& client, SIZE size) {
     HDC dc = back_.Dc();
-    const PlotFonts fonts(dc, Font());
+    const PlotFonts fonts(dc, Font(), fontPixels_);
     const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_};
     const curve::Drawing& drawing = model_->PlotDrawing(canvas);
     const std::size_t baseEnd = std::min(model_->PlotBaseEnd(), drawing.size());
@@ -388,7 +370,7 @@ void PlotView::PaintOverBase(HDC screen, const RECT& client, SIZE size) {
     // so a picture of the base is kept for the paints to come. (While the
     // view changes, painting it straight costs less.)
     if (!kept && baseEnd > 0 && paintedVersion_ == version && base_.Fit(screen, size)) {
-        const PlotFonts baseFonts(base_.Dc(), Font());
+        const PlotFonts baseFonts(base_.Dc(), Font(), fontPixels_);
         Walker walkBase(base_.Dc());
         for (std::size_t i = 0; i < baseEnd; ++i) std::visit(walkBase, drawing[i]);
         baseVersion_ = version;
@@ -411,7 +393,7 @@ void PlotView::Paint(HDC dc, const RECT& client) {
         FillRect(dc, &client, static_cast<HBRUSH>(background.object));
         return;
     }
-    const PlotFonts fonts(dc, Font());
+    const PlotFonts fonts(dc, Font(), fontPixels_);
     const curve::Canvas canvas{static_cast<int>(client.right), static_cast<int>(client.bottom), fonts.Metrics(), dpi_};
     Walker walk(dc);
     for (const curve::Primitive& p : model_->PlotDrawing(canvas)) std::visit(walk, p);

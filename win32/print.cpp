@@ -8,54 +8,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "win32/text.h"
+#include "win32/controls.h"
 #include "window/main_window.h"
 
 namespace win32 {
 
-WorksheetFonts::WorksheetFonts(HDC dc, HFONT face, int dpi) : dc_(dc) {
-    LOGFONTW log{};
-    GetObjectW(face != nullptr ? face : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof log, &log);
-    log.lfQuality = ANTIALIASED_QUALITY;
-    log.lfWidth = 0;
-    // Negative: the characters' height, as the other front ends size the font.
-    log.lfHeight = -worksheet::FontPixels(dpi);
-    regular_ = CreateFontIndirectW(&log);
-    old_ = SelectObject(dc_, regular_);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc_, &metrics);
-    em_ = metrics.tmHeight;
-    log.lfHeight = -curve::SmallFontPixels(worksheet::FontPixels(dpi));
-    small_ = CreateFontIndirectW(&log);
-    SelectObject(dc_, small_);
-    GetTextMetricsW(dc_, &metrics);
-    smallHeight_ = metrics.tmHeight;
-}
-
-WorksheetFonts::~WorksheetFonts() {
-    SelectObject(dc_, old_);
-    DeleteObject(small_);
-    DeleteObject(regular_);
-}
-
-curve::FontMetrics WorksheetFonts::Metrics() const {
-    HDC dc = dc_;
-    return curve::FontMetrics{em_, smallHeight_, [dc](std::string_view text) {
-                                  const std::wstring wide = Wide(text);
-                                  SIZE size{};
-                                  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-                                  return static_cast<double>(size.cx);
-                              }};
-}
-
 worksheet::Pages LayOutWorksheet(window::MainWindow& model, HDC dc, int width, int height, int dpi, HFONT face) {
-    const WorksheetFonts fonts(dc, face, dpi);
+    const PlotFonts fonts(dc, face, worksheet::FontPixels(dpi));
     return worksheet::Layout(model, worksheet::PageSetup{width, height, dpi, fonts.Metrics()});
 }
 
 void DrawWorksheetPage(HDC dc, const curve::Drawing& page, int dpi, HFONT face) {
-    const WorksheetFonts fonts(dc, face, dpi);
-    PaintDrawing(dc, page);
+    PaintDrawing(dc, page, face, worksheet::FontPixels(dpi));
 }
 
 void PrintWorksheet(HWND owner, window::MainWindow& model, HFONT face) {

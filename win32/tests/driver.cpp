@@ -19,6 +19,9 @@
 //                                           else moves
 //   kb_win32_driver altc EXE                Alt+C from an entry field ends the program with 0
 //   kb_win32_driver close EXE               Alt+F4 (the window's close command) ends it with 0
+//   kb_win32_driver fullscreen EXE DPI      "Vollbild": the plot alone over the monitor, its texts
+//                                           grown, exploring there, its menu, Escape and the entry
+//                                           bringing the window back; Escape in the window
 //   kb_win32_driver show EXE READY DONE     a table on screen; writes the window's place to
 //                                           READY, waits for DONE, then Alt+C (screenshots)
 //   kb_win32_driver startup N EXE CLASS...  start-up to the window shown, N times each, alternating
@@ -1284,7 +1287,8 @@ std::string CheckMarks(const std::vector<bool>& checks) {
 }
 
 // The plot's context menu's entries by place, from the top.
-constexpr int kResetViewEntry = 1, kShowAllTablesEntry = 2, kSavePictureEntry = 3, kCopyPictureEntry = 4;  // then "Drucken…"
+constexpr int kResetViewEntry = 1, kShowAllTablesEntry = 2, kFullScreenEntry = 3, kSavePictureEntry = 4,
+              kCopyPictureEntry = 5;  // then "Drucken…"
 
 // The plot's context menu, opened by a right click at a point of the screen,
 // and its entry at place (kResetViewEntry …) chosen with Down and Enter;
@@ -1298,10 +1302,10 @@ void ChooseInPlotMenu(Program& p, POINT at, int place, std::vector<bool>* checks
     // reach the window before the menu takes the keyboard.
     const HWND menu = p.Windows("#32768").front();
     std::vector<bool> last;
-    WaitFor("the context menu painted with its five entries", [&] {
+    WaitFor("the context menu painted with its six entries", [&] {
         if (!IsWindowVisible(menu) || GetUpdateRect(menu, nullptr, FALSE)) return false;
         std::vector<bool> now = MenuChecks(menu);
-        const bool settled = now.size() == 5 && now == last;
+        const bool settled = now.size() == 6 && now == last;
         last = std::move(now);
         return settled;
     });
@@ -1536,8 +1540,8 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
     GetWindowRect(plot, &r);
     const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     const std::wstring dir = Wide(folder) + L"\\", name = L"tables-" + std::to_wstring(dpi);
-    // "Ansicht zurücksetzen", "Alle Tabellen zeigen", "Bild speichern…", "Bild kopieren", "Drucken…".
-    const auto entries = [](bool all) { return CheckMarks({false, all, false, false, false}); };
+    // "Ansicht zurücksetzen", "Alle Tabellen zeigen", "Vollbild", "Bild speichern…", "Bild kopieren", "Drucken…".
+    const auto entries = [](bool all) { return CheckMarks({false, all, false, false, false, false}); };
     const std::string svg = Offered(save_types::kPictureTypes[save_types::kSvg]);
     std::vector<bool> seen;
     ChooseInPlotMenu(p, middle, kSavePictureEntry, &seen);
@@ -1614,6 +1618,221 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
     WaitFor("the copied picture on the clipboard", [&] { return !ClipboardDib().empty(); });
     WriteBmp(dir + name + L"-dashed-copy.bmp", ClipboardDib());
     Check(true, "the sixth table's plot: PNG and SVG saved, copied, and its screenshot taken");
+
+    PostMessageW(p.main, WM_CLOSE, 0, 0);
+    CheckEq(p.ExitCode(), 0, "closed with exit code 0");
+    return failures;
+}
+
+// --- "Vollbild": the plot alone on the monitor.
+
+// The height of the plot's tallest text in a screenshot, in pixels: of the
+// dark (black) parts that are no straight line, each an 8-connected patch of
+// pixels whose every channel is dark; the grid, the guide and the curves'
+// colours are lighter. Only on a plot without a selected row (its secant is dark).
+int TallestText(const Pixels& shot) {
+    const auto dark = [&](int x, int y) {
+        const std::uint32_t c = shot.At(x, y);
+        return (c >> 16 & 0xFF) < 96 && (c >> 8 & 0xFF) < 96 && (c & 0xFF) < 96;
+    };
+    std::vector<bool> seen(shot.rgb.size(), false);
+    int tallest = 0;
+    std::vector<POINT> stack;
+    for (int y0 = 0; y0 < shot.height; ++y0)
+        for (int x0 = 0; x0 < shot.width; ++x0) {
+            if (seen[static_cast<std::size_t>(y0) * shot.width + x0] || !dark(x0, y0)) continue;
+            int left = x0, right = x0, top = y0, bottom = y0;
+            std::size_t count = 0;
+            stack.assign({POINT{x0, y0}});
+            seen[static_cast<std::size_t>(y0) * shot.width + x0] = true;
+            while (!stack.empty()) {
+                const POINT p = stack.back();
+                stack.pop_back();
+                ++count;
+                left = std::min<int>(left, p.x), right = std::max<int>(right, p.x);
+                top = std::min<int>(top, p.y), bottom = std::max<int>(bottom, p.y);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = p.x + dx, y = p.y + dy;
+                        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                        const std::size_t i = static_cast<std::size_t>(y) * shot.width + x;
+                        if (seen[i] || !dark(x, y)) continue;
+                        seen[i] = true;
+                        stack.push_back(POINT{x, y});
+                    }
+            }
+            // An axis with its ticks spans much of the plot, a text does not;
+            // a piece of an axis between two texts' halos fills its box, a glyph does not.
+            const int w = right - left + 1, h = bottom - top + 1;
+            const bool line = count * 10 >= static_cast<std::size_t>(w) * h * 9;
+            if (!line && w < shot.width / 6 && h < shot.height / 6) tallest = std::max(tallest, h);
+        }
+    return tallest;
+}
+
+// "Vollbild" from the plot's context menu: a window without a frame over
+// the whole monitor holding the plot, its texts at least twice the design
+// size (measured in its pixels against the window's plot); a wheel notch
+// and a drag there change the view, a click selects a row in the list, its menu shows
+// "Vollbild" checked, and choosing it brings the window back as it was,
+// the focus where it was; so does Escape. Escape in the window does nothing.
+int FullScreenScenario(const std::string& exe, int dpi) {
+    Send({MouseAt(5, 5, MOUSEEVENTF_MOVE)});
+    Program p(exe);
+    p.WaitForMain();
+    p.WaitForFocus("bberechnungen");
+    SetWindowPos(p.main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    WaitFor("the window moved to the screen's top left corner", [&] {
+        RECT frame{};
+        GetWindowRect(p.main, &frame);
+        return frame.left == 0 && frame.top == 0;
+    });
+    for (const auto& [field, text] : std::vector<std::pair<const char*, const char*>>{
+             {"e_a", "-1"}, {"e_b", "0"}, {"e_c", "4"}, {"e_x1", "-3"}, {"e_x2", "3"}, {"e_sw", "1"}})
+        SendMessageW(p.Control(field), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+    PostMessageW(p.Control("bberechnungen"), BM_CLICK, 0, 0);
+    WaitFor("the table in the list", [&] { return p.RowCount() > 1; });
+    const int rows = p.RowCount();
+    const auto selectedEntry = [&] {
+        return static_cast<int>(SendMessageW(p.Control("lb_wertetab"), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    };
+    CheckEq(selectedEntry(), -1, "full screen: no row selected after the click of the button");
+    // The focus somewhere else than at the start, to see it come back there.
+    Click(p.Control("e_b"));
+    p.WaitForFocus("e_b");
+    const auto places = [&] {
+        std::vector<scaling::Rect> all;
+        for (const layout::Control& c : layout::kControls) all.push_back(p.Place(p.Control(c.name)));
+        return all;
+    };
+    const std::vector<scaling::Rect> before = places();
+    RECT frameBefore{};
+    GetWindowRect(p.main, &frameBefore);
+
+    // The window's plot with the pointer in its middle (its read-out shown).
+    HWND plot = p.Control("pb_kurve");
+    RECT r{};
+    GetWindowRect(plot, &r);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    Send({MouseAt(middle.x, middle.y, MOUSEEVENTF_MOVE)});
+    WaitFor("the read-out on the window's plot", [&] { return WindowText(plot).find("  y = ") != std::string::npos; });
+    WaitForPlotPainted(plot);
+    const int windowText = TallestText(FromDib(ScreenDib(plot)));
+
+    const auto view = [&]() -> HWND {
+        const auto found = p.Windows("KurvenblickFullScreen");
+        return found.empty() ? nullptr : found.front();
+    };
+    const auto enter = [&](const std::string& how) {
+        std::vector<bool> seen;
+        ChooseInPlotMenu(p, middle, kFullScreenEntry, &seen);
+        CheckText(CheckMarks(seen), CheckMarks({false, true, false, false, false, false}),
+                  how + ": the window's plot menu, \"Vollbild\" unchecked");
+        WaitFor("the full-screen view", [&] { return view() != nullptr; });
+        WaitFor("the full-screen view in front", [&] { return GetForegroundWindow() == view(); });
+    };
+    const auto back = [&](const std::string& how) {
+        WaitFor("the full-screen view to go after " + how, [&] { return view() == nullptr; });
+        WaitFor("the main window in front after " + how, [&] { return GetForegroundWindow() == p.main; });
+        WaitFor("the focus back on e_b after " + how, [&] { return p.Focus() == p.Control("e_b"); });
+        Check(true, how + ": the window back, the focus on e_b where it was");
+        Check(places() == before, how + ": every control where it was");
+        RECT frame{};
+        GetWindowRect(p.main, &frame);
+        Check(EqualRect(&frame, &frameBefore) != FALSE, how + ": the window's frame as it was");
+        CheckEq(p.RowCount(), rows, how + ": the list's rows kept");
+    };
+
+    enter("the first time");
+    const HWND shown = view();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(p.main, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT viewRect{};
+    GetWindowRect(shown, &viewRect);
+    const int width = monitor.rcMonitor.right - monitor.rcMonitor.left, height = monitor.rcMonitor.bottom - monitor.rcMonitor.top;
+    const std::string monitorText = std::to_string(width) + "x" + std::to_string(height) + " at " +
+                                    std::to_string(monitor.rcMonitor.left) + "," + std::to_string(monitor.rcMonitor.top);
+    Check(EqualRect(&viewRect, &monitor.rcMonitor) != FALSE, "the full-screen view covers the monitor, " + monitorText);
+    const LONG style = GetWindowLongW(shown, GWL_STYLE);
+    Check((style & WS_POPUP) != 0 && (style & (WS_CAPTION | WS_THICKFRAME)) == 0, "the full-screen view has no frame");
+    Check(GetWindow(shown, GW_OWNER) == p.main && IsWindowVisible(p.main), "the main window stays, beneath the view it owns");
+    const HWND big = GetWindow(shown, GW_CHILD);
+    RECT client{};
+    GetClientRect(big, &client);
+    Check(big != nullptr && client.right == width && client.bottom == height,
+          "the full-screen plot fills the monitor: " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+
+    // Its texts, with the pointer in its middle as on the window's plot.
+    const POINT centre{monitor.rcMonitor.left + width / 2, monitor.rcMonitor.top + height / 2};
+    Send({MouseAt(centre.x + 1, centre.y, MOUSEEVENTF_MOVE), MouseAt(centre.x, centre.y, MOUSEEVENTF_MOVE)});
+    WaitFor("the read-out on the full-screen plot", [&] { return WindowText(big).find("  y = ") != std::string::npos; });
+    WaitForPlotPainted(big);
+    const std::string shot = ScreenDib(big);
+    const int bigText = TallestText(FromDib(shot));
+    // The window's texts at this density, brought back to the design's.
+    const double design = windowText * static_cast<double>(layout::kDesignDpi) / dpi;
+    std::printf("info  tallest text: %d px in the window's plot (%.1f at the design density), %d px full screen on %s;"
+                " font %d px for it, %d px in the design\n",
+                windowText, design, bigText, monitorText.c_str(), scaling::FullScreenPlot(width, height, dpi).fontPixels,
+                -layout::kMainWindow.fontHeight);
+    // As much larger than the window's as its font is, give or take the
+    // pixels rounding takes off a glyph.
+    const int bigFont = scaling::FullScreenPlot(width, height, dpi).fontPixels, windowFont = -scaling::ScaledFontHeight(dpi);
+    Check(windowText > 5 && bigText >= 0.9 * windowText * bigFont / windowFont,
+          "the full-screen plot's texts grow as its font does, " + std::to_string(windowFont) + " to " +
+              std::to_string(bigFont) + " px");
+    if (width == 1920 && height == 1080)
+        Check(bigText >= 2 * design, "on a 1920x1080 monitor the full-screen plot's texts are at least twice the design size");
+    else
+        std::printf("info  the monitor is %s, not 1920x1080: its texts checked against its font only\n", monitorText.c_str());
+
+    // A wheel notch over it changes the view; the pointer stays.
+    Send({MouseAt(centre.x, centre.y, MOUSEEVENTF_WHEEL, WHEEL_DELTA)});
+    WaitFor("the wheel notch to change the full-screen plot", [&] {
+        WaitForPlotPainted(big);
+        return ScreenDib(big) != shot;
+    });
+    Check(true, "a wheel notch over the full-screen plot zooms it");
+    // A drag pans it: the pointer back where it was shows another picture.
+    WaitForPlotPainted(big);
+    const std::string zoomed = ScreenDib(big);
+    Send({MouseAt(centre.x, centre.y, MOUSEEVENTF_LEFTDOWN)});
+    for (int step = 1; step <= 10; ++step) Send({MouseAt(centre.x + 20 * step, centre.y + 10 * step, MOUSEEVENTF_MOVE)});
+    Send({MouseAt(centre.x + 200, centre.y + 100, MOUSEEVENTF_LEFTUP), MouseAt(centre.x, centre.y, MOUSEEVENTF_MOVE)});
+    WaitFor("the drag to change the full-screen plot", [&] {
+        WaitForPlotPainted(big);
+        return ScreenDib(big) != zoomed;
+    });
+    CheckEq(selectedEntry(), -1, "a drag over the full-screen plot pans it and selects no row");
+    // A click selects the row nearest in x.
+    const POINT quarter{monitor.rcMonitor.left + width / 3, centre.y};
+    Send({MouseAt(quarter.x, quarter.y, MOUSEEVENTF_MOVE), MouseAt(quarter.x, quarter.y, MOUSEEVENTF_LEFTDOWN),
+          MouseAt(quarter.x, quarter.y, MOUSEEVENTF_LEFTUP)});
+    WaitFor("the click on the full-screen plot to select a row", [&] { return selectedEntry() > 0; });
+    const int selected = selectedEntry();
+    Check(selected > 0, "a click on the full-screen plot selects a row in the list: entry " + std::to_string(selected) +
+                            " (\"" + p.Row(selected) + "\")");
+    // Its menu, "Vollbild" checked: chosen, it brings the window back.
+    std::vector<bool> seen;
+    ChooseInPlotMenu(p, centre, kFullScreenEntry, &seen);
+    CheckText(CheckMarks(seen), CheckMarks({false, true, true, false, false, false}),
+              "the full-screen plot's menu, \"Vollbild\" checked");
+    back("\"Vollbild\" in the full-screen menu");
+    CheckEq(selectedEntry(), selected, "the row clicked full screen stays selected");
+
+    // Once more, and Escape.
+    enter("the second time");
+    Tap(VK_ESCAPE);
+    back("Escape in the full-screen view");
+
+    // Escape in the window does nothing: the Tab after it moves the focus on.
+    Tap(VK_ESCAPE);
+    Tap(VK_TAB);
+    WaitFor("the focus to leave e_b after Escape and Tab", [&] { return p.Focus() != p.Control("e_b"); });
+    Check(view() == nullptr && IsWindowVisible(p.main) && p.Windows().size() == 1,
+          "Escape in the window: no full-screen view, the window stays, no other window (focus now " + p.FocusName() + ")");
+    CheckEq(p.RowCount(), rows, "Escape in the window: the list's rows kept");
 
     PostMessageW(p.main, WM_CLOSE, 0, 0);
     CheckEq(p.ExitCode(), 0, "closed with exit code 0");
@@ -2061,6 +2280,7 @@ int main(int argc, char** argv) {
         if (args.size() == 2 && args[0] == "altc") return AltCScenario(args[1]) ? 1 : 0;
         if (args.size() == 3 && args[0] == "scenario") return PlayScenario(args[1], args[2]) ? 1 : 0;
         if (args.size() == 2 && args[0] == "close") return CloseScenario(args[1]) ? 1 : 0;
+        if (args.size() == 3 && args[0] == "fullscreen") return FullScreenScenario(args[1], std::atoi(args[2].c_str())) ? 1 : 0;
         if (args.size() == 4 && args[0] == "show") return ShowScenario(args[1], args[2], args[3]);
         // startup and click: N, then pairs of a program and its window class.
         const auto programs = [&] {

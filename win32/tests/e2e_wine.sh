@@ -43,6 +43,7 @@ set_dpi 96
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run check "$EXE" 96 , || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run grow "$EXE" 96 || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run altc "$EXE" || status=1
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run fullscreen "$EXE" 96 || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run scenario "$EXE" "$(winpath "$(realpath "$(dirname "$0")/../../window/tests/scenario.txt")")" || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run pictures "$EXE" 96 , "$(winpath "$pictures")" && check_pictures 96 || status=1
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 run tables "$EXE" 96 , "$(winpath "$pictures")" && check_tables 96 , || status=1
@@ -51,6 +52,7 @@ set_dpi 144
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run check "$EXE" 144 . || status=1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run grow "$EXE" 144 || status=1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run close "$EXE" || status=1
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run fullscreen "$EXE" 144 || status=1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run pictures "$EXE" 144 . "$(winpath "$pictures")" && check_pictures 144 || status=1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 run tables "$EXE" 144 . "$(winpath "$pictures")" && check_tables 144 . || status=1
 
