@@ -415,11 +415,9 @@ private:
     val measure_ = val::null(), pictureMeasure_ = val::null();
 };
 
-// The size, density and plot font's character height of a saved picture
-// of a plot of this size, density and font (curve::PictureSize), with its
+// A canvas's size, density and plot font's character height, with its
 // small font's character height.
-val PictureSize(int width, int height, int dpi, int fontPixels) {
-    const curve::CanvasSize size = curve::PictureSize(curve::CanvasSize{width, height, dpi, fontPixels});
+val CanvasSizeObject(const curve::CanvasSize& size) {
     val o = val::object();
     o.set("width", size.width);
     o.set("height", size.height);
@@ -429,19 +427,15 @@ val PictureSize(int width, int height, int dpi, int fontPixels) {
     return o;
 }
 
-// The full-screen plot's canvas on a screen of width x height device
-// pixels at dpi (scaling::FullScreenPlot), with its small font's character
-// height.
-val FullScreenPlot(int width, int height, int dpi) {
-    const curve::CanvasSize size = scaling::FullScreenPlot(width, height, dpi);
-    val o = val::object();
-    o.set("width", size.width);
-    o.set("height", size.height);
-    o.set("dpi", size.dpi);
-    o.set("fontPixels", size.fontPixels);
-    o.set("smallFontPixels", curve::SmallFontPixels(size.fontPixels));
-    return o;
+// The canvas of a saved picture of a plot of this size, density and font
+// (curve::PictureSize).
+val PictureSize(int width, int height, int dpi, int fontPixels) {
+    return CanvasSizeObject(curve::PictureSize(curve::CanvasSize{width, height, dpi, fontPixels}));
 }
+
+// The full-screen plot's canvas on a screen of width x height device
+// pixels at dpi (scaling::FullScreenPlot).
+val FullScreenPlot(int width, int height, int dpi) { return CanvasSizeObject(scaling::FullScreenPlot(width, height, dpi)); }
 
 }  // namespace
 

@@ -1489,6 +1489,16 @@ std::vector<std::string> RowNumbers(const std::string& row) {
     }
 }
 
+// The window moved to the screen's top left corner, and seen there.
+void MoveToTopLeft(HWND window) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    WaitFor("the window moved to the screen's top left corner", [&] {
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        return frame.left == 0 && frame.top == 0;
+    });
+}
+
 // Two clicks of different functions: the plot shows the last click's table,
 // g(x) = −x² + 4, and the first one's f(x) = 0,5x² − 2x − 6 thinner beneath,
 // both named in its legend, in an SVG saved through the context menu, and
@@ -1507,12 +1517,7 @@ int TablesScenario(const std::string& exe, int dpi, const std::string& dec, cons
     p.WaitForFocus("bberechnungen");
     // The window in the screen's top left corner: at 144 dpi the plot would
     // reach past the right edge of the screen, which shows nothing of it.
-    SetWindowPos(p.main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    WaitFor("the window moved to the screen's top left corner", [&] {
-        RECT frame{};
-        GetWindowRect(p.main, &frame);
-        return frame.left == 0 && frame.top == 0;
-    });
+    MoveToTopLeft(p.main);
     const auto calculate = [&](const std::vector<std::pair<const char*, std::string>>& fields, int entries,
                                const std::string& what) {
         for (const auto& [field, text] : fields)
@@ -1681,12 +1686,7 @@ int FullScreenScenario(const std::string& exe, int dpi) {
     Program p(exe);
     p.WaitForMain();
     p.WaitForFocus("bberechnungen");
-    SetWindowPos(p.main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    WaitFor("the window moved to the screen's top left corner", [&] {
-        RECT frame{};
-        GetWindowRect(p.main, &frame);
-        return frame.left == 0 && frame.top == 0;
-    });
+    MoveToTopLeft(p.main);
     for (const auto& [field, text] : std::vector<std::pair<const char*, const char*>>{
              {"e_a", "-1"}, {"e_b", "0"}, {"e_c", "4"}, {"e_x1", "-3"}, {"e_x2", "3"}, {"e_sw", "1"}})
         SendMessageW(p.Control(field), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
