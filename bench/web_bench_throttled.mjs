@@ -48,7 +48,9 @@ async function load(link) {
       const paint = performance.getEntriesByName('first-contentful-paint')[0];
       const bytes = [navigation, ...performance.getEntriesByType('resource')]
         .filter((e) => e.responseEnd <= window.kbReadyAt).reduce((s, e) => s + e.transferSize, 0);
-      return { firstByte: navigation.responseStart, painted: paint?.startTime, ready: window.kbReadyAt, bytes };
+      // The stylesheet, which holds the first paint back.
+      const style = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/kurvenblick.css'));
+      return { firstByte: navigation.responseStart, painted: paint?.startTime, ready: window.kbReadyAt, bytes, style: style.responseEnd };
     });
     if (inside.painted === undefined) throw new Error('no first-contentful-paint before the window was ready');
     return { ...inside, outside };
@@ -67,6 +69,7 @@ for (const [k, link] of kLinks.entries()) {
   const m = (f) => median(r.map(f)).toFixed(0);
   console.log(`${link.name}, medians of ${runs} cold loads:\n` +
               `  navigation start to the document's first byte: ${m((t) => t.firstByte)} ms\n` +
+              `  first byte to the stylesheet loaded: ${m((t) => t.style - t.firstByte)} ms\n` +
               `  first byte to the loading text painted: ${m((t) => t.painted - t.firstByte)} ms\n` +
               `  first byte to the window ready (the page's clock): ${m((t) => t.ready - t.firstByte)} ms\n` +
               `  navigation to the window ready, from outside (Node's clock): ${m((t) => t.outside)} ms\n` +

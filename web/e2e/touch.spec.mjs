@@ -158,7 +158,7 @@ for (const zoomed of [false, true]) {
   });
 }
 
-// The page zoomed by CDP to a scale of the page's, its fling-free way of a pinch.
+// The page zoomed to a scale as by a pinch (set by CDP, without a gesture's fling).
 async function zoomTo(page, scale) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
