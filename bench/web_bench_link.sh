@@ -6,12 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${1:-5}
-bash scripts/build-web.sh >/dev/null
-(cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-log=$(mktemp)
-node web/serve.mjs build-web/dist 0 >"$log" &
-server=$!
-trap 'kill $server 2>/dev/null; rm -f "$log"' EXIT
-for _ in $(seq 100); do grep -q http "$log" && break; sleep 0.1; done
-url=$(grep -o 'http://[^ ]*' "$log") || { echo "the server did not start within 10 s" >&2; exit 1; }
+source bench/web_bench_serve.sh
 node bench/web_bench_link.mjs "$url" "$RUNS"

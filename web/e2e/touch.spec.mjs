@@ -1,6 +1,7 @@
 // A finger on a phone: a swipe on the list scrolls it and selects nothing,
 // a tap selects; the long-press menu and the error report open inside what
-// the screen shows, also with the page zoomed in and scrolled.
+// the screen shows, also with the page zoomed in and scrolled, at their own
+// size on the screen; a focused field stays in sight as a keyboard opens.
 import { test, expect, open, calculate } from './helpers.mjs';
 
 test.use({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
@@ -152,6 +153,125 @@ for (const zoomed of [false, true]) {
       expect((box.left + box.right) / 2).toBeCloseTo((view.left + view.right) / 2, 0);
       expect((box.top + box.bottom) / 2).toBeCloseTo((view.top + view.bottom) / 2, 0);
       await page.keyboard.press('Escape');
+      await expect(dialog).toBeHidden();
+    });
+  });
+}
+
+// The page zoomed to a scale as by a pinch (set by CDP, without a gesture's fling).
+async function zoomTo(page, scale) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
+  await cdp.detach();
+  await expect.poll(async () => (await visual(page)).scale, `the page zoomed to ${scale}`).toBeCloseTo(scale, 3);
+}
+
+// Whether an element lies wholly in what the screen shows.
+function inSight(page, locator) {
+  return locator.evaluate((e) => {
+    const r = e.getBoundingClientRect(), v = window.visualViewport;
+    return r.left >= v.offsetLeft - 0.5 && r.top >= v.offsetTop - 0.5 &&
+           r.right <= v.offsetLeft + v.width + 0.5 && r.bottom <= v.offsetTop + v.height + 0.5;
+  });
+}
+
+// A finger's tap at an element's centre (CDP's touches are placed in CSS
+// pixels from the left top of what the screen shows).
+async function tapOn(page, locator) {
+  const { x, y } = await locator.evaluate((e) => {
+    const r = e.getBoundingClientRect(), v = window.visualViewport;
+    return { x: r.left + r.width / 2 - v.offsetLeft, y: r.top + r.height / 2 - v.offsetTop };
+  });
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// An on-screen keyboard opening shrinks what the screen shows to its upper
+// half: the field typed into, in the lower half of a page zoomed far in, is
+// scrolled back into sight, by no more than needed.
+for (const name of ['e_sw', 'e_x1']) {
+  test(`the focused field ${name}, low in sight, stays in sight as a keyboard opens`, async ({ page }) => {
+    await open(page);
+    await zoomTo(page, 4.5);
+    const field = page.locator(`#${name}`);
+    await field.evaluate((e) => e.scrollIntoView({ block: 'end', inline: 'center' }));
+    await expect.poll(() => inSight(page, field), `${name} in sight`).toBe(true);
+    await tapOn(page, field);
+    await expect(field).toBeFocused();
+    const before = await visual(page);
+    const { bottom } = await field.evaluate((e) => e.getBoundingClientRect());
+    expect(bottom - before.top, `${name} in the lower half of what is in sight`).toBeGreaterThan((before.bottom - before.top) / 2);
+    await page.setViewportSize({ width: 390, height: 422 });
+    await expect.poll(async () => { const v = await visual(page); return v.bottom - v.top; }, 'what is in sight halved')
+      .toBeLessThan((before.bottom - before.top) * 0.6);
+    await expect.poll(() => inSight(page, field), `${name} in sight again`).toBe(true);
+    await expect(field).toBeFocused();
+    // Scrolled by the least: the field against the bottom edge.
+    const { box, view } = await expectInside(page, field, name);
+    expect(box.bottom).toBeCloseTo(view.bottom, 0);
+  });
+}
+
+// The menu and the report on a page zoomed far in, zoomed out, or on a
+// screen smaller than either: shown at their own size on the screen (text
+// no smaller than designed), every entry and button in sight and under a
+// finger at its centre.
+for (const { what, viewport, isMobile, deviceScaleFactor, zoom } of [
+  { what: 'a phone, the page as loaded', viewport: { width: 390, height: 844 }, isMobile: true, deviceScaleFactor: 3, zoom: 1 },
+  { what: 'a phone, the page zoomed to 400 %', viewport: { width: 390, height: 844 }, isMobile: true, deviceScaleFactor: 3, zoom: 4 },
+  { what: 'a desktop window zoomed to 400 % by pinch', viewport: { width: 688, height: 452 }, isMobile: false, deviceScaleFactor: 1, zoom: 4 },
+  { what: 'a browser window at 400 % zoom (320 \u00d7 256)', viewport: { width: 320, height: 256 }, isMobile: false, deviceScaleFactor: 1, zoom: 1 },
+]) {
+  test.describe(`on ${what}`, () => {
+    test.use({ viewport, isMobile, hasTouch: true, deviceScaleFactor });
+
+    // Each of the items in sight (brought there as the keys move to it), at
+    // least 20 pixels of the screen high, and the item at its centre.
+    async function expectUsable(page, items, focus) {
+      const count = await items.count();
+      expect(count).toBeGreaterThan(0);
+      for (let i = 0; i < count; ++i) {
+        const item = items.nth(i);
+        if (focus) await item.focus();
+        await expectInside(page, item, `item ${i}`);
+        const { hit, height } = await item.evaluate((e) => {
+          const r = e.getBoundingClientRect();
+          return { hit: e.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)), height: r.height * window.visualViewport.scale };
+        });
+        expect(hit, `item ${i} under a finger at its centre`).toBe(true);
+        expect(height, `item ${i}'s height on the screen`).toBeGreaterThanOrEqual(20);
+      }
+    }
+
+    test.beforeEach(async ({ page }) => {
+      await open(page);
+      await calculate(page, ['1', '0', '0', '0', '99', '1']);
+      if (zoom !== 1) await zoomTo(page, (await visual(page)).scale * zoom);
+    });
+
+    test('the list\'s menu at the left top of what is in sight', async ({ page }) => {
+      const view = await visual(page);
+      await page.locator('#lb_wertetab').evaluate((list, [x, y]) => {
+        list.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 2 }));
+      }, [view.left + 4, view.top + 4]);
+      const menu = page.getByRole('menu');
+      await expect(menu).toBeVisible();
+      await expectInside(page, menu, 'the menu');
+      await expectUsable(page, menu.locator('[role^="menuitem"]'), true);
+    });
+
+    test('the error report', async ({ page }) => {
+      await page.locator('#e_a').evaluate((e) => { e.value = 'x'; });
+      await page.locator('#bberechnungen').evaluate((b) => b.click());
+      const dialog = page.locator('dialog#report');
+      await expect(dialog).toBeVisible();
+      await expectInside(page, dialog, 'the report');
+      await expectInside(page, dialog.locator('#report-title'), 'the title');
+      await expectUsable(page, dialog.locator('.report-buttons button, .report-close'), false);
+      // A tap on its default button answers it.
+      await tapOn(page, dialog.locator('.report-buttons button[autofocus]'));
       await expect(dialog).toBeHidden();
     });
   });

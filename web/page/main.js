@@ -11,6 +11,7 @@ import { Saver } from './save.js';
 import { Link } from './link.js';
 import { Printer } from './print.js';
 import { FullScreen } from './fullscreen.js';
+import { FocusInSight } from './sight.js';
 
 // A caption with "&" before its access key: the key underlined.
 function captionInto(element, caption) {
@@ -54,6 +55,7 @@ class App {
     this.layOut();
     this.link.restore();
     window.addEventListener('resize', () => this.layOut());
+    this.focusInSight = new FocusInSight((element) => this.kindOf(element) === 'field');
     window.addEventListener('languagechange', () => this.show(this.model.regionalSettingsChanged()));
     this.controls.get('bberechnungen').focus();
   }

@@ -71,11 +71,21 @@ export class Menu {
 // The menu at (x, y) in the page's fixed coordinates, moved left and up as
 // far as needed to lie wholly in what the screen shows (a zoomed or
 // scrolled visual viewport on a phone), never past its left or top edge.
+// Like a menu of the system's, it shows at its own size whatever the page's
+// zoom (scaled by the inverse of the zoom) and no larger than the screen
+// (its entries scrolled within it then).
 function placeInSight(menu, x, y) {
   const view = window.visualViewport;
   const left = view ? view.offsetLeft : 0, top = view ? view.offsetTop : 0;
   const width = view ? view.width : document.documentElement.clientWidth;
   const height = view ? view.height : document.documentElement.clientHeight;
+  const scale = view ? view.scale : 1;
+  if (scale !== 1) {
+    menu.style.transformOrigin = '0 0';
+    menu.style.transform = `scale(${1 / scale})`;
+  }
+  menu.style.maxWidth = `${width * scale}px`;
+  menu.style.maxHeight = `${height * scale}px`;
   const box = menu.getBoundingClientRect();
   menu.style.left = `${Math.max(left, Math.min(x, left + width - box.width))}px`;
   menu.style.top = `${Math.max(top, Math.min(y, top + height - box.height))}px`;

@@ -45,8 +45,15 @@ export class Printer {
     };
     const em = heightOf(font.pixels), smallHeight = heightOf(font.smallPixels);
     // The context is the worksheet's own: its font stays set between texts.
+    // Each text is measured once (the tables' texts repeat, the columns'
+    // and the pages' heads); measuring is most of the layout's time.
     context.font = `${font.smallPixels}px ${family}`;
-    const measure = (text) => context.measureText(text).width;
+    const widths = new Map();
+    const measure = (text) => {
+      let width = widths.get(text);
+      if (width === undefined) widths.set(text, (width = context.measureText(text).width));
+      return width;
+    };
     const paper = this.paper();
     const result = this.app.model.worksheet(paper, kDpi, em, smallHeight, measure);
     if (result.report) {
@@ -58,7 +65,8 @@ export class Printer {
     for (const svg of result.pages) {
       const page = document.createElement('section');
       page.className = `worksheet-page ${paper.toLowerCase()}`;
-      page.append(document.importNode(parser.parseFromString(svg, 'image/svg+xml').documentElement, true));
+      // The parsed SVG itself, moved into the page (no copy of it made).
+      page.append(parser.parseFromString(svg, 'image/svg+xml').documentElement);
       this.sheet.append(page);
     }
     document.body.classList.add('worksheet');

@@ -56,7 +56,10 @@ export class Report {
 
   // A modal dialog is centred in the layout viewport; on a zoomed or
   // scrolled phone that may lie outside what the screen shows. The report
-  // is centred in the visual viewport instead, no wider or higher than it.
+  // is centred in the visual viewport instead, shown at its own size
+  // whatever the page's zoom (scaled by the inverse of the zoom) and no
+  // wider or higher than the screen: its text scrolls then, its title and
+  // buttons stay in sight.
   placeInSight() {
     const view = window.visualViewport;
     if (!view || !this.dialog.open) return;
@@ -64,8 +67,10 @@ export class Report {
     style.margin = '0';
     style.boxSizing = 'border-box';
     style.inset = 'auto';
-    style.maxWidth = `${view.width}px`;
-    style.maxHeight = `${view.height}px`;
+    style.transformOrigin = '0 0';
+    style.transform = view.scale === 1 ? '' : `scale(${1 / view.scale})`;
+    style.maxWidth = `${view.width * view.scale}px`;
+    style.maxHeight = `${view.height * view.scale}px`;
     const box = this.dialog.getBoundingClientRect();
     style.left = `${view.offsetLeft + Math.max(0, (view.width - box.width) / 2)}px`;
     style.top = `${view.offsetTop + Math.max(0, (view.height - box.height) / 2)}px`;
